@@ -74,7 +74,24 @@ enum {
   LX_ID_CASE_FOLDING = 17  /**< the auxiliary object CASE_FOLDING */
 };
 
-/** The data objects are read-only and opaque to callers. */
+/** The start of every data object. */
+typedef struct lxobjhdr {
+  u32 version;
+  u32 second_version;
+  u32 size;        /**< of the whole object */
+  u32 data_length; /**< equals the last offset of the object's directory */
+  u32 reserved;
+  u16 kind; /**< an lxobjtype */
+  u16 spare_word;
+  u8 spare_byte;
+  u8 magic;
+  u8 flags; /**< the character code and byte order of its file */
+  u8 remainder[65];
+} lxobjhdr;
+
+static_assert(sizeof(lxobjhdr) == 92 && offsetof(lxobjhdr, kind) == 20 && offsetof(lxobjhdr, flags) == 26, "lxobjhdr");
+
+/** The data objects, which are read-only once loaded. */
 typedef struct lxboot lxboot;
 typedef struct lxbootent lxbootent;
 typedef struct lxlangobj lxlangobj;

@@ -25,27 +25,6 @@ inline constexpr u32 kBuiltInVersion = 0x01100000;
 inline constexpr u32 kBuiltInSecondVersion = 0x0B100000;
 inline constexpr u8 kBuiltInFlags = kFileAscii | kFileBigEndian;
 
-}  // namespace vornik::nls
-
-/** The start of every data object. */
-struct lxobjhdr {
-  u32 version;
-  u32 second_version;
-  u32 size;         // of the whole object
-  u32 data_length;  // equals the last offset of the object's directory
-  u32 reserved;
-  u16 kind;  // an lxobjtype
-  u16 spare_word;
-  u8 spare_byte;
-  u8 magic;
-  u8 flags;
-  u8 remainder[65];
-};
-
-static_assert(sizeof(lxobjhdr) == 92 && offsetof(lxobjhdr, kind) == 20 && offsetof(lxobjhdr, flags) == 26);
-
-namespace vornik::nls {
-
 /** The header of an object in a data file of this machine. */
 constexpr lxobjhdr file_header(lxobjtype kind, u32 size, u32 data_length) {
   lxobjhdr header{};
