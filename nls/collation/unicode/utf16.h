@@ -1,0 +1,45 @@
+// Characters of UTF-16 text as the normalisation tables key them: one unit, or a pair packed as (high << 16) | low.
+#pragma once
+
+#include "vortypes.h"
+
+namespace vornik::nls::utf16 {
+
+constexpr bool is_surrogate(u32 unit) { return unit >> 11 == 0xD800 >> 11; }
+constexpr bool is_high(u32 unit) { return unit >> 10 == 0xD800 >> 10; }
+constexpr bool is_low(u32 unit) { return unit >> 10 == 0xDC00 >> 10; }
+
+constexpr u32 units_of(u32 character) { return character > 0xFFFF ? 2 : 1; }
+
+/** A code point as a character; one that is packed already stays as it is. */
+constexpr u32 packed(u32 code) {
+  if (code <= 0xFFFF || (is_high(code >> 16) && is_low(code & 0xFFFF))) return code;
+  const u32 offset = code - 0x10000;
+  return 0xD800DC00 | (offset >> 10 & 0x3FF) << 16 | (offset & 0x3FF);
+}
+
+constexpr u32 code_point(u32 high, u32 low) { return 0x10000 + ((high & 0x3FF) << 10 | (low & 0x3FF)); }
+
+constexpr bool starts_with_pair(const u16* text, u64 units) {
+  return units >= 2 && is_high(text[0]) && is_low(text[1]);
+}
+
+/** The character at `at`. A high surrogate takes the next unit with it, whatever that is. */
+constexpr u32 character_at(const u16* text, u32 at, u32 end) {
+  return is_high(text[at]) && at + 1 < end ? u32{text[at]} << 16 | text[at + 1] : text[at];
+}
+
+/** The character that ends before `at`, which is not 0. */
+constexpr u32 character_before(const u16* text, u32 at) {
+  return is_low(text[at - 1]) && at >= 2 && is_high(text[at - 2]) ? u32{text[at - 2]} << 16 | text[at - 1]
+                                                                  : text[at - 1];
+}
+
+/** Writes a character and returns its units. */
+constexpr u32 put(u16* out, u32 character) {
+  if (character > 0xFFFF) *out++ = static_cast<u16>(character >> 16);
+  *out = static_cast<u16>(character);
+  return units_of(character);
+}
+
+}  // namespace vornik::nls::utf16
