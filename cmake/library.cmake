@@ -1,0 +1,13 @@
+# libvornik.so. Each source folder adds its own files to this target.
+
+add_library(vornik SHARED)
+vornik_make_freestanding(vornik)
+
+# Calls inside the library bind directly, except those of the wrappers that a host may replace.
+target_compile_options(vornik PRIVATE -fno-semantic-interposition)
+target_link_options(vornik PRIVATE
+  LINKER:-Bsymbolic-functions
+  LINKER:--export-dynamic-symbol=ssMem*
+  LINKER:--export-dynamic-symbol=ssOsw*)
+
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include ${PROJECT_BINARY_DIR}/include SYMBOLIC)
