@@ -1,0 +1,33 @@
+// The per-character lookups of a monolingual sort, inline for the comparison loops.
+#pragma once
+
+#include <algorithm>
+
+#include "nls/records/sort_object.h"
+
+namespace vornik::nls {
+
+/** The page of a character in a paged table, or null. Most text lies in the first page. */
+inline const u8* page_of(const u8* table, u16 page_count, u16 character) {
+  const std::span pages{reinterpret_cast<const SortPage*>(table), page_count};
+  const u8 high_byte = character >> 8;
+  if (pages.empty()) return nullptr;
+  if (pages.front().high_byte == high_byte) return table + pages.front().offset;
+  const auto page = std::ranges::lower_bound(pages, high_byte, {}, &SortPage::high_byte);
+  return page != pages.end() && page->high_byte == high_byte ? table + page->offset : nullptr;
+}
+
+inline u8 weight_in(const u8* table, u16 page_count, u16 character) {
+  const u8* page = page_of(table, page_count, character);
+  return page != nullptr ? page[character & 0xFF] : 0;
+}
+
+inline u8 major_weight(const lxlingobj& sort, u16 character) {
+  return weight_in(sort.start(SortTable::MajorWeights), sort.count(SortTable::MajorWeights), character);
+}
+
+inline u8 minor_weight(const lxlingobj& sort, u16 character) {
+  return weight_in(sort.start(SortTable::MinorWeights), sort.count(SortTable::MinorWeights), character);
+}
+
+}  // namespace vornik::nls
