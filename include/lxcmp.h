@@ -23,28 +23,28 @@ typedef u32 lxcollid;
 enum {
   LX_COLLATION_INDEX_MASK = 0x3FFF, /**< the object index; in an external id, the sort's id */
   LX_COLLATION_STRENGTH_MASK = 0x70000,
-  LX_COLLATION_TERTIARY = 0,          /**< accents and case count */
-  LX_COLLATION_PRIMARY = 0x10000,     /**< accents and case are ignored */
-  LX_COLLATION_SECONDARY = 0x20000,   /**< case is ignored */
-  LX_COLLATION_QUATERNARY = 0x30000,  /**< UCA sorts only: shifted punctuation counts too */
+  LX_COLLATION_TERTIARY = 0,             /**< accents and case count */
+  LX_COLLATION_PRIMARY = 0x10000,        /**< accents and case are ignored */
+  LX_COLLATION_SECONDARY = 0x20000,      /**< case is ignored */
+  LX_COLLATION_QUATERNARY = 0x30000,     /**< UCA sorts only: shifted punctuation counts too */
   LX_COLLATION_VARIABLE_MASK = 0x380000, /**< UCA variable weighting; 0 is "shifted" */
-  LX_COLLATION_HIRAGANA = 0x8000000,  /**< UCA option HY */
-  LX_COLLATION_ERROR = 16382,         /**< the effective id of a collation that could not be resolved */
-  LX_COMPARE_ERROR = 0x7FFFFFFF       /**< what a comparison answers for LX_COLLATION_ERROR */
+  LX_COLLATION_HIRAGANA = 0x8000000,     /**< UCA option HY */
+  LX_COLLATION_ERROR = 16382,            /**< the effective id of a collation that could not be resolved */
+  LX_COMPARE_ERROR = 0x7FFFFFFF          /**< what a comparison answers for LX_COLLATION_ERROR */
 };
 
 /** External ids that name no sort, but a collation derived from the handle's. They take no parameter bits. */
 enum {
-  LX_PSEUDO_COLUMN_CS = 16374,  /**< binary */
-  LX_PSEUDO_COLUMN_AI = 16375,  /**< binary, ignoring accents */
-  LX_PSEUDO_COLUMN_CI = 16376,  /**< binary, ignoring case */
-  LX_PSEUDO_COLUMN = 16377,     /**< binary */
-  LX_PSEUDO_SORT_CS = 16378,    /**< the handle's collation, made sensitive to accents and case */
-  LX_PSEUDO_SORT_AI = 16379,    /**< the handle's collation at primary strength */
-  LX_PSEUDO_SORT_CI = 16380,    /**< the handle's collation at secondary strength, unless it is primary */
-  LX_PSEUDO_SORT = 16381,       /**< the handle's collation */
-  LX_PSEUDO_COMP = 16382,       /**< the handle's collation if it compares linguistically, else binary */
-  LX_PSEUDO_BINARY = 16383      /**< binary; the one pseudo id that may carry parameter bits */
+  LX_PSEUDO_COLUMN_CS = 16374, /**< binary */
+  LX_PSEUDO_COLUMN_AI = 16375, /**< binary, ignoring accents */
+  LX_PSEUDO_COLUMN_CI = 16376, /**< binary, ignoring case */
+  LX_PSEUDO_COLUMN = 16377,    /**< binary */
+  LX_PSEUDO_SORT_CS = 16378,   /**< the handle's collation, made sensitive to accents and case */
+  LX_PSEUDO_SORT_AI = 16379,   /**< the handle's collation at primary strength */
+  LX_PSEUDO_SORT_CI = 16380,   /**< the handle's collation at secondary strength, unless it is primary */
+  LX_PSEUDO_SORT = 16381,      /**< the handle's collation */
+  LX_PSEUDO_COMP = 16382,      /**< the handle's collation if it compares linguistically, else binary */
+  LX_PSEUDO_BINARY = 16383     /**< binary; the one pseudo id that may carry parameter bits */
 };
 
 /** Mode bits of lxpPseudoToNamedCollation. */
@@ -207,7 +207,7 @@ typedef struct lxucstate {
   u8 composed;
 } lxucstate;
 
-static_assert(sizeof(lxucstate) == 160, "");
+static_assert(sizeof(lxucstate) == 152, "");
 
 /** Results of lxucUC2key and lxucGetKeys. */
 enum {
@@ -266,7 +266,8 @@ typedef union lxsfslot {
 extern const lxsfslot lxsftb[11];
 extern const u64 lxsftb_size;
 
-/** Thai dictionary order: a leading vowel sorts after its consonant, tone marks break ties. Needs 2 * inlen + 1 bytes. */
+/** Thai dictionary order: a leading vowel sorts after its consonant, tone marks break ties. Needs 2 * inlen + 1 bytes.
+ */
 lxsfkeymaker lxsmdth;
 lxsfcomparer lxscdth;
 
@@ -274,7 +275,8 @@ lxsfcomparer lxscdth;
 lxsfkeymaker lxsmtth;
 lxsfcomparer lxsctth;
 
-/** Kana order: only kana, Latin letters and digits weigh. Status 20 for a mark with nothing before it, or a cut text. */
+/** Kana order: only kana, Latin letters and digits weigh. Status 20 for a mark with nothing before it, or a cut text.
+ */
 lxsfkeymaker lxsmdja;
 lxsfcomparer lxscdja;
 

@@ -28,14 +28,10 @@ u32 full_strength(lxcollid id, const lxhnd* handle) {
 
 lxcollid column_collation(u32 pseudo_id, lxcollid column) {
   switch (pseudo_id) {
-    case LX_PSEUDO_COLUMN_CS:
-      return sensitive(column, LX_COLLATION_TERTIARY);
-    case LX_PSEUDO_COLUMN_AI:
-      return accent_insensitive(column);
-    case LX_PSEUDO_COLUMN_CI:
-      return case_insensitive(column);
-    default:
-      return column;
+    case LX_PSEUDO_COLUMN_CS: return sensitive(column, LX_COLLATION_TERTIARY);
+    case LX_PSEUDO_COLUMN_AI: return accent_insensitive(column);
+    case LX_PSEUDO_COLUMN_CI: return case_insensitive(column);
+    default: return column;
   }
 }
 
@@ -50,16 +46,11 @@ extern "C" lxcollid lxpPseudoToNamedCollation(lxcollid current, lxcollid binary,
                                               u32 pseudo_id, u32 mode, lxglo* glo) {
   if ((mode & ~kKnownModes) != 0 || !is_pseudo_id(pseudo_id)) return fail(glo, LX_STATUS_BAD_COLLATION, error);
   switch (pseudo_id) {
-    case LX_PSEUDO_SORT_CS:
-      return sensitive(current, full_strength(current, hnd));
-    case LX_PSEUDO_SORT_AI:
-      return accent_insensitive(current);
-    case LX_PSEUDO_SORT_CI:
-      return case_insensitive(current);
-    case LX_PSEUDO_SORT:
-      return current;
-    case LX_PSEUDO_COMP:
-      return compares_by_sort(hnd, mode) ? current : binary;
+    case LX_PSEUDO_SORT_CS: return sensitive(current, full_strength(current, hnd));
+    case LX_PSEUDO_SORT_AI: return accent_insensitive(current);
+    case LX_PSEUDO_SORT_CI: return case_insensitive(current);
+    case LX_PSEUDO_SORT: return current;
+    case LX_PSEUDO_COMP: return compares_by_sort(hnd, mode) ? current : binary;
     default:
       if ((mode & LX_PSEUDO_MODE_CURRENT) != 0) return column_collation(pseudo_id, current);
       return (mode & LX_PSEUDO_MODE_BINARY) != 0 ? column_collation(pseudo_id, binary) : binary;

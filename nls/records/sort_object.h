@@ -189,18 +189,18 @@ struct lxlingobj {
   lxobjhdr header;
   u16 id;
   u16 reserved_words[4];
-  u16 features;   // SortFeature
-  u16 comparer;   // of a coded sort: slots of lxsftb
+  u16 features;  // SortFeature
+  u16 comparer;  // of a coded sort: slots of lxsftb
   u16 key_maker;
   u16 counts[vornik::nls::kCountedSortTables];
   u16 reserved_counts[2];
   u16 uca_variable_end;  // the first primary weight above the variable ones
   u16 reserved_uca[8];
   u16 padding;
-  u32 uca_defaults;  // the parameter word that a collation name's options are merged over
-  u32 options;       // SortKind, with MultilingualOption or UcaOption
+  u32 uca_defaults;                        // the parameter word that a collation name's options are merged over
+  u32 options;                             // SortKind, with MultilingualOption or UcaOption
   u32 offsets[vornik::nls::kOffsetCount];  // into the data area; a table ends where the next begins
-  u8 composes;  // 1: a multilingual sort composes letters and marks in Unicode text
+  u8 composes;                             // 1: a multilingual sort composes letters and marks in Unicode text
   u8 reserved_bytes[3];
 
   bool has(vornik::nls::SortFeature feature) const { return (features & static_cast<u16>(feature)) != 0; }
