@@ -1,24 +1,9 @@
 // Characters of UTF-16 text as the normalisation tables key them: one unit, or a pair packed as (high << 16) | low.
 #pragma once
 
-#include "vortypes.h"
+#include "nls/charset/utf16.h"
 
 namespace vornik::nls::utf16 {
-
-constexpr bool is_surrogate(u32 unit) { return unit >> 11 == 0xD800 >> 11; }
-constexpr bool is_high(u32 unit) { return unit >> 10 == 0xD800 >> 10; }
-constexpr bool is_low(u32 unit) { return unit >> 10 == 0xDC00 >> 10; }
-
-constexpr u32 units_of(u32 character) { return character > 0xFFFF ? 2 : 1; }
-
-/** A code point as a character; one that is packed already stays as it is. */
-constexpr u32 packed(u32 code) {
-  if (code <= 0xFFFF || (is_high(code >> 16) && is_low(code & 0xFFFF))) return code;
-  const u32 offset = code - 0x10000;
-  return 0xD800DC00 | (offset >> 10 & 0x3FF) << 16 | (offset & 0x3FF);
-}
-
-constexpr u32 code_point(u32 high, u32 low) { return 0x10000 + ((high & 0x3FF) << 10 | (low & 0x3FF)); }
 
 constexpr bool starts_with_pair(const u16* text, u64 units) {
   return units >= 2 && is_high(text[0]) && is_low(text[1]);

@@ -1,0 +1,43 @@
+// Whether a text begins with the name of a day, a month or another item.
+
+#include "lxcs.h"
+#include "lxm.h"
+#include "lxo.h"
+#include "lxs.h"
+#include "nls/charset/characters.h"
+#include "nls/env/cursor.h"
+#include "nls/env/objects.h"
+
+namespace vornik::nls {
+namespace {
+
+bool at_terminator(const lxmcur& cursor) {
+  return cursor.current[0] == 0 && cursor.current[terminator_size(cursor.handle) - 1] == 0;
+}
+
+/** Moves over one character. False, after one byte, when the cursor's length cuts a character that it has to hold. */
+bool advance(lxmcur& cursor, const u16* classes) {
+  if (cursor.shift_sensitive != 0 || has(cursor.handle, LX_HANDLE_UTF8_FAMILY | LX_HANDLE_GB18030)) {
+    return lxmfwtx(&cursor, classes) != 0;
+  }
+  const u32 length = cursor.single_byte != 0 ? 1 : class_length(classes[*cursor.current]);
+  const bool whole = length <= bytes_left(&cursor);
+  cursor.current += length;
+  return whole;
+}
+
+}  // namespace
+}  // namespace vornik::nls
+
+extern "C" u32 lxipfx(const lxmcur* text, lxmcur* name, const u16* classtab, lxglo* glo) {
+  using namespace vornik::nls;
+  lxmcur rest = *text;
+  u32 matched = 0;
+  for (; !at_terminator(*name); ++matched) {
+    if (bytes_left(&rest) < terminator_size(rest.handle) || at_terminator(rest)) return 0;
+    if (lxoCnvCh2Wide(&rest, LXS_LOWER, glo) != lxoCnvCh2Wide(name, LXS_LOWER, glo)) return 0;
+    advance(*name, classtab);
+    if (!advance(rest, classtab)) return 0;
+  }
+  return matched;
+}
