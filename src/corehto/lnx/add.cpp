@@ -58,6 +58,10 @@ i32 lnxvsum_int(u8* acc, u64* acclen, u64 cap, const u8* b, u64 blen, u8* out, u
   return accumulate_within<lnxadd_int>(acc, acclen, cap, b, blen, out, outlen);
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxaddgen(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
   lnxadd_int(a, alen, b, blen, out, outlen);
 }
@@ -71,5 +75,3 @@ extern "C" void lnxsumgen(u8* acc, u64* acclen, const u8* b, u64 blen) { lnxsum_
 extern "C" i32 lnxvsumgen(u8* acc, u64* acclen, u64 cap, const u8* b, u64 blen, u8* out, u64* outlen) {
   return lnxvsum_int(acc, acclen, cap, b, blen, out, outlen);
 }
-
-}  // namespace vornik::number

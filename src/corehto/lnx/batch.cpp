@@ -31,7 +31,8 @@ i32 binary_batch(lnxbinarykernel* operation, Column a, Column b, Rows rows, Pack
   });
 }
 
-/** The buffer of a running total. Its 16-bit length cell, null for a length-prefixed total, is written only at the end. */
+/** The buffer of a running total. Its 16-bit length cell, null for a length-prefixed total, is written only at the end.
+ */
 class RunningTotal {
  public:
   RunningTotal(u8* buffer, u16* cell, u64 length) : buffer_(buffer), cell_(cell), length_(length) {}
@@ -65,6 +66,11 @@ bool PackedOutput::has_room_for(Rows rows) const {
   const u32 null_rows = lbiv_popcount(lbivctx_init(context.data(), context_size), rows.nulls, 0, rows.count, 0);
   return size >= u64{kBufferSize} * (rows.count - null_rows);
 }
+
+}  // namespace vornik::number
+
+using namespace vornik;
+using namespace vornik::number;
 
 extern "C" {
 
@@ -139,10 +145,11 @@ i32 lnxminarr(const void* const* values, const u16* sizes, const i8* types, u32 
   }
   const PerRow size{sizes, flags, LNX_BATCH_ONE_SIZE};
   const PerRow type{types, flags, LNX_BATCH_ONE_TYPE};
-  return pack_rows({count, nulls}, {outptrs, outlens, outbuf, outsize}, {failures, flags}, [&](u32 row, Number& result) {
-    statuses[row] = lnxmin_int(values[row], size[row], static_cast<u32>(type[row]), result.buffer(), nullptr);
-    return statuses[row] == LNX_OK;
-  });
+  return pack_rows(
+      {count, nulls}, {outptrs, outlens, outbuf, outsize}, {failures, flags}, [&](u32 row, Number& result) {
+        statuses[row] = lnxmin_int(values[row], size[row], static_cast<u32>(type[row]), result.buffer(), nullptr);
+        return statuses[row] == LNX_OK;
+      });
 }
 
 i32 lnxsniarr(const u8* const* n, const u16* nlens, u32 count, const u8* nulls, void* out, const u16* sizes,
@@ -211,5 +218,3 @@ i32 lnxvsumarr(u8* acc, u16* acclen, u64 cap, const u8* const* b, const u16* ble
 }
 
 }  // extern "C"
-
-}  // namespace vornik::number

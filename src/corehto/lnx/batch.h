@@ -118,7 +118,7 @@ i32 pack_rows(Rows rows, PackedOutput output, FailureRule failures, Compute comp
     const bool succeeded = compute(row, result);
     output.pointers[row] = next;
     output.lengths[row] = static_cast<u16>(result.size());
-    next = std::copy_n(result.result().data(), result.size(), next);
+    if (result.size() != 0) next = std::ranges::copy(result.operand().bytes(), next).out;
     return succeeded;
   };
   return walk_rows(rows, failures, pack, clear);

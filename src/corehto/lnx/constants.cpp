@@ -1,8 +1,8 @@
 // The constant NUMBERs that the library hands out.
 #include <array>
 
-#include "src/corehto/lnx/exported_table.h"
 #include "src/corehto/lnx/operand.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::number {
 namespace {
@@ -17,6 +17,10 @@ constexpr std::array<u8, kBufferSize> length_prefixed(const Decimal& value) {
 }
 
 }  // namespace
+
+}  // namespace vornik::number
+
+using namespace vornik::number;
 
 VORNIK_DEFINE_TABLE(lnxqzero, length_prefixed(kZero));
 VORNIK_DEFINE_TABLE(lnxqpos1, length_prefixed(kOne));
@@ -46,5 +50,3 @@ const u8* const* lnxqgte() { return &lnxqeptr; }
 const u8* const* lnxqgtln10() { return &lnxqlntenptr; }
 
 }  // extern "C"
-
-}  // namespace vornik::number

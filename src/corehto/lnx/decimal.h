@@ -55,7 +55,8 @@ inline constexpr Decimal kTwo = Decimal::of({2});
 inline constexpr Decimal kTen = Decimal::of({10});
 inline constexpr Decimal kPi =
     Decimal::of({3, 14, 15, 92, 65, 35, 89, 79, 32, 38, 46, 26, 43, 38, 32, 79, 50, 28, 84, 20});
-inline constexpr Decimal kE = Decimal::of({2, 71, 82, 81, 82, 84, 59, 4, 52, 35, 36, 2, 87, 47, 13, 52, 66, 24, 97, 76});
+inline constexpr Decimal kE =
+    Decimal::of({2, 71, 82, 81, 82, 84, 59, 4, 52, 35, 36, 2, 87, 47, 13, 52, 66, 24, 97, 76});
 inline constexpr Decimal kLn10 =
     Decimal::of({2, 30, 25, 85, 9, 29, 94, 4, 56, 84, 1, 79, 91, 45, 46, 84, 36, 42, 7, 60});
 inline constexpr Decimal kInfinity = Decimal::infinity(false);

@@ -1,8 +1,8 @@
 // The exported tables over stored digit bytes.
 #include <array>
 
-#include "src/corehto/lnx/exported_table.h"
 #include "src/corehto/lnx/operand.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::number {
 namespace {
@@ -62,6 +62,11 @@ constexpr auto digit_sums() {
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik;
+using namespace vornik::number;
+
 VORNIK_DEFINE_TABLE(LnxqDigit_P, digit_bytes<kPositive>());
 VORNIK_DEFINE_TABLE(LnxqDigit_N, digit_bytes<kNegative>());
 VORNIK_DEFINE_TABLE(LnxqNegate, tabulate<stored_bytes(kNegative)>(negated));
@@ -76,5 +81,3 @@ VORNIK_DEFINE_TABLE(LnxqAdd_PPP, digit_sums<kPositive, kPositive>());
 VORNIK_DEFINE_TABLE(LnxqAdd_PNP, digit_sums<kPositive, kNegative>());
 VORNIK_DEFINE_TABLE(LnxqAdd_PNN, digit_sums<kNegative, kPositive>());
 VORNIK_DEFINE_TABLE(LnxqAdd_NNN, digit_sums<kNegative, kNegative>());
-
-}  // namespace vornik::number

@@ -58,7 +58,8 @@ class LongDivision {
     const i64 limb =
         (multiply_high(r[0], first_reciprocal_) + (multiply_high(r[1], second_reciprocal_) + kLean)) >> kFractionBits;
     // The two leading limbs cancel into one. The terms wrap around, but their small difference comes out right.
-    const u64 head = static_cast<u64>(r[0]) * kLimbBase + static_cast<u64>(r[1]) - static_cast<u64>(limb) * divisor_head_;
+    const u64 head =
+        static_cast<u64>(r[0]) * kLimbBase + static_cast<u64>(r[1]) - static_cast<u64>(limb) * divisor_head_;
     const auto reduced = [&](size_t i) { return r[2 + i] - limb * static_cast<i64>(divisor_tail_[i]); };
     r = {static_cast<i64>(head), reduced(0), reduced(1), reduced(2), 0};
     return limb;
@@ -121,6 +122,10 @@ Decimal operator%(const Decimal& a, const Decimal& b) {
   return rest.negative == a.negative && is_smaller(rest, b) ? rest : exact_remainder(a, b);
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" [[gnu::flatten]] void lnxdiv_int(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
   Result{out, outlen}.store(value_of(a, alen) / value_of(b, blen));
 }
@@ -144,5 +149,3 @@ extern "C" void lnxqIDiv(const u8* n, u64 nlen, i32 divisor, u8* out, u64* outle
 extern "C" void lnxqIMod(const u8* n, u64 nlen, i32 divisor, u8* out, u64* outlen) {
   Result{out, outlen}.store(value_of(n, nlen) % from_integer(divisor));
 }
-
-}  // namespace vornik::number

@@ -8,10 +8,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "src/corehto/lnx/exported_table.h"
 #include "src/corehto/lnx/limbs.h"
 #include "src/corehto/lnx/operand.h"
 #include "src/corehto/lnx/workers.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::number {
 namespace {
@@ -37,8 +37,9 @@ constexpr Row power_row(i32 exponent) {
 template <typename Row>
 constexpr auto kPowers = tabulate<kPowerCount>([](u32 i) { return power_row<Row>(1 << i); });
 template <typename Row>
-constexpr auto kFactors =
-    tabulate<kFactorCount>([](u32 i) { return power_row<Row>(kMaxFactorExponent - static_cast<i32>(i)); });
+constexpr auto kFactors = tabulate<kFactorCount>([](u32 i) {
+  return power_row<Row>(kMaxFactorExponent - static_cast<i32>(i));
+});
 
 template <typename Real>
 using RowOf = std::conditional_t<std::is_same_v<Real, double>, slnxdblpower, slnxldblpower>;
@@ -102,7 +103,8 @@ Real sum_of_digits(const Digits& digits, i32 exponent, lnxqprecision precision) 
   u32 group = 0;
   for (u32 position = 0; position < count; ++position) {
     group = group * kBase + digits[position];
-    if ((count - 1 - position) % kDigitsPerLimb == 0) sum += static_cast<Real>(std::exchange(group, 0)) * weight(position);
+    if ((count - 1 - position) % kDigitsPerLimb == 0)
+      sum += static_cast<Real>(std::exchange(group, 0)) * weight(position);
   }
   if (precision.rounds != 0 && digits[count] >= kBase / 2) sum += weight(count - 1);
   return sum;
@@ -143,6 +145,18 @@ Decimal from_native(const void* value, u64 size) {
 
 }  // namespace
 
+Decimal from_double(double value) { return from_real(value, Kind::Double); }
+double to_double(const Decimal& value) { return to_real<double>(value, Kind::Double); }
+
+void lnxren_int(const void* value, u64 size, u8* out, u64* outlen) {
+  Result{out, outlen}.store(from_native(value, size));
+}
+
+}  // namespace vornik::number
+
+using namespace vornik;
+using namespace vornik::number;
+
 extern "C" const lnxqprecision LnxqParameters[3][2] = {
     {{10, 0}, {9, 1}},  // long double
     {{8, 1}, {8, 0}},   // double
@@ -155,11 +169,6 @@ VORNIK_DEFINE_TABLE(SlnxDblFactors, kFactors<slnxdblpower>);
 VORNIK_DEFINE_TABLE(SlnxLDblFactors, kFactors<slnxldblpower>);
 VORNIK_DEFINE_TABLE(LnxnurPositiveOffsets, biases_of_groups(kPositiveZero));
 VORNIK_DEFINE_TABLE(LnxnurNegativeOffsets, biases_of_groups(kNegativeZero));
-
-Decimal from_double(double value) { return from_real(value, Kind::Double); }
-double to_double(const Decimal& value) { return to_real<double>(value, Kind::Double); }
-
-void lnxren_int(const void* value, u64 size, u8* out, u64* outlen) { Result{out, outlen}.store(from_native(value, size)); }
 
 extern "C" void lnxren(const void* value, u64 size, u8* out, u64* outlen) { lnxren_int(value, size, out, outlen); }
 
@@ -176,5 +185,3 @@ extern "C" void lnxnur_int(const u8* n, u64 nlen, void* out, u64 size) {
 }
 
 extern "C" void lnxnur(const u8* n, u64 nlen, void* out, u64 size) { lnxnur_int(n, nlen, out, size); }
-
-}  // namespace vornik::number

@@ -1,10 +1,10 @@
 // Conversion between NUMBERs and native integers.
 #include <bit>
 
-#include "src/corehto/lnx/exported_table.h"
 #include "src/corehto/lnx/limbs.h"
 #include "src/corehto/lnx/operand.h"
 #include "src/corehto/lnx/workers.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::number {
 namespace {
@@ -97,6 +97,37 @@ constexpr bool kGreatest = false;
 
 }  // namespace
 
+Decimal from_coefficient(u64 coefficient, i32 exponent, bool negative) {
+  return decimal_of(coefficient, exponent, negative);
+}
+
+Decimal from_integer(i64 value) {
+  const auto bits = static_cast<u64>(value);
+  return from_coefficient(value < 0 ? -bits : bits, 0, value < 0);
+}
+
+u64 integer_magnitude(const Decimal& value) {
+  u64 magnitude = 0;
+  Digits digits = value.digits;
+  for (i32 i = 0; i <= value.exponent; ++i, digits = digits.shifted_left(1)) {
+    magnitude = magnitude * kBase + digits.first();
+  }
+  return magnitude;
+}
+
+i32 lnxsni_int(const u8* n, u64 nlen, void* out, u64 size, u32 flags) {
+  const IntegerType target{flags & LNX_TYPE_MASK, size};
+  if (!target.exists()) return LNX_BAD_TYPE;
+  const auto [bits, status] = to_integer(value_of(n, nlen), target, (flags & LNX_WRAP) != 0);
+  target.write(out, bits);
+  return status;
+}
+
+}  // namespace vornik::number
+
+using namespace vornik;
+using namespace vornik::number;
+
 VORNIK_DEFINE_TABLE(SlnxUbgPowers, tabulate<5>(power_of_base));
 VORNIK_DEFINE_TABLE(SlnxUb8Powers, tabulate<kMaxIntegerExponent + 1>(power_of_base));
 
@@ -125,24 +156,6 @@ constinit const lnxsnilimit8 LnxsniSb8FullMin = limit_record<lnxsnilimit8>({LNX_
 constinit const lnxsnilimit8 LnxsniSb8Maximum = limit_record<lnxsnilimit8>({LNX_SIGNED, 8}, kGreatest);
 }
 
-Decimal from_coefficient(u64 coefficient, i32 exponent, bool negative) {
-  return decimal_of(coefficient, exponent, negative);
-}
-
-Decimal from_integer(i64 value) {
-  const auto bits = static_cast<u64>(value);
-  return from_coefficient(value < 0 ? -bits : bits, 0, value < 0);
-}
-
-u64 integer_magnitude(const Decimal& value) {
-  u64 magnitude = 0;
-  Digits digits = value.digits;
-  for (i32 i = 0; i <= value.exponent; ++i, digits = digits.shifted_left(1)) {
-    magnitude = magnitude * kBase + digits.first();
-  }
-  return magnitude;
-}
-
 extern "C" i32 lnxmin_int(const void* value, u64 size, u32 type, u8* out, u64* outlen) {
   const IntegerType source{type, size};
   if (!source.exists()) return LNX_BAD_TYPE;
@@ -157,16 +170,6 @@ extern "C" i32 lnxmin(const void* value, u64 size, u32 type, u8* out, u64* outle
   return lnxmin_int(value, size, type, out, outlen);
 }
 
-i32 lnxsni_int(const u8* n, u64 nlen, void* out, u64 size, u32 flags) {
-  const IntegerType target{flags & LNX_TYPE_MASK, size};
-  if (!target.exists()) return LNX_BAD_TYPE;
-  const auto [bits, status] = to_integer(value_of(n, nlen), target, (flags & LNX_WRAP) != 0);
-  target.write(out, bits);
-  return status;
-}
-
 extern "C" i32 lnxsni(const u8* n, u64 nlen, void* out, u64 size, u32 flags) {
   return lnxsni_int(n, nlen, out, size, flags);
 }
-
-}  // namespace vornik::number

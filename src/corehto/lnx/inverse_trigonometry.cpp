@@ -69,6 +69,10 @@ i32 deliver(const std::optional<Decimal>& angle, Result result) {
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" i32 lnxqtri(const u8* n, u64 nlen, u8* out, u64* outlen, u32 function) {
   return deliver(evaluate(function, value_of(n, nlen)), {out, outlen});
 }
@@ -76,5 +80,3 @@ extern "C" i32 lnxqtri(const u8* n, u64 nlen, u8* out, u64* outlen, u32 function
 extern "C" i32 lnxatn2(const u8* y, u64 ylen, const u8* x, u64 xlen, u8* out, u64* outlen) {
   return deliver(angle_of_point(value_of(y, ylen), value_of(x, xlen)), {out, outlen});
 }
-
-}  // namespace vornik::number

@@ -65,6 +65,10 @@ Decimal integer_power(const Decimal& base, i32 power) {
   return repeated_squaring(kOne / base, kGreatest) / base;
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxln(const u8* n, u64 nlen, u8* out, u64* outlen) {
   Result{out, outlen}.store(natural_logarithm(value_of(n, nlen)));
 }
@@ -80,5 +84,3 @@ extern "C" void lnxpow(const u8* n, u64 nlen, u8* out, u64* outlen, i32 power) {
 extern "C" void lnxbex(const u8* base, u64 baselen, const u8* power, u64 powerlen, u8* out, u64* outlen) {
   Result{out, outlen}.store(real_power(value_of(base, baselen), value_of(power, powerlen)));
 }
-
-}  // namespace vornik::number

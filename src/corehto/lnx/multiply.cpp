@@ -32,6 +32,10 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
   Result{out, outlen}.store(value_of(a, alen) * value_of(b, blen));
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxmulgen(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
   lnxmul_int(a, alen, b, blen, out, outlen);
 }
@@ -39,5 +43,3 @@ extern "C" void lnxmulgen(const u8* a, u64 alen, const u8* b, u64 blen, u8* out,
 extern "C" void lnxshift(const u8* n, u64 nlen, u8* out, u64* outlen, i32 places) {
   Result{out, outlen}.store(value_of(n, nlen) * power_of_ten(places));
 }
-
-}  // namespace vornik::number

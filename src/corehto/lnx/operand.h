@@ -83,8 +83,8 @@ class Operand {
   /** The value. Bytes that spell no digits give zero, so that arithmetic never meets a broken Decimal. */
   [[gnu::always_inline]] Decimal value() const {
     const Digits digits = load_digits();
-    if (digits.first() == 0 || (reaches_base(digits.high) | reaches_base(digits.middle) | reaches_base(digits.low)) != 0)
-        [[unlikely]] {
+    if (digits.first() == 0 ||
+        (reaches_base(digits.high) | reaches_base(digits.middle) | reaches_base(digits.low)) != 0) [[unlikely]] {
       return is_infinite() ? Decimal::infinity(negative()) : kZero;
     }
     return {digits, exponent(), negative()};
@@ -98,7 +98,8 @@ class Operand {
 
   /** 1 to 7 bytes as the leading bytes of a word. The loads overlap instead of reaching past the end. */
   static u64 load_short(const u8* bytes, u32 count) {
-    if (count >= 4) return u64{load_big_endian<u32>(bytes)} << 32 | u64{load_big_endian<u32>(bytes + count - 4)} << (64 - 8 * count);
+    if (count >= 4)
+      return u64{load_big_endian<u32>(bytes)} << 32 | u64{load_big_endian<u32>(bytes + count - 4)} << (64 - 8 * count);
     const auto in_place = [bytes](u32 i) { return u64{bytes[i]} << (56 - 8 * i); };
     return in_place(0) | in_place(count / 2) | in_place(count - 1);
   }

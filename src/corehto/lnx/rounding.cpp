@@ -6,7 +6,8 @@ namespace {
 
 enum class Rounding { TowardZero, HalfAwayFromZero };
 
-/** Keeps the leading `decimals` decimal digits of a value, counting the tens of its first digit even when they are 0. */
+/** Keeps the leading `decimals` decimal digits of a value, counting the tens of its first digit even when they are 0.
+ */
 Decimal cut(const Decimal& value, i64 decimals, Rounding rounding) {
   if (value.is_zero_or_infinite() || decimals >= 2 * i64{kMaxDigits}) return value;
   if (decimals < 0) return kZero;
@@ -44,6 +45,10 @@ Decimal rounded_to_significant(const Decimal& value, i64 decimals) {
   return cut(value, value.leading_decimal_zeros() + decimals, Rounding::HalfAwayFromZero);
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxrou(const u8* n, u64 nlen, u8* out, u64* outlen, i32 places) {
   Result{out, outlen}.store(rounded(value_of(n, nlen), places));
 }
@@ -70,5 +75,3 @@ extern "C" void lnxfpr_int(const u8* n, u64 nlen, u8* out, u64* outlen, i32 digi
 extern "C" void lnxfpr(const u8* n, u64 nlen, u8* out, u64* outlen, i32 digits) {
   lnxfpr_int(n, nlen, out, outlen, digits);
 }
-
-}  // namespace vornik::number

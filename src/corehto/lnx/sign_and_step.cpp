@@ -15,6 +15,10 @@ void step_counter(Result counter, const Decimal& step, const Decimal& restart) {
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxcopy(const u8* n, u64 nlen, u8* out, u64* outlen) { Result{out, outlen}.copy(Operand{n, nlen}); }
 
 extern "C" void lnxabs(const u8* n, u64 nlen, u8* out, u64* outlen) {
@@ -28,5 +32,3 @@ extern "C" void lnxneg(const u8* n, u64 nlen, u8* out, u64* outlen) {
 extern "C" void lnxinc(u8* n, u64* nlen) { step_counter({n, nlen}, kOne, kOne); }
 
 extern "C" void lnxdec(u8* n, u64* nlen) { step_counter({n, nlen}, -kOne, kZero); }
-
-}  // namespace vornik::number

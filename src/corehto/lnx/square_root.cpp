@@ -76,7 +76,7 @@ Decimal root_of(const Decimal& value) {
   for (size_t step = 0; step < kSteps; ++step) {
     i32 products = 0;
 #pragma GCC unroll 9
-    for (size_t i = step / 2; i-- > 0;) products += 2 * found[i] * found[step - 1 - i];
+    for (size_t i = (step + 1) / 2; i < step; ++i) products += 2 * found[i] * found[step - 1 - i];
     if (step % 2 != 0) products += found[step / 2] * found[step / 2];
 
     rest = rest * kCellBase + cell(kFirstCell + step) - products;
@@ -99,6 +99,10 @@ void lnxsqr_int(const u8* n, u64 nlen, u8* out, u64* outlen) {
   Result{out, outlen}.store(square_root(value_of(n, nlen)));
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxsqr(const u8* n, u64 nlen, u8* out, u64* outlen) { lnxsqr_int(n, nlen, out, outlen); }
 
 extern "C" i32 lnxqosb(const u8* n, u64 nlen, i32* cells, i32* exponent, i32** first, i32** end) {
@@ -117,5 +121,3 @@ extern "C" i32 lnxqosb(const u8* n, u64 nlen, i32* cells, i32* exponent, i32** f
 extern "C" void lnxqsbo(u8* out, u64* outlen, i32 positive, i32 exponent, const i32* first, const i32* end) {
   Result{out, outlen}.store(from_cells({first, end}, exponent, positive == 0));
 }
-
-}  // namespace vornik::number

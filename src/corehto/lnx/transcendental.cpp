@@ -101,8 +101,10 @@ Decimal exponential(const Decimal& x) {
   return (hyperbolic_cosine(fraction) + hyperbolic_sine(fraction)) * integer_power(kE, x.negative ? -whole : whole);
 }
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" void lnxqtra(const u8* n, u64 nlen, u8* out, u64* outlen, u64 function) {
   Result{out, outlen}.store(evaluate(function, value_of(n, nlen)));
 }
-
-}  // namespace vornik::number

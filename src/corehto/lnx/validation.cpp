@@ -34,6 +34,10 @@ bool is_valid(std::span<const u8> bytes, bool allow_padding) {
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" i32 lnxqchk(const u8* n, u64 nlen, u32 flags) {
   return n != nullptr && is_valid(argument_bytes(n, nlen), (flags & LNX_CHECK_ALLOW_PADDING) != 0) ? 1 : 0;
 }
@@ -59,5 +63,3 @@ extern "C" i32 lnxint(const u8* n, u64 nlen) {
   if (value.is_infinite()) return value.negative ? LNX_NEGATIVE_INFINITY : LNX_POSITIVE_INFINITY;
   return value.has_fraction() ? LNX_FRACTIONAL : LNX_INTEGER;
 }
-
-}  // namespace vornik::number

@@ -40,6 +40,10 @@ using BoundedSum = Dispatch<lnxvsum__larch_dydif, lnxvsumgen, sslnxvsum>;
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" {
 
 constinit lnxbinarykernel* lnxadd__larch_dydif = Add::resolve;
@@ -74,5 +78,3 @@ void slnxvsum_dydi_notifcb(i32 event) { BoundedSum::notify(event); }
 void slnxdiv_dydi_notifcb(i32 /*event*/) {}
 
 }  // extern "C"
-
-}  // namespace vornik::number

@@ -1,7 +1,8 @@
 // The exported shuffle masks.
 #include "src/corehto/lnx/sosd/shuffle_masks.h"
 
-namespace vornik::number {
+using namespace vornik;
+using namespace vornik::number;
 
 VORNIK_DEFINE_TABLE(sslnxloadhimaskarr, kLoadHighMasks);
 VORNIK_DEFINE_TABLE(sslnxloadlomaskarr, forward_load_masks(Layout::TopLaneFirst, kLanes));
@@ -12,5 +13,3 @@ VORNIK_DEFINE_TABLE(sslnxmulloadnmaskarr, end_aligned_load_masks(Layout::MemoryO
 VORNIK_DEFINE_TABLE(sslnxshifthimaskarr, kShiftDownMasks);
 VORNIK_DEFINE_TABLE(sslnxshiftlomaskarr, kShiftAcrossMasks);
 VORNIK_DEFINE_TABLE(sslnxleftshiftmaskarr, make_masks<kMaxShift + 1>([](i32 shift, i32 lane) { return lane - shift; }));
-
-}  // namespace vornik::number

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "src/corehto/lnx/exported_table.h"
 #include "src/corehto/lnx/operand.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::number {
 

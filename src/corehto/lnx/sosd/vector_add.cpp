@@ -39,12 +39,14 @@ VORNIK_VECTOR_INLINE Lanes complemented_if(const Lanes& digits, bool wanted) {
   return {_mm_abs_epi8(_mm_sub_epi8(digits.high, mirror)), _mm_abs_epi8(_mm_sub_epi8(digits.low, mirror))};
 }
 
-/** Adds to the lanes of one register the carries that two bytes of `carries` name, and takes 100 off those that pass it. */
+/** Adds to the lanes of one register the carries that two bytes of `carries` name, and takes 100 off those that pass
+ * it. */
 VORNIK_VECTOR_INLINE __m128i absorb_carries(__m128i sums, __m128i carries, u8 first_byte) {
   const __m128i byte_of_lane =
       _mm_set_epi64x(static_cast<i64>(in_every_byte(first_byte + 1)), static_cast<i64>(in_every_byte(first_byte)));
   const __m128i bit_of_lane = _mm_set1_epi64x(static_cast<i64>(0x8040201008040201));
-  const __m128i carried = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(carries, byte_of_lane), bit_of_lane), bit_of_lane);
+  const __m128i carried =
+      _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(carries, byte_of_lane), bit_of_lane), bit_of_lane);
   sums = _mm_sub_epi8(sums, carried);
   return _mm_min_epu8(sums, _mm_sub_epi8(sums, _mm_set1_epi8(kBase)));
 }
@@ -93,6 +95,10 @@ VORNIK_VECTOR_INLINE bool try_signed_sum(Operand a, Operand b, bool negate_b, Re
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" {
 
 VORNIK_VECTOR_KERNEL void sslnxadd(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
@@ -110,5 +116,3 @@ i32 sslnxvsum(u8* acc, u64* acclen, u64 cap, const u8* b, u64 blen, u8* out, u64
 }
 
 }  // extern "C"
-
-}  // namespace vornik::number

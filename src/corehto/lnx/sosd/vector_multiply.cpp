@@ -60,8 +60,10 @@ VORNIK_VECTOR_INLINE bool try_product(Operand a, Operand b, Result result) {
 
 }  // namespace
 
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
 extern "C" VORNIK_VECTOR_KERNEL void sslnxmul(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
   if (!try_product({a, alen}, {b, blen}, {out, outlen})) lnxmul_int(a, alen, b, blen, out, outlen);
 }
-
-}  // namespace vornik::number
