@@ -19,6 +19,7 @@ enum {
   SLTS_NOT_INITIALISED = -5,
   SLTS_HELD_BY_CALLER = -6,
   SLTS_NOT_HELD = -7,
+  SLTS_NOTHING_TRACKED = -8,
   SLTS_HAS_WAITERS = -9,
   SLTS_HELD = -10,
   SLTS_NO_MEMORY = -11,
@@ -28,6 +29,7 @@ enum {
 
 /* ---- The context and the run state ---- */
 
+/** One for the process; sltsk.h has its layout. */
 typedef struct sltsctx sltsctx;
 
 enum {
@@ -113,6 +115,32 @@ i32 sltsmnt(sltsctx* ctx, sltsmx* mutex);
 i32 sltsmda(sltsctx* ctx, sltsmx* mutex);
 i32 sltsmdr(sltsctx* ctx, sltsmx* mutex);
 i32 sltsmdt(sltsctx* ctx, sltsmx* mutex);
+
+/* ---- The read/write lock ---- */
+
+/** Prefers writers: new readers wait while a writer does. It does not record who holds it. */
+typedef struct SltsPrLock {
+  pthread_mutex_t mutex; /**< guards the counts */
+  u32 waiting_readers;
+  u32 active_readers;
+  u32 waiting_writers;
+  u32 active_writer;
+  pthread_cond_t readers_may_go;
+  pthread_cond_t writer_may_go;
+} SltsPrLock;
+
+/** Allocates a free lock; -1, with `*lock` unchanged, without memory. */
+i32 SltsPrInit(sltsctx* ctx, SltsPrLock** lock);
+
+/** Acquire the lock for reading or for writing. */
+i32 SltsPrRead(sltsctx* ctx, SltsPrLock** lock);
+i32 SltsPrWrite(sltsctx* ctx, SltsPrLock** lock);
+
+/** Releases one hold; SLTS_NOT_HELD when there is none. */
+i32 SltsPrUnlock(sltsctx* ctx, SltsPrLock** lock);
+
+/** Frees a lock that nobody holds or awaits, and clears the pointer. */
+i32 SltsPrDestroy(sltsctx* ctx, SltsPrLock** lock);
 
 /* ---- Thread ids and handles ---- */
 

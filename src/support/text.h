@@ -46,4 +46,25 @@ inline size_t copy_terminated(char* buffer, size_t size, std::string_view text) 
   return length;
 }
 
+/** A terminated text of at most kLongest bytes, held in place. A longer one is cut. */
+template <size_t kLongest>
+class FixedText {
+ public:
+  constexpr FixedText() = default;
+  explicit FixedText(std::string_view text) { append(text); }
+
+  FixedText& append(std::string_view text) {
+    length_ += copy_terminated(bytes_ + length_, sizeof bytes_ - length_, text);
+    return *this;
+  }
+
+  bool empty() const { return length_ == 0; }
+  const char* c_str() const { return bytes_; }
+  std::string_view view() const { return {bytes_, length_}; }
+
+ private:
+  char bytes_[kLongest + 1] = {};
+  size_t length_ = 0;
+};
+
 }  // namespace vornik
