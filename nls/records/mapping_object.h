@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "nls/records/object_header.h"
+#include "src/support/bytes.h"
 
 // Every auxiliary object starts like this. The offsets of the two mapping objects count from the object's first byte.
 struct lxauxmap {
@@ -56,5 +57,49 @@ class MappingEntry {
 };
 
 static_assert(sizeof(MappingEntry) == sizeof(u32));
+
+/** Lookups in a mapping object that the loader has accepted. A file may put its slots at any offset. */
+class MappingTables {
+ public:
+  MappingTables(const lxauxmap& map, u32 id)
+      : directory_{slot(map, kMappingPages)},
+        pages_{directory_ + mapping_page_base(id)},
+        expansions_{slot(map, kMappingExpansions)},
+        supplementary_{slot(map, kMappingSupplementary)} {}
+
+  static u32 word(const u8* table, u32 index) { return load<u32>(table + sizeof(u32) * index); }
+
+  /** The page of the units with that high byte; null when they all stay unchanged. */
+  [[nodiscard]] const u8* page_of(u8 high_byte) const {
+    const u32 offset = word(directory_, high_byte);
+    return offset != 0 ? pages_ + offset : nullptr;
+  }
+
+  [[nodiscard]] MappingEntry entry(u16 unit) const {
+    const u8* page = page_of(unit / kMappingPageEntries);
+    return page != nullptr ? MappingEntry{word(page, unit % kMappingPageEntries)} : MappingEntry{};
+  }
+
+  [[nodiscard]] u16 expansion_length(MappingEntry expansion) const { return word(expansions_, expansion.value()); }
+
+  [[nodiscard]] u16 expansion_unit(MappingEntry expansion, u32 index) const {
+    return word(expansions_, expansion.value() + 1 + index);
+  }
+
+  /** What the pair of a block's high surrogate and `low` becomes; 0 when it stays. */
+  [[nodiscard]] u32 supplementary(MappingEntry block, u16 low) const {
+    return word(supplementary_, block.value() + low % kMappingBlockEntries);
+  }
+
+ private:
+  static const u8* slot(const lxauxmap& map, MappingSlot index) {
+    return reinterpret_cast<const u8*>(&map) + map.offsets[index];
+  }
+
+  const u8* directory_;
+  const u8* pages_;
+  const u8* expansions_;
+  const u8* supplementary_;
+};
 
 }  // namespace vornik::nls
