@@ -14,7 +14,7 @@ namespace {
 DataObjects shipped_objects() {
   DataObjects all;
   const auto ship = [&](DataObjects family) { std::ranges::move(family, std::back_inserter(all)); };
-  // ship(charset_objects());
+  ship(charset_objects());
 
   // ship(sort_objects());
 
