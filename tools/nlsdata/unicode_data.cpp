@@ -166,7 +166,7 @@ std::u16string utf16_of(std::u32string_view text) {
   std::u16string units;
   for (const char32_t code : text) {
     u16 parts[2];
-    units.append(parts, nls::utf16::put(parts, nls::utf16::packed(code)));
+    units.append(parts, parts + nls::utf16::put(parts, nls::utf16::packed(code)));
   }
   return units;
 }

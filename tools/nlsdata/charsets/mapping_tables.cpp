@@ -3,6 +3,7 @@
 #include "nls/charset/mapping_tables.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "nls/records/repertoire_index.h"

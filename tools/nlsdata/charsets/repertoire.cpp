@@ -117,15 +117,18 @@ Repertoire shifted_repertoire(const char* name) {
 }
 
 Repertoire cns_repertoire() {
-  constexpr u32 kSingleShift = 0x8E;
-  constexpr u32 kToEucPlane = 0x20 << 16;  // the converter's plane bytes start at 0x81, those of EUC at 0xA1
-  Converter converter("cns-11643-1992");
+  constexpr u32 kFirstPlane = 0x8EA1;
+  constexpr u32 kSecondPlane = 0x8EA2;
+  Converter converter("EUC-TW");
   Repertoire repertoire = ascii_repertoire();
-  repertoire.lengths[kSingleShift] = 4;
-  for_each_code(Form{{0x81, 0x82}, kGraphic, kGraphic}, [&](u32 code) {
-    const auto mapping = converter.mapping(code, 3);
-    if (!mapping || mapping->value > 0xFFFF) return;
-    repertoire.add({kSingleShift << 24 | (code + kToEucPlane) | kHighBits, 4, mapping->value, mapping->round_trip});
+  repertoire.lengths[kFirstPlane >> 8] = 4;
+  const auto add = [&](u32 code, const std::optional<Mapping>& mapping) {
+    if (mapping && mapping->value <= 0xFFFF) repertoire.add({code, 4, mapping->value, mapping->round_trip});
+  };
+  for_each_code(Form{kGraphic, kGraphic}, [&](u32 place) {
+    const u32 code = place | kHighBits;
+    add(kFirstPlane << 16 | code, converter.mapping(code, 2));  // EUC-TW has a short form for this plane
+    add(kSecondPlane << 16 | code, converter.mapping(kSecondPlane << 16 | code, 4));
   });
   return repertoire;
 }

@@ -53,7 +53,7 @@ const ConvertedSet kEastAsianSets[] = {
   {{LXCS_ID_EUC_KR, "EUC-KR", kAscii}, "EUC-KR", SingleBytes::Ascii,
    {{kEuc, kEuc}}},
   {{LXCS_ID_GB2312, "GB2312", kAscii}, "GB2312", SingleBytes::Ascii,
-   {{kEuc, kEuc}}},
+   {{{0xA1, 0xFD}, kEuc}, {{0xFE, 0xFE}, {0xA1, 0xDF}}}},  // without the converter's additions, which HZ cannot spell
   {{860, "EUC-TW", kAscii | LXCS_FLAG_SUPPLEMENTARY}, "EUC-TW", SingleBytes::AsciiAndMore,
    {{kEuc, kEuc}, {{0x8E, 0x8E}, {0xA1, 0xB0}, kEuc, kEuc}}},
   {{880, "SHIFT-JIS", kAscii}, "Shift_JIS", SingleBytes::AsciiAndMore,
