@@ -28,7 +28,7 @@ constexpr std::array<u16, kRepertoireSize> repertoire_values() {
       {0x200B, 0x203E}, {0x20A7, 0x20AF}, {0x2116, 0x2126},  // punctuation, currencies, letter-like symbols
       {0x2219, 0x221E}, {0x2248, 0x2248}, {0x2260, 0x2265}, {0x2320, 0x2321},  // mathematics
       {0x2500, 0x25A0},                                                        // box drawing
-      {0xF8C1, 0xF8C8},  // the free bytes of TIS-620
+      {0xF8C1, 0xF8C8},                                                        // the free bytes of TIS-620
   };
   std::array<u16, kRepertoireSize> values{};
   values.fill(0xFFFD);

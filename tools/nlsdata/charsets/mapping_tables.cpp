@@ -189,9 +189,10 @@ void add_jis_tables(CharsetDraft& draft) {
     if (const Mapping* character = repertoire.find(value)) preferred.append(preferred_pair(value, *character));
   }
   for (char32_t value = kFirstHalfWidth; value <= kLastHalfWidth; ++value) {
-    preferred.append(draft.record.id == LXCS_ID_ISO2022JP_FULLKANA
-                         ? preferred_pair(value, repertoire.at(full_width_kana(value)))
-                         : PreferredMapping{.code = value, .low = narrow<u8>(kGraphic.first + value - kFirstHalfWidth)});
+    preferred.append(
+        draft.record.id == LXCS_ID_ISO2022JP_FULLKANA
+            ? preferred_pair(value, repertoire.at(full_width_kana(value)))
+            : PreferredMapping{.code = value, .low = narrow<u8>(kGraphic.first + value - kFirstHalfWidth)});
   }
   draft.record.counts[kPreferredJisSlot] = narrow<u16>(preferred.size() / sizeof(PreferredMapping));
 }
