@@ -55,14 +55,14 @@ void ldxx_parse_context_term(ldxx_parse_context** cell);
  * ldxstd for text without the blanks around it, with a fast parser for plain digits, names and separators in front.
  * `*road` receives the LDX_ROAD_* taken, which the parse context counts.
  */
-void ldxstd1(ldxctx* ctx, ldxx_parse_context* parse, ldxdate* out, const ldxdate* reference, const void* text,
+void ldxstd1(ldxctx* ctx, ldxx_parse_context* cache, ldxdate* out, const ldxdate* reference, const void* text,
              u64 length, const ldxfmt* format, u8* road);
 
 /** Copies the counts of the full, the fast and the handed-over parses. */
-void ldxstd_get_stat(const ldxx_parse_context* parse, u32 counts[3]);
+void ldxstd_get_stat(const ldxx_parse_context* cache, u32 counts[3]);
 
 /** Clears the three counts and returns 0. */
-i32 ldxstd_reset_stat(ldxx_parse_context* parse);
+i32 ldxstd_reset_stat(ldxx_parse_context* cache);
 
 /** The mode of ldxstdnew. */
 enum {
@@ -83,11 +83,11 @@ enum {
 };
 
 /**
- * One pass of the full parser; returns 0 when it wrote the date. NLS must be up. `parse` (a ready one) and `defaulted`
+ * One pass of the full parser; returns 0 when it wrote the date. `cache` (a ready one) and `defaulted`
  * may be null. In every mode it raises 1822, 1848 for day 366 of a common year, and the errors of a default format or
  * a reference date that cannot be used.
  */
-i32 ldxstdnew(ldxctx* ctx, const ldxx_parse_context* parse, ldxdate* out, const ldxdate* reference, const void* text,
+i32 ldxstdnew(ldxctx* ctx, const ldxx_parse_context* cache, ldxdate* out, const ldxdate* reference, const void* text,
               u64 length, const ldxfmt* format, u32 mode, u32* defaulted);
 
 VORNIK_API_END

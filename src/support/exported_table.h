@@ -18,7 +18,7 @@ constexpr auto tabulate(Rule rule) {
 
 /**
  * Defines the C array `name` of a public header by a constant std::array. The language cannot initialise the one from
- * the other, so the name becomes an alias of the std::array.
+ * the other, so the name becomes an alias of the std::array. Inside a namespace it would not be exported.
  */
 #define VORNIK_DEFINE_TABLE(name, ...)                                          \
   static constexpr auto name##_entries __asm__(#name "_entries") = __VA_ARGS__; \

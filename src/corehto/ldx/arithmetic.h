@@ -1,0 +1,27 @@
+// Moving a date.
+#pragma once
+
+#include "src/corehto/ldx/context.h"
+#include "src/corehto/ldx/locale.h"
+
+namespace vornik::date {
+
+/** ldxads in place. */
+Error add_days(ldxdate& date, i32 days, i32 seconds = 0);
+
+/** The Gregorian ldxadm in place. */
+Error add_months(ldxdate& date, i32 months);
+
+/** Asks the handle's user calendar, if it has one, to do an operation; true when it has done it. */
+template <class Operation>
+bool done_by_user_calendar(ldxctx* ctx, Operation operation) {
+  if (!has_user_calendar(ctx->handle)) return false;
+  bool done = false;
+  with_nls(ctx, [&] {
+    done = operation();
+    return LDX_OK;
+  });
+  return done;
+}
+
+}  // namespace vornik::date

@@ -1,0 +1,183 @@
+// The Julian and Gregorian calendars as pure functions. They are total: any bytes give some result.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "ldx.h"
+
+namespace vornik::date {
+
+inline constexpr i32 kMonthsPerYear = 12;
+inline constexpr i32 kDaysPerWeek = 7;
+inline constexpr i32 kSecondsPerMinute = 60;
+inline constexpr i32 kSecondsPerHour = 3600;
+inline constexpr i32 kSecondsPerDay = 86400;
+inline constexpr i32 kNoon = 12;
+
+inline constexpr i32 kFebruary = 2;
+inline constexpr i32 kMarch = 3;
+inline constexpr i32 kDecember = 12;
+
+/** The calendar reform: 15 October 1582 followed 4 October. */
+inline constexpr i32 kReformYear = 1582;
+inline constexpr i32 kReformMonth = 10;
+inline constexpr i32 kFirstGregorianDay = 15;
+inline constexpr i32 kDroppedDays = 10;
+inline constexpr i32 kFirstGregorianDayNumber = 2299161;
+
+inline constexpr std::array<i32, 14> kDaysBeforeMonth{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+/** The remainder that is never negative. */
+constexpr i32 floor_mod(i64 value, i32 divisor) {
+  const auto remainder = static_cast<i32>(value % divisor);
+  return remainder < 0 ? remainder + divisor : remainder;
+}
+
+constexpr i64 floor_div(i64 value, i32 divisor) { return (value - floor_mod(value, divisor)) / divisor; }
+
+constexpr bool is_valid_year(i64 year) { return year >= LDX_FIRST_YEAR && year <= LDX_LAST_YEAR && year != 0; }
+
+/** The first year is common, so that day 366 is the first day of the second. */
+constexpr bool is_leap_year(i64 year) {
+  if (year % 4 != 0) return false;
+  return year > kReformYear ? year % 100 != 0 || year % 400 == 0 : year != LDX_FIRST_YEAR;
+}
+
+constexpr i32 days_in_year(i64 year) { return is_leap_year(year) ? 366 : 365; }
+
+constexpr bool is_missing_leap_day(i32 year, i32 day_of_year) { return day_of_year == 366 && !is_leap_year(year); }
+
+constexpr i32 days_before_month(i64 year, i32 month) {
+  return kDaysBeforeMonth[std::clamp(month, 0, kDecember + 1)] + (month >= kMarch && is_leap_year(year) ? 1 : 0);
+}
+
+/** 0 for what is no month. */
+constexpr i32 days_in_month(i32 year, u8 month) {
+  return days_before_month(year, month + 1) - days_before_month(year, month);
+}
+
+constexpr bool is_last_day_of_month(const ldxdate& date) { return date.day == days_in_month(date.year, date.month); }
+
+/** Counts the days of the gap of 1582 too. */
+constexpr i32 day_of_year(const ldxdate& date) { return days_before_month(date.year, date.month) + date.day; }
+
+constexpr bool is_in_gap(const ldxdate& date) {
+  return date.year == kReformYear && date.month == kReformMonth && date.day < kFirstGregorianDay &&
+         date.day >= kFirstGregorianDay - kDroppedDays;
+}
+
+/** Moves a date of the gap of 1582 to the first Gregorian day. */
+constexpr void leave_gap(ldxdate& date) {
+  if (is_in_gap(date)) date.day = kFirstGregorianDay;
+}
+
+/* Day numbers */
+
+constexpr i64 days_before_year(i64 year) {
+  if (year == LDX_FIRST_YEAR) return 0;
+  const i64 julian = 365 * (year - LDX_FIRST_YEAR) + (year - LDX_FIRST_YEAR - 1) / 4;
+  return year <= kReformYear ? julian : julian - kDroppedDays - (year - 1501) / 100 + (year - 1201) / 400;
+}
+
+constexpr i32 day_number(i32 year, i32 month, i32 day) {
+  const bool after_gap =
+      year == kReformYear && (month > kReformMonth || (month == kReformMonth && day >= kFirstGregorianDay));
+  return static_cast<i32>(days_before_year(year) + days_before_month(year, month) + day -
+                          (after_gap ? kDroppedDays : 0));
+}
+
+constexpr i32 day_number(const ldxdate& date) { return day_number(date.year, date.month, date.day); }
+
+/** Sets month and day from a day of the date's year. */
+constexpr void set_day_of_year(ldxdate& date, u32 day) {
+  // With a February of 30 days, the months start at the multiples of 30.55 days.
+  const u32 leap_day = is_leap_year(date.year) ? 1 : 0;
+  const u32 count = 91 + (day > kDaysBeforeMonth[kMarch] + leap_day ? day + 2 - leap_day : day);
+  const u32 months = 100 * count / 3055;
+  date.month = static_cast<u8>(months - 2);
+  date.day = static_cast<u8>(count - 3055 * months / 100);
+}
+
+namespace detail {
+
+inline constexpr u32 kDaysPer4Years = 1461;
+inline constexpr u64 kDaysPer400Years = 146097;
+inline constexpr u32 kFirstOfMarchInYear0 = 1721120;  // by the Gregorian rules
+
+constexpr void set_julian_day(ldxdate& date, u32 number) {
+  date.year = static_cast<i16>(LDX_FIRST_YEAR + static_cast<i32>(4 * number / kDaysPer4Years));
+  set_day_of_year(date, number - static_cast<u32>(days_before_year(date.year)));
+}
+
+constexpr void set_gregorian_day(ldxdate& date, u32 number) {
+  // Years that start in March have their leap day last.
+  const u64 quarter_days = 4 * u64{number - kFirstOfMarchInYear0} + 3;
+  const auto century = static_cast<u32>(quarter_days / kDaysPer400Years);
+  const u32 in_century = static_cast<u32>(quarter_days % kDaysPer400Years) | 3;
+  const u32 day_from_march = in_century % kDaysPer4Years / 4;
+  const u32 month_from_march = (5 * day_from_march + 2) / 153;
+  const bool next_year = month_from_march > kDecember - kMarch;
+  date.year = static_cast<i16>(100 * century + in_century / kDaysPer4Years + (next_year ? 1 : 0));
+  date.month = static_cast<u8>(month_from_march + kMarch - (next_year ? kMonthsPerYear : 0));
+  date.day = static_cast<u8>(day_from_march - (153 * month_from_march + 2) / 5 + 1);
+}
+
+}  // namespace detail
+
+/** Sets year, month and day from a positive day number. */
+constexpr void set_day_number(ldxdate& date, i32 number) {
+  if (number < kFirstGregorianDayNumber) {
+    detail::set_julian_day(date, static_cast<u32>(number));
+  } else {
+    detail::set_gregorian_day(date, static_cast<u32>(number));
+  }
+}
+
+/* Time of day */
+
+constexpr i32 seconds_of_day(const ldxdate& date) {
+  return date.hour * kSecondsPerHour + date.minute * kSecondsPerMinute + date.second;
+}
+
+constexpr void set_seconds_of_day(ldxdate& date, i32 seconds) {
+  date.hour = static_cast<u8>(seconds / kSecondsPerHour);
+  date.minute = static_cast<u8>(seconds % kSecondsPerHour / kSecondsPerMinute);
+  date.second = static_cast<u8>(seconds % kSecondsPerMinute);
+}
+
+/* Weeks */
+
+/** 0 for Monday to 6 for Sunday. */
+constexpr i32 days_since_monday(i64 number) { return floor_mod(number, kDaysPerWeek); }
+
+/** 0 for Sunday to 6 for Saturday. */
+constexpr i32 days_since_sunday(i64 number) { return days_since_monday(number + 1); }
+
+/** 1 to 7, in a week that starts `first_weekday` days after a Sunday. */
+constexpr i32 weekday_number(i32 since_sunday, i32 first_weekday) {
+  return floor_mod(i64{since_sunday} - first_weekday, kDaysPerWeek) + 1;
+}
+
+/** The day of the year on which ISO week 1 starts: -2 to 4. */
+constexpr i32 iso_year_start(i32 year) {
+  constexpr i32 kDayInFirstWeek = 4;
+  return kDayInFirstWeek - days_since_monday(day_number(year, 1, kDayInFirstWeek));
+}
+
+constexpr i32 iso_year(const ldxdate& date) {
+  const i32 day = day_of_year(date);
+  if (day < iso_year_start(date.year)) return date.year - 1;
+  return day - days_in_year(date.year) >= iso_year_start(date.year + 1) ? date.year + 1 : date.year;
+}
+
+/** Weeks are counted in days of the year, so those of 1582 take no notice of its gap. */
+constexpr i32 iso_week(const ldxdate& date) {
+  const auto week_of = [](i32 year, i32 day) { return (day - iso_year_start(year) + kDaysPerWeek) / kDaysPerWeek; };
+  const i32 day = day_of_year(date);
+  const i32 week = week_of(date.year, day);
+  if (week == 0) return week_of(date.year - 1, day + days_in_year(date.year - 1));
+  return week == 53 && iso_year_start(date.year + 1) <= 1 ? 1 : week;
+}
+
+}  // namespace vornik::date

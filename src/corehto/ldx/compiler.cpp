@@ -1,0 +1,120 @@
+// Whole formats: what is refused before the scan, and which elements cannot be read together.
+#include "src/corehto/ldx/compiler.h"
+
+#include "src/corehto/ldx/elements.h"
+#include "src/corehto/ldx/scanner.h"
+#include "src/corehto/ldx/text_reader.h"
+
+extern "C" {
+
+const u8 ldxpme1[] = {LDX_ITEM_DDD, LDX_ITEM_J, 0};
+const u8 ldxpme2[] = {LDX_ITEM_Y,     LDX_ITEM_YY,     LDX_ITEM_YYY,
+                      LDX_ITEM_YYYY,  LDX_ITEM_SYYYY,  LDX_ITEM_NYYYY,
+                      LDX_ITEM_Y_YYY, LDX_ITEM_SY_YYY, 0};
+const u8 ldxpme3[] = {LDX_ITEM_HH12, LDX_ITEM_HH24, 0};
+const u8 ldxpme4[] = {LDX_ITEM_AM, LDX_ITEM_AM_DOTTED, 0};
+const u8 ldxpme5[] = {LDX_ITEM_AD, LDX_ITEM_AD_DOTTED, 0};
+const u8 ldxpme6[] = {LDX_ITEM_MONTH, LDX_ITEM_MON, LDX_ITEM_MM, LDX_ITEM_RM, 0};
+const u8 ldxpme7[] = {LDX_ITEM_DAY, LDX_ITEM_DY, LDX_ITEM_D, 0};
+const u8 ldxpme8[] = {LDX_ITEM_AM, LDX_ITEM_AM_DOTTED, LDX_ITEM_HH24, 0};
+const u8 ldxpme9[] = {LDX_ITEM_SYYYY, LDX_ITEM_NYYYY, LDX_ITEM_SY_YYY, LDX_ITEM_AD, LDX_ITEM_AD_DOTTED, 0};
+
+const ldxconflict ldxpmxa[10] = {
+    {LDX_ERROR_JULIAN_DAY_WITH_DAY_OF_YEAR, ldxpme1},
+    {LDX_ERROR_YEAR_TWICE, ldxpme2},
+    {LDX_ERROR_HOUR_TWICE, ldxpme3},
+    {LDX_ERROR_MERIDIAN_TWICE, ldxpme4},
+    {LDX_ERROR_BC_TWICE, ldxpme5},
+    {LDX_ERROR_MONTH_TWICE, ldxpme6},
+    {LDX_ERROR_WEEKDAY_TWICE, ldxpme7},
+    {LDX_ERROR_MERIDIAN_WITH_HH24, ldxpme8},
+    {LDX_ERROR_BC_WITH_SIGNED_YEAR, ldxpme9},
+    {0, nullptr},
+};
+}
+
+namespace vornik::date {
+namespace {
+
+/** The elements that an input format has shown so far. */
+class InputElements {
+ public:
+  Error add(u8 code) {
+    if (code == LDX_ITEM_LITERAL || code == LDX_ITEM_FX) return LDX_OK;
+    if (count(code) != 0) return LDX_ERROR_ELEMENT_TWICE;
+    seen_ |= u64{1} << code;
+    return is_output_only(code) ? LDX_ERROR_NOT_FOR_INPUT : LDX_OK;
+  }
+
+  Error first_conflict() const {
+    for (const ldxconflict* conflict = ldxpmxa; conflict->codes != nullptr; ++conflict) {
+      u32 present = 0;
+      for (const u8* code = conflict->codes; *code != 0; ++code) present += count(*code);
+      if (present > 1) return static_cast<Error>(conflict->error);
+    }
+    return LDX_OK;
+  }
+
+ private:
+  u32 count(u8 code) const { return seen_ >> code & 1; }
+
+  u64 seen_ = 0;
+};
+
+bool starts_with_zero_character(const lxhnd* handle, Bytes text) {
+  const u64 unit_size = (handle->flags & LX_HANDLE_WIDE_TABLES) != 0 ? 2 : 1;
+  return text.size() >= unit_size && text[0] == 0 && text[unit_size - 1] == 0;
+}
+
+/** UTF-16 is left to its scanner. */
+bool has_unquoted_multibyte_character(const ldxctx* ctx, Bytes text) {
+  const Locale locale{ctx};
+  if (locale.is_single_byte() || is_utf16(ctx->handle)) return false;
+  bool quoted = false;
+  for (TextReader reader{locale, text}; !reader.at_end(); reader.advance()) {
+    if (reader.is(locale.symbols().quote)) quoted = !quoted;
+    if (!quoted && !reader.is_single_byte()) return true;
+  }
+  return false;
+}
+
+Error scan_all(FormatScanner& scanner, Direction direction) {
+  InputElements elements;
+  for (;;) {
+    const Scanned item = scanner.next();
+    if (item.error != LDX_OK) return item.error;
+    if (item.code == LDX_ITEM_END) return direction == Direction::Input ? elements.first_conflict() : LDX_OK;
+    if (const Error error = direction == Direction::Input ? elements.add(item.code) : LDX_OK) return error;
+  }
+}
+
+i32 compile_for_caller(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
+  Compiled compiled;
+  with_nls(ctx, [&] {
+    compiled = compile_format(ctx, text, out, direction);
+    return compiled.error;
+  });
+  return static_cast<i32>(compiled.size);
+}
+
+}  // namespace
+
+Compiled compile_format(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
+  if (direction == Direction::Input && starts_with_zero_character(ctx->handle, text)) {
+    return {.error = LDX_ERROR_NOT_FOR_INPUT};
+  }
+  if (has_unquoted_multibyte_character(ctx, text)) return {.error = LDX_ERROR_UNKNOWN_ELEMENT};
+  FormatScanner scanner{ctx, text, out};
+  const Error error = scan_all(scanner, direction);
+  return {out.size() - scanner.room(), error};
+}
+
+extern "C" i32 ldxsti(ldxctx* ctx, const void* text, u8 length, ldxfmt* out, u8 capacity) {
+  return compile_for_caller(ctx, bytes_of(text, length), {out, capacity}, Direction::Input);
+}
+
+extern "C" i32 ldxsto(ldxctx* ctx, const void* text, u8 length, ldxfmt* out, u8 capacity) {
+  return compile_for_caller(ctx, bytes_of(text, length), {out, capacity}, Direction::Output);
+}
+
+}  // namespace vornik::date

@@ -1,0 +1,61 @@
+// Between the three representations of a date, and the weeks of a day.
+#include "src/corehto/ldx/calendar.h"
+#include "src/corehto/ldx/context.h"
+#include "src/corehto/ldx/external_date.h"
+#include "src/corehto/ldx/locale.h"
+#include "src/support/exported_table.h"
+
+VORNIK_DEFINE_TABLE(ldxdom, vornik::date::kDaysBeforeMonth);
+
+namespace vornik::date {
+
+extern "C" void ldxeti(ldxctx* /*ctx*/, const ldxextdate* in, ldxdate* out) { *out = to_internal(*in); }
+
+extern "C" void ldxite(ldxctx* /*ctx*/, const ldxdate* in, ldxextdate* out) { *out = to_external(*in); }
+
+extern "C" i32 ldxctj(ldxctx* /*ctx*/, i32 year, i32 month, i32 day) { return day_number(year, month, day); }
+
+extern "C" void ldxjtc(ldxctx* ctx, i32 day_number, i16* year, u8* month, u8* day) {
+  const ldxjday midnight{day_number, 0};
+  ldxdate date;
+  ldxdfd(ctx, &midnight, &date);
+  *year = date.year;
+  *month = date.month;
+  *day = date.day;
+}
+
+extern "C" void ldxdyc(ldxctx* ctx, i32 year, i32 day_of_year, u8* month, u8* day) {
+  ldxdate date{};
+  date.year = static_cast<i16>(year);
+  if (is_missing_leap_day(date.year, day_of_year)) return ldxerr(ctx, LDX_ERROR_DAY_OF_YEAR);
+  set_day_of_year(date, static_cast<u32>(day_of_year));
+  *month = date.month;
+  *day = date.day;
+}
+
+extern "C" void ldxdtd(ldxctx* /*ctx*/, const ldxdate* in, ldxjday* out) {
+  *out = {day_number(*in), seconds_of_day(*in)};
+}
+
+extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
+  const ldxjday moment = *in;
+  *out = {};
+  if (moment.day < 1) return ldxerr(ctx, LDX_ERROR_JULIAN_DAY);
+  set_day_number(*out, moment.day);
+  set_seconds_of_day(*out, moment.seconds);
+}
+
+extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) {
+  i32 first = 0;
+  with_nls(ctx, [&] {
+    first = first_weekday(ctx->handle, ctx->area);
+    return LDX_OK;
+  });
+  return weekday_number(days_since_sunday(day_number), first);
+}
+
+extern "C" i32 ldxisw(ldxctx* /*ctx*/, const ldxdate* date) { return iso_week(*date); }
+
+extern "C" i32 ldxisy(ldxctx* /*ctx*/, const ldxdate* date) { return iso_year(*date); }
+
+}  // namespace vornik::date

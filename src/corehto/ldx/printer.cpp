@@ -1,0 +1,297 @@
+// A date as text.
+#include <cstdlib>
+
+#include "src/corehto/ldx/batch.h"
+#include "src/corehto/ldx/calendar.h"
+#include "src/corehto/ldx/format_item.h"
+#include "src/corehto/ldx/keywords.h"
+#include "src/corehto/ldx/text_writer.h"
+#include "src/corehto/ldx/utf16.h"
+
+namespace vornik::date {
+namespace {
+
+constexpr u64 kElementSize = 256;
+constexpr u64 kCalendarNameMax = 30;
+constexpr i32 kUtf16TextMax = 255;
+
+constexpr StatusError kPrintingErrors[] = {
+    {LX_STATUS_NO_ROOM, LDX_ERROR_NO_ROOM},
+    {LX_STATUS_NO_NUMBER, LDX_ERROR_NOT_A_NUMBER},
+    {LX_STATUS_BAD_ROMAN_MONTH, LDX_ERROR_MONTH},
+    {LX_STATUS_BAD_CALENDAR_DAY, LDX_ERROR_DAY_NOT_IN_MONTH},
+    {LX_STATUS_BAD_CALENDAR_MONTH, LDX_ERROR_MONTH},
+    {LX_STATUS_BEFORE_EPOCH, LDX_ERROR_YEAR},
+    {LX_STATUS_OUTSIDE_ERAS, LDX_ERROR_OUTSIDE_CALENDAR},
+    {LX_STATUS_NO_ERA, LDX_ERROR_ERA},
+};
+
+constexpr i32 century_of(i32 year) { return year >= 1 ? (year - 1) / 100 + 1 : (year + 1) / 100 - 1; }
+
+constexpr i32 week_of(i32 day) { return (day + kDaysPerWeek - 1) / kDaysPerWeek; }
+
+constexpr i32 clock_hour(i32 hour) {
+  if (hour == 0) return kNoon;
+  return hour > kNoon ? hour - kNoon : hour;
+}
+
+constexpr u32 digit_count(u32 value) {
+  u32 count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
+}
+
+class Printer {
+ public:
+  Printer(ldxctx* ctx, const ldxdate& date) : ctx_{ctx}, locale_{ctx}, gregorian_{date} {}
+
+  Error print(const ldxfmt* format, std::span<u8> buffer, u64& length) {
+    if (!to_calendar_date(handle(), date_, gregorian_, era_, area())) return nls_error();
+    if (const Error error = resolve_format(ctx_, format)) return error;
+    TextWriter out{locale_, buffer};
+    for (Item item{format}; !item.is_end(); item = item.next()) {
+      if (const Error error = item.is_literal() ? out.append(item.text()) : print_element(item, out)) return error;
+    }
+    length = out.text().size();
+    out.repeat(0);  // a text that fills the room goes without
+    return LDX_OK;
+  }
+
+ private:
+  lxhnd* handle() const { return locale_.handle(); }
+  lxglo* area() const { return locale_.area(); }
+
+  Error nls_error() const { return error_for(area()->status, kPrintingErrors, LDX_ERROR_NLS); }
+
+  /** Appends what an NLS call has written, unless it left a status. */
+  Error append_result(Bytes text, TextWriter& out) const {
+    return area()->status == LX_STATUS_OK ? out.append(text) : nls_error();
+  }
+
+  Error print_element(Item item, TextWriter& out) const {
+    switch (item.code()) {
+      case LDX_ITEM_FX: return LDX_OK;
+      case LDX_ITEM_FM: return LDX_ERROR_INTERNAL;
+      case LDX_ITEM_E: return write_era(LXE_ITEM_ERA_ABBREVIATION, out);
+      case LDX_ITEM_EE: return write_era(LXE_ITEM_ERA_NAME, out);
+      default: break;
+    }
+    const bool has_letters = item.attributes().is_name() || item.has(LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL);
+    return has_letters ? print_in_case(item, out) : write_number(item, out);
+  }
+
+  /** Writes an element aside in small letters, or as the language has it, and then gives it its case. */
+  Error print_in_case(Item item, TextWriter& out) const {
+    u8 buffer[kElementSize];
+    TextWriter aside{locale_, buffer};
+    if (const Error error = item.attributes().is_name() ? write_padded_name(item, aside) : write_number(item, aside)) {
+      return error;
+    }
+    if (item.has(LDX_MODIFIER_INITCAP)) return write_in_case(aside.text(), LXS_INITCAP, out);
+    return item.has(LDX_MODIFIER_CAPITALS) ? write_in_case(aside.text(), LXS_UPPER, out) : out.append(aside.text());
+  }
+
+  Error write_in_case(Bytes text, u32 letter_case, TextWriter& out) const {
+    u8 converted[2 * kElementSize];
+    const u32 flags = letter_case | LXS_EXACT_LENGTH;
+    const u64 length = lxsCnvCase(converted, sizeof converted, text.data(), text.size(), flags, handle(), area());
+    return append_result({converted, length}, out);
+  }
+
+  /* Numbers */
+
+  /** Weeks, weekdays, centuries and counted days are the Gregorian ones in every calendar. */
+  i32 value_of(u8 code) const {
+    switch (code) {
+      case LDX_ITEM_CC:
+      case LDX_ITEM_SCC: return century_of(gregorian_.year);
+      case LDX_ITEM_I: return iso_year(date_) % 10;
+      case LDX_ITEM_IY: return iso_year(date_) % 100;
+      case LDX_ITEM_IYY: return iso_year(date_) % 1000;
+      case LDX_ITEM_IYYY: return iso_year(date_);
+      case LDX_ITEM_Y: return date_.year % 10;
+      case LDX_ITEM_YY:
+      case LDX_ITEM_RR: return date_.year % 100;
+      case LDX_ITEM_YYY: return date_.year % 1000;
+      case LDX_ITEM_Q: return (date_.month + 2) / 3;
+      case LDX_ITEM_MM: return date_.month;
+      case LDX_ITEM_IW: return iso_week(gregorian_);
+      case LDX_ITEM_WW: return week_of(day_of_year(gregorian_));
+      case LDX_ITEM_W: return week_of(date_.day);
+      case LDX_ITEM_D: return ldxdow(ctx_, day_number(gregorian_));
+      case LDX_ITEM_DD: return date_.day;
+      case LDX_ITEM_DDD: return day_of_year(gregorian_);
+      case LDX_ITEM_HH24: return date_.hour;
+      case LDX_ITEM_HH12: return clock_hour(date_.hour);
+      case LDX_ITEM_MI: return date_.minute;
+      case LDX_ITEM_SS: return date_.second;
+      case LDX_ITEM_SSSSS: return seconds_of_day(date_);
+      case LDX_ITEM_J: return day_number(gregorian_);
+      default: return date_.year;
+    }
+  }
+
+  /** A blank stands for the plus sign, except in NYYYY. */
+  Error write_sign(u8 code, i32 value, TextWriter& out) const {
+    if (value < 0) return out.repeat(locale_.symbols().minus);
+    return code == LDX_ITEM_NYYYY ? LDX_OK : out.repeat(locale_.symbols().blank);
+  }
+
+  Error write_number(Item item, TextWriter& out) const {
+    const i32 value = value_of(item.code());
+    const auto magnitude = static_cast<u32>(std::abs(value));
+    if (const Error error = item.attributes().is_signed() ? write_sign(item.code(), value, out) : LDX_OK) return error;
+    const bool ordinal = item.has(LDX_MODIFIER_ORDINAL);
+    u8 words[kElementSize];
+    if (item.has(LDX_MODIFIER_SPELLED)) {
+      const u32 flags = ordinal ? LXS_SPELL_ORDINAL : 0;
+      return append_words(words, lxspln(handle(), magnitude, words, sizeof words, flags, area()), out);
+    }
+    if (const Error error = write_digits(item, magnitude, out)) return error;
+    return ordinal ? append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out) : LDX_OK;
+  }
+
+  static Error append_words(const u8* words, const u8* end, TextWriter& out) {
+    return end == nullptr ? LDX_ERROR_NO_ROOM : out.append({words, end});
+  }
+
+  /** Outside FM the digits fill the element's width and may not exceed it, but for the hundredth century. */
+  Error write_digits(Item item, u32 value, TextWriter& out) const {
+    const Attributes& attributes = item.attributes();
+    const u32 width = item.has(LDX_MODIFIER_FILL) ? attributes.width() - (attributes.is_signed() ? 1 : 0) : 0;
+    if (attributes.is_grouped()) return write_by_nls(value, width, LXS_NUM_DECIMAL | LXS_NUM_GROUPED, out);
+
+    const u32 count = std::max(digit_count(value), width);
+    const bool too_wide = width != 0 && count > width && item.code() != LDX_ITEM_CC && item.code() != LDX_ITEM_SCC;
+    if (too_wide || count > out.room()) return LDX_ERROR_NO_ROOM;
+    const u8 zero = locale_.symbols().zero;
+    u8* const first = out.extend(count);
+    for (u8* digit = first + count; digit != first; value /= 10) *--digit = static_cast<u8>(zero + value % 10);
+    return LDX_OK;
+  }
+
+  Error write_by_nls(u32 value, u32 width, u64 notation, TextWriter& out) const {
+    u8 text[16];
+    return append_result({text, lxsCnvIntToNumStr(text, sizeof text, value, width, notation, handle(), area())}, out);
+  }
+
+  /* Names */
+
+  /** `out` holds nothing else. */
+  Error write_padded_name(Item item, TextWriter& out) const {
+    const Attributes& attributes = item.attributes();
+    if (const Error error = write_name(item.code(), out)) return error;
+    if (!item.has(LDX_MODIFIER_FILL) || !attributes.is_padded()) return LDX_OK;
+    const u64 width = item.code() == LDX_ITEM_RM
+                          ? attributes.width()
+                          : lxhninfo(handle(), LX_ITEM_MONTH_COLUMNS + attributes.width(), area());
+    const u64 columns = lxsCntDisp(out.text().data(), out.text().size(), LXS_NUL_TERMINATED, handle(), area());
+    return columns < width ? out.repeat(locale_.symbols().blank, width - columns) : LDX_OK;
+  }
+
+  Error write_name(u8 code, TextWriter& out) const {
+    switch (code) {
+      case LDX_ITEM_YEAR:
+      case LDX_ITEM_SYEAR: return write_spelled_year(code, out);
+      case LDX_ITEM_MONTH:
+      case LDX_ITEM_MON: return write_month(code, out);
+      case LDX_ITEM_DAY:
+      case LDX_ITEM_DY: return write_language_name(code, days_since_sunday(day_number(gregorian_)), out);
+      case LDX_ITEM_AM:
+      case LDX_ITEM_AM_DOTTED: return write_indicator(code, date_.hour >= kNoon, out);
+      case LDX_ITEM_AD:
+      case LDX_ITEM_AD_DOTTED: return write_indicator(code, date_.year < 0, out);
+      default: return write_by_nls(date_.month, 0, LXS_NUM_ROMAN, out);
+    }
+  }
+
+  Error write_spelled_year(u8 code, TextWriter& out) const {
+    if (const Error error = code == LDX_ITEM_SYEAR ? write_sign(code, date_.year, out) : LDX_OK) return error;
+    u8 words[kElementSize];
+    const auto year = static_cast<u32>(std::abs(date_.year));
+    return append_words(words, lxsply(handle(), year, words, sizeof words, area()), out);
+  }
+
+  Error write_month(u8 code, TextWriter& out) const {
+    if (!has_user_calendar(handle())) return write_language_name(code, date_.month - 1, out);
+    const u32 item = code == LDX_ITEM_MONTH ? LXE_ITEM_MONTH_NAME : LXE_ITEM_MONTH_ABBREVIATION;
+    return write_calendar_name(item, date_.month, out);
+  }
+
+  Error write_indicator(u8 code, bool second, TextWriter& out) const {
+    if (code == undotted(code) || !locale_.speaks_american()) return write_language_name(undotted(code), second, out);
+    const ldxkeyword& dotted = dotted_indicator(locale_, code, second);
+    return write_in_case({dotted.name, dotted.length}, LXS_LOWER, out);
+  }
+
+  Error write_era(u32 item, TextWriter& out) const {
+    return era_ < 0 ? LDX_ERROR_CALENDAR_WITHOUT_ERAS : write_calendar_name(item, era_, out);
+  }
+
+  /** The element's name number `index`, from 0. */
+  Error write_language_name(u8 code, i32 index, TextWriter& out) const {
+    const Attributes& names = kAttributes[code];
+    if (index < 0 || index > names.maximum - names.minimum) return names.error;
+    u8 name[kElementSize];
+    return append_result(item_text(handle(), static_cast<u32>(names.minimum + index), name, area()), out);
+  }
+
+  Error write_calendar_name(u32 item, i32 number, TextWriter& out) const {
+    u8 name[129] = {};
+    lxeifndreq request{.length = sizeof name, .area = area(), .number = number, .buffer = name};
+    if (lxeifnd(handle(), &request, item) == 0) return nls_error();
+    u8 cut[kCalendarNameMax];
+    const u64 length = std::strlen(reinterpret_cast<const char*>(name));
+    return out.append({cut, lxsCpStr(cut, sizeof cut, name, length, LXS_EXACT_LENGTH, handle(), area())});
+  }
+
+  ldxctx* ctx_;
+  Locale locale_;
+  ldxdate gregorian_;
+  ldxdate date_{};  // in the handle's calendar
+  i32 era_ = LXE_NO_ERA;
+};
+
+/** Replaces the UTF-8 text at the start of `out`, which has at most half its size, by UTF-16. */
+Error widen(ldxctx* ctx, std::span<u8> out, u64& length) {
+  u8 wide[2 * (kUtf16TextMax + 1)];
+  const i32 wide_length = ldxutf8to16(ctx, out.data(), length, wide, sizeof wide);
+  if (wide_length < 0) return LDX_ERROR_NLS;
+  if (wide_length > kUtf16TextMax) return LDX_ERROR_NO_ROOM;
+  const bool terminated = length < out.size() / 2 && wide_length + 2 <= kUtf16TextMax;
+  length = static_cast<u64>(wide_length);
+  std::copy_n(wide, length + (terminated ? 2 : 0), out.data());
+  return LDX_OK;
+}
+
+/** With `utf16`, the context holds the twin of the caller's handle. */
+Error ldxdtsint(ldxctx* ctx, std::span<u8> out, const ldxdate& date, const ldxfmt* format, bool utf16, u32& result) {
+  u64 length = 0;
+  Error error = Printer{ctx, date}.print(format, utf16 ? out.first(out.size() / 2) : out, length);
+  if (error == LDX_OK && utf16) error = widen(ctx, out, length);
+  if (error == LDX_OK) result = static_cast<u32>(length);
+  return error;
+}
+
+}  // namespace
+
+extern "C" i32 ldxdts(ldxctx* ctx, void* out, u32 size, const ldxdate* date, const ldxfmt* format) {
+  const std::span buffer{static_cast<u8*>(out), static_cast<u16>(size)};
+  u32 length = 0;
+  with_text_handle(ctx, [&](bool utf16) { return ldxdtsint(ctx, buffer, *date, format, utf16, length); });
+  return static_cast<i32>(length);
+}
+
+extern "C" i32 ldxdtsarr(ldxctx* ctx, u8* const* out, const u16* sizes, const ldxdate* const* dates, u32 count,
+                         const ldxfmt* const* formats, u32* lengths, u32 flags, u32* done) {
+  *done = 0;
+  with_text_handle(ctx, [&](bool utf16) {
+    return for_each_element(count, done, [&](u32 i) {
+      const ldxfmt* format = operand_of(formats, i, flags, LDX_BATCH_ONE_FORMAT);
+      return ldxdtsint(ctx, {out[i], sizes[i]}, *dates[i], format, utf16, lengths[i]);
+    });
+  });
+  return LDX_OK;
+}
+
+}  // namespace vornik::date
