@@ -46,6 +46,10 @@ Error add_months(ldxdate& date, i32 months) {
   return LDX_OK;
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" void ldxadm(ldxctx* ctx, ldxdate* out, const ldxdate* in, i32 months) {
   ldxdate date = *in;
   if (done_by_user_calendar(ctx, [&] { return lxeadm(ctx->handle, out, &date, months, ctx->area) != 0; })) return;
@@ -70,5 +74,3 @@ extern "C" void ldxnxd(ldxctx* ctx, ldxdate* out, const ldxdate* in, i8 weekday)
   *out = *in;
   raise_if(ctx, add_days(*out, ahead > 0 ? ahead : ahead + kDaysPerWeek));
 }
-
-}  // namespace vornik::date

@@ -1,7 +1,7 @@
 // The batch forms of the conversions and the arithmetic.
 #include "src/corehto/ldx/batch.h"
 
-namespace vornik::date {
+using namespace vornik::date;
 
 extern "C" i32 ldxadmarr(ldxctx* ctx, ldxdate* const* out, const ldxdate* const* in, u32 count, const i32* months,
                          u32 flags, u32* done) {
@@ -72,5 +72,3 @@ extern "C" i32 ldxchkarr(ldxctx* ctx, const void* const* values, const u32* kind
   }
   return LDX_OK;
 }
-
-}  // namespace vornik::date

@@ -109,6 +109,10 @@ Compiled compile_format(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Directio
   return {out.size() - scanner.room(), error};
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" i32 ldxsti(ldxctx* ctx, const void* text, u8 length, ldxfmt* out, u8 capacity) {
   return compile_for_caller(ctx, bytes_of(text, length), {out, capacity}, Direction::Input);
 }
@@ -116,5 +120,3 @@ extern "C" i32 ldxsti(ldxctx* ctx, const void* text, u8 length, ldxfmt* out, u8 
 extern "C" i32 ldxsto(ldxctx* ctx, const void* text, u8 length, ldxfmt* out, u8 capacity) {
   return compile_for_caller(ctx, bytes_of(text, length), {out, capacity}, Direction::Output);
 }
-
-}  // namespace vornik::date

@@ -60,6 +60,10 @@ Error refresh_default_format(ldxctx* ctx, lxglo* area) {
   return LDX_OK;
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" void ldxnbeg(ldxctx* ctx, lxhnd* handle, ldxerrcb callback, void* callback_argument, lxobjtab* table,
                         lxglo* area) {
   std::memset(ctx, 0, sizeof *ctx);
@@ -103,5 +107,3 @@ extern "C" void ldxlxt(ldxctx* ctx, i32 brought_up) {
   lxlterm(ctx->area);
   ctx->table = nullptr;
 }
-
-}  // namespace vornik::date

@@ -7,7 +7,7 @@
 
 VORNIK_DEFINE_TABLE(ldxdom, vornik::date::kDaysBeforeMonth);
 
-namespace vornik::date {
+using namespace vornik::date;
 
 extern "C" void ldxeti(ldxctx* /*ctx*/, const ldxextdate* in, ldxdate* out) { *out = to_internal(*in); }
 
@@ -57,5 +57,3 @@ extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) {
 extern "C" i32 ldxisw(ldxctx* /*ctx*/, const ldxdate* date) { return iso_week(*date); }
 
 extern "C" i32 ldxisy(ldxctx* /*ctx*/, const ldxdate* date) { return iso_year(*date); }
-
-}  // namespace vornik::date

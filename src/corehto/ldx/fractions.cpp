@@ -54,6 +54,9 @@ u64 ldxsbmwork(ldxctx* ctx, u8* out, const ldxdate& later, const ldxdate& earlie
 }
 
 }  // namespace
+}  // namespace vornik::date
+
+using namespace vornik::date;
 
 extern "C" u64 ldxsbm(ldxctx* ctx, u8* number, const ldxdate* later, const ldxdate* earlier) {
   return ldxsbmwork(ctx, number, *later, *earlier, false);
@@ -83,5 +86,3 @@ extern "C" i32 ldxftd(ldxctx* /*ctx*/, const u8* number, i64 length, ldxjday* ou
   lnxadd(seconds.data(), 0, half, 0, seconds.data(), nullptr);
   return lnxsni(seconds.data(), 0, &out->seconds, sizeof out->seconds, LNX_SIGNED);
 }
-
-}  // namespace vornik::date

@@ -128,6 +128,10 @@ const ldxkeyword* match_dotted_indicator(const Locale& locale, Bytes text, u8 co
   return match != nullptr && match == &dotted_indicator(locale, code, match->value != 0) ? match : nullptr;
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" const ldxkeyword* ldxmfn(ldxctx* ctx, const void* text, u64 length, const ldxkeyword* first) {
   return match_keyword(ctx, ctx->handle, bytes_of(text, length), first, 1);
 }
@@ -136,10 +140,6 @@ extern "C" const ldxkeyword* ldxmfnu(ldxctx* ctx, const void* text, u64 length, 
                                      lxhnd* handle) {
   return match_keyword(ctx, handle, bytes_of(text, length), first, sizeof(u16));
 }
-
-}  // namespace vornik::date
-
-using namespace vornik::date;
 
 VORNIK_DEFINE_TABLE(ldxfcd, kAttributes);
 VORNIK_DEFINE_TABLE(ldxfda, kElementNames);

@@ -47,6 +47,9 @@ void fill(ldxx_parse_context& cache, const Locale& locale) {
 }
 
 }  // namespace
+}  // namespace vornik::date
+
+using namespace vornik::date;
 
 extern "C" ldxx_parse_context* ldxx_parse_context_init(ldxctx* ctx) {
   ldxx_parse_context* cache = nullptr;
@@ -74,5 +77,3 @@ extern "C" i32 ldxstd_reset_stat(ldxx_parse_context* cache) {
   cache->full_count = cache->fast_count = cache->handed_over_count = 0;
   return 0;
 }
-
-}  // namespace vornik::date

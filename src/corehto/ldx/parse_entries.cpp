@@ -68,6 +68,9 @@ constexpr Pass pass_of(u32 mode) {
 }
 
 }  // namespace
+}  // namespace vornik::date
+
+using namespace vornik::date;
 
 extern "C" void ldxstd(ldxctx* ctx, ldxdate* out, const ldxdate* reference, const void* text, u64 length,
                        const ldxfmt* format) {
@@ -115,5 +118,3 @@ extern "C" i32 ldxstdnew(ldxctx* ctx, const ldxx_parse_context* cache, ldxdate* 
   });
   return outcome.failed() && pass != Pass::Strict ? kRelaxedFailure : outcome.error;
 }
-
-}  // namespace vornik::date

@@ -274,6 +274,9 @@ Error ldxdtsint(ldxctx* ctx, std::span<u8> out, const ldxdate& date, const ldxfm
 }
 
 }  // namespace
+}  // namespace vornik::date
+
+using namespace vornik::date;
 
 extern "C" i32 ldxdts(ldxctx* ctx, void* out, u32 size, const ldxdate* date, const ldxfmt* format) {
   const std::span buffer{static_cast<u8*>(out), static_cast<u16>(size)};
@@ -293,5 +296,3 @@ extern "C" i32 ldxdtsarr(ldxctx* ctx, u8* const* out, const u16* sizes, const ld
   });
   return LDX_OK;
 }
-
-}  // namespace vornik::date

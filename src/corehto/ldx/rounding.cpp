@@ -177,6 +177,9 @@ Error read_unit(ldxctx* ctx, Bytes text, u32& code) {
 }
 
 }  // namespace
+}  // namespace vornik::date
+
+using namespace vornik::date;
 
 extern "C" u32 ldxgpc(ldxctx* ctx, const void* text, u64 length) {
   u32 code = 0;
@@ -194,5 +197,3 @@ extern "C" void ldxrnd(ldxctx* ctx, ldxdate* out, const ldxdate* in, u32 unit) {
   raise_if(ctx, add_half_unit(*out, unit_of(unit)));
   ldxtrn(ctx, out, out, unit);
 }
-
-}  // namespace vornik::date

@@ -274,6 +274,10 @@ Scanned scan_item(ldxctx* ctx, const FormatEncoding& encoding, FormatCells& cell
                            : ItemScanner<ByteText>{ctx, encoding, cells, expansion}.scan();
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" i32 ldxsnf(ldxctx* ctx, const u8** position, u64* remaining, ldxfmt** out, u64* room, ldxsnfexp* expansion) {
   lxhnd utf8;
   return scan_for_caller(ctx, position, remaining, out, room, expansion, [&] { return format_encoding(ctx, utf8); });
@@ -287,5 +291,3 @@ extern "C" i32 ldxsnfcom(ldxctx* ctx, const u8** position, u64* remaining, ldxfm
     return {Locale{scan_handle, ctx->area}, true, target_set};
   });
 }
-
-}  // namespace vornik::date

@@ -67,6 +67,10 @@ Error install_utf8_twin(ldxctx* ctx, lxhnd& twin) {
   return change_handle(ctx, &twin);
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" i32 ldxutf16to8(ldxctx* ctx, const void* text, u64 length, void* out, u64 size) {
   return convert(ctx, bytes_of(text, length), utf16_set, {static_cast<u8*>(out), size}, utf8_set);
 }
@@ -79,5 +83,3 @@ extern "C" lxhnd* ldxlid16to8(ldxctx* ctx, lxhnd* twin) {
   with_nls(ctx, [&] { return install_utf8_twin(ctx, *twin); });
   return twin;
 }
-
-}  // namespace vornik::date

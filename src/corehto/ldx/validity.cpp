@@ -49,7 +49,8 @@ u32 ldxchki(const void* value, u32 kind) {
 }
 
 }  // namespace
+}  // namespace vornik::date
+
+using namespace vornik::date;
 
 extern "C" u32 ldxchk(ldxctx* /*ctx*/, const void* value, u32 kind) { return ldxchki(value, kind); }
-
-}  // namespace vornik::date

@@ -27,8 +27,10 @@ Error read_clock(const ldxctx* ctx, ldxdate& now, u32& milliseconds) {
   return LDX_OK;
 }
 
+}  // namespace vornik::date
+
+using namespace vornik::date;
+
 extern "C" void sldxgd(ldxctx* ctx, ldxdate* out, u32* milliseconds) {
   if (const Error error = read_clock(ctx, *out, *milliseconds)) ctx->callback(ctx, error);
 }
-
-}  // namespace vornik::date
