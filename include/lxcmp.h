@@ -305,7 +305,10 @@ void lxscdtc(void* context, void* scratch);
 void lxscttc(void* context, void* scratch);
 void lxscdjc(void* context, void* scratch);
 
-/** Callbacks for slmaacb that lower-case both texts into a scratch of alen + blen bytes and compare their keys. */
+/**
+ * Callbacks for slmaacb that lower-case both texts into a scratch of alen + blen bytes and compare their keys. They
+ * leave the lengths of the lower cases in the context.
+ */
 void lxscdtl(void* context, void* scratch);
 void lxscttl(void* context, void* scratch);
 void lxscdjl(void* context, void* scratch);

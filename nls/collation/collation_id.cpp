@@ -41,6 +41,9 @@ bool compares_by_sort(const lxhnd* handle, u32 mode) {
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" lxcollid lxpPseudoToNamedCollation(lxcollid current, lxcollid binary, lxcollid error, const lxhnd* hnd,
                                               u32 pseudo_id, u32 mode, lxglo* glo) {
@@ -70,5 +73,3 @@ extern "C" lxcollid lxpGetInternalCollationID(const lxhnd* hnd, u32 external_id,
   if (not_found != 0) return fail<lxcollid>(glo, LX_STATUS_BAD_COLLATION, LX_COLLATION_ERROR);
   return sort_at(index, glo) != nullptr ? with_sort_index(external_id, index) : lxcollid{LX_COLLATION_ERROR};
 }
-
-}  // namespace vornik::nls

@@ -20,6 +20,9 @@ const lxligcasing* special_casing(const lxlingobj& sort, SortTable list, u16 cha
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" u16 lxligbl(const lxlingobj* sort, u16 character) {
   const u8* page = page_of(sort->start(SortTable::BaseLetters), sort->count(SortTable::BaseLetters), character);
@@ -68,5 +71,3 @@ extern "C" u32 lxphlc(u8* major, u8* minor, u16 character, u16 next, const lxlin
   major[0] = major_weight(*sort, character);
   return 0;
 }
-
-}  // namespace vornik::nls

@@ -22,6 +22,12 @@ class SortBuilder {
   /** Sets a sub-table from a range of entries or from Bytes. */
   void set(nls::SortTable table, const auto& entries) { slots_.at(static_cast<u32>(table)) = Bytes::of(entries); }
 
+  /** Sets one of the sub-tables that have a count. */
+  void set_counted(nls::SortTable table, const auto& entries, size_t count) {
+    set(table, entries);
+    fields_.counts[static_cast<u32>(table)] = narrow<u16>(count);
+  }
+
   /** Sets one of the two tries from the values of all 65,536 units. Equal pages are stored once. */
   void set_trie(nls::SortTable table, std::span<const u32> values);
 

@@ -1,0 +1,193 @@
+// The multilingual sorts: the order of the Default Unicode Collation Element Table without its contractions, and four
+// languages' changes to it.
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+#include "nls/collation/unicode/hangul.h"
+#include "tools/nlsdata/multilingual_order.h"
+#include "tools/nlsdata/sorts.h"
+#include "tools/nlsdata/unicode_data.h"
+
+namespace vornik::nlsdata {
+namespace {
+
+using nls::MultilingualOption;
+namespace hangul = nls::hangul;
+
+// ---- The common order ----
+
+// Ordinary primary weights are doubled, which leaves a place for a new letter after each.
+constexpr u16 kFirstSyllablePrimary = 0xC000;
+constexpr u16 kCoreHanPrimary = nls::kFirstImplicitKey >> 16;
+constexpr u16 kOtherHanPrimary = kCoreHanPrimary + 2;
+
+constexpr u16 kDucetCoreHan = 0xFB40;
+constexpr u16 kDucetOtherHan = 0xFB80;
+constexpr u16 kDucetReplacement = 0xFFFD;
+
+/** The byte of each secondary weight. There are a few too many, so the rarest share the byte of the one before. */
+std::map<u16, u8> secondary_bytes() {
+  constexpr size_t kBytes = 255;
+  std::map<u16, size_t> uses;
+  for (const DucetEntry& entry : ducet_entries()) {
+    for (const DucetElement& element : entry.elements) ++uses[element.secondary];
+  }
+  uses.erase(0);
+  std::vector<u16> rarest;
+  for (const auto& [weight, count] : uses) rarest.insert(rarest.begin(), weight);
+  std::ranges::stable_sort(rarest, {}, [&](u16 weight) { return uses.at(weight); });
+  rarest.resize(uses.size() - std::min(uses.size(), kBytes));
+
+  std::map<u16, u8> bytes;
+  u8 byte = 0;
+  for (const auto& [weight, count] : uses) bytes[weight] = std::ranges::count(rarest, weight) != 0 ? byte : ++byte;
+  return bytes;
+}
+
+u16 primary_for(u16 ducet) {
+  if (ducet == kDucetReplacement) return ducet;
+  if (ducet >= kDucetOtherHan) return narrow<u16>(kOtherHanPrimary + ducet - kDucetOtherHan);
+  if (ducet >= kDucetCoreHan) return kCoreHanPrimary + ducet - kDucetCoreHan;
+  require(2 * ducet < kFirstSyllablePrimary, "the primary weights have outgrown their range");
+  return 2 * ducet;
+}
+
+Keys keys_for(const std::vector<DucetElement>& elements, const std::map<u16, u8>& secondaries) {
+  Keys keys;
+  for (const auto& [primary, secondary, tertiary, variable] : elements) {
+    if (secondary != 0) {
+      keys.push_back(make_key(primary_for(primary), secondaries.at(secondary), narrow<u8>(tertiary - 1)));
+    } else if (primary != 0) {
+      keys.push_back(make_key(primary, 1, 1));  // the second half of an ideograph
+    }
+  }
+  return keys;
+}
+
+Keys ideograph_keys(char32_t code) {
+  constexpr int kLowBits = 15;
+  const bool is_core = code >= 0x4E00 && code <= 0xFFFF;
+  return {make_key((is_core ? kCoreHanPrimary : kOtherHanPrimary) + (code >> kLowBits), 1, 1),
+          make_key(static_cast<u16>(code | 1 << kLowBits), 1, 1)};
+}
+
+MultilingualOrder common_order() {
+  MultilingualOrder order;
+  auto& characters = order.characters;
+  const std::map<u16, u8> secondaries = secondary_bytes();
+  for (const DucetEntry& entry : ducet_entries()) {
+    if (entry.text.size() != 1 || entry.text[0] == 0) continue;
+    const char32_t code = entry.text[0];
+    Keys& keys = characters[code] = keys_for(entry.elements, secondaries);
+    if (keys.empty() && unicode_characters().at(code).category == "Cc") keys = {make_key(0, 0, narrow<u8>(u32{code} + 1))};
+  }
+  for (const PropertyRange& range : read_property_ranges("PropList.txt")) {
+    if (range.value != "Unified_Ideograph") continue;
+    for (char32_t code = range.first; code <= range.last; ++code) characters[code] = ideograph_keys(code);
+  }
+  for (char32_t code = hangul::kFirstSyllable; hangul::is_syllable(code); ++code) {
+    for (const char32_t jamo : decomposed({&code, 1})) characters[code].push_back(characters.at(jamo).at(0));
+  }
+  return order;
+}
+
+// ---- The languages ----
+
+/** Makes a letter of its own, just after `previous`, of spellings from small to capital. */
+void add_letter_after(MultilingualOrder& order, char16_t previous, std::initializer_list<std::u16string> spellings) {
+  const u16 primary = (order.characters.at(previous).at(0) >> 16) + 1;
+  u8 tertiary = 0;
+  for (const std::u16string& spelling : spellings) {
+    const u32 key = make_key(primary, 1, ++tertiary);
+    if (spelling.size() == 1) {
+      order.characters[spelling[0]] = {key};
+    } else {
+      order.contractions[spelling[0]][spelling] = key;
+    }
+  }
+}
+
+void tailor_traditional_spanish(MultilingualOrder& order) {
+  add_letter_after(order, u'c', {u"ch", u"Ch", u"CH"});
+  add_letter_after(order, u'l', {u"ll", u"Ll", u"LL"});
+  add_letter_after(order, u'n', {u"ñ", u"Ñ"});
+}
+
+/** The hiragana of the vowel that a kana's name ends in; 0 for the syllabic n and for marks. */
+char16_t vowel_of(char16_t kana) {
+  char buffer[64];
+  UErrorCode error = U_ZERO_ERROR;
+  const std::string_view name{buffer, narrow<size_t>(u_charName(kana, U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &error))};
+  if (name.find(" LETTER ") == std::string_view::npos) return 0;
+  const size_t vowel = std::string_view{"AIUEO"}.find(name.back());
+  return vowel == std::string_view::npos ? 0 : u"あいうえお"[vowel];
+}
+
+/** Every way to write a kana. Only the half-width ones have no single character for a voiced sound. */
+std::vector<std::u16string> kana_spellings() {
+  std::vector<std::u16string> spellings;
+  for (const auto& [first, last] : {std::pair{u'ぁ', u'ヺ'}, std::pair{u'ｦ', u'ﾝ'}}) {
+    for (char16_t kana = first; kana <= last; ++kana) spellings.push_back({kana});
+  }
+  for (const char16_t kana : std::u16string_view{u"ｳｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ"}) spellings.push_back({kana, u'ﾞ'});
+  for (const char16_t kana : std::u16string_view{u"ﾊﾋﾌﾍﾎ"}) spellings.push_back({kana, u'ﾟ'});
+  return spellings;
+}
+
+/** After a kana, the prolonged-sound marks are the first spellings of its vowel. */
+void tailor_japanese(MultilingualOrder& order) {
+  for (const std::u16string& spelling : kana_spellings()) {
+    const char16_t vowel = vowel_of(spelling[0]);
+    if (vowel == 0) continue;
+    const u16 primary = order.characters.at(vowel).at(0) >> 16;
+    order.contexts[u'ー'][spelling] = make_key(primary, 1, 1);
+    order.contexts[u'ｰ'][spelling] = make_key(primary, 1, 2);
+  }
+}
+
+/** Syllables have one key each. Jamo have none, which makes the comparison compose them. */
+void tailor_korean(MultilingualOrder& order) {
+  std::erase_if(order.characters, [](const auto& character) { return hangul::is_hangul(character.first); });
+  for (u32 index = 0; index < hangul::kSyllables; ++index) {
+    order.characters[hangul::kFirstSyllable + index] = {make_key(narrow<u16>(kFirstSyllablePrimary + index), 1, 1)};
+  }
+}
+
+struct MultilingualSort {
+  u16 id;
+  const char* name;
+  void (*tailor)(MultilingualOrder&);
+  MultilingualOption option;
+};
+
+constexpr MultilingualSort kSorts[] = {
+    {200, "MULTILINGUAL"},
+    {201, "MULTILINGUAL_FRENCH", nullptr, MultilingualOption::BackwardSecondary},
+    {202, "MULTILINGUAL_TSPANISH", tailor_traditional_spanish},
+    {203, "MULTILINGUAL_JAPANESE", tailor_japanese},
+    {204, "MULTILINGUAL_KOREAN", tailor_korean, MultilingualOption::ComposeJamo},
+};
+
+DataObject build(const MultilingualSort& sort, MultilingualOrder order) {
+  if (sort.tailor != nullptr) sort.tailor(order);
+  SortBuilder builder;
+  builder.enable(nls::SortKind::Multilingual);
+  builder.enable(MultilingualOption::PreVowels);
+  builder.enable(sort.option);
+  builder.fields().composes = 1;
+  write_key_tables(order, builder);
+  return builder.finish(sort.id, sort.name);
+}
+
+}  // namespace
+
+DataObjects multilingual_sorts() {
+  const MultilingualOrder order = common_order();
+  DataObjects sorts;
+  for (const MultilingualSort& sort : kSorts) sorts.push_back(build(sort, order));
+  return sorts;
+}
+
+}  // namespace vornik::nlsdata
