@@ -148,9 +148,7 @@ struct ByteStrings {
   }
 
   i32 by_uca() const {
-    u64 aread = 0;
-    u64 bread = 0;
-    return with_cursors([&](auto... strings) { return lxoCmpStrUCA(strings..., flags, &aread, &bread, id, area); });
+    return with_cursors([&](auto... strings) { return lxoCmpStrUCA(strings..., flags, nullptr, nullptr, id, area); });
   }
 };
 

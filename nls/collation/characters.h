@@ -15,6 +15,11 @@
 
 namespace vornik::nls {
 
+/** The bytes at a cursor before the first NUL character among `length`. */
+inline u64 length_before_nul(const lxmcur* cursor, u64 length) {
+  return length == 0 ? 0 : text::length_before_nul(cursor->current, length, terminator_size(cursor->handle));
+}
+
 /** Single-byte text, up to its first NUL. */
 inline Text before_nul(const u8* bytes, u64 length) {
   return {bytes, length == 0 ? 0 : text::length_before_nul(bytes, length, 1)};

@@ -17,20 +17,22 @@ constexpr u32 flag_of_strength(lxcollid id) {
   return strength_of(id) == LX_COLLATION_SECONDARY ? LXS_IGNORE_CASE : 0;
 }
 
+/** A sort that names a key maker's slot gets the comparer beside it. */
+lxsfcomparer* comparer_of(const lxlingobj& sort) { return lxsftb[sort.comparer + sort.comparer % 2].comparer; }
+
 i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid id, lxglo* area) {
   if ((given_flags & LXS_BINARY) != 0) return compare_binary(a, alen, b, blen, given_flags, id, area);
   const u32 flags = given_flags | flag_of_strength(id);
   const lxlingobj* sort = sort_at(sort_index(id), area);
   if (sort == nullptr) return compare_binary(a, alen, b, blen, flags, id, area);
 
+  if (sort->has(SortFeature::Coded)) {
+    return comparer_of(*sort)(a, alen, b, blen, (flags & LXS_IGNORE_CASE) != 0, (flags & LXS_NUL_TERMINATED) != 0, area);
+  }
   u64 aread = 0;
   u64 bread = 0;
-  if (sort->has(SortFeature::Coded)) {
-    return lxsftb[sort->comparer].comparer(a, alen, b, blen, (flags & LXS_IGNORE_CASE) != 0,
-                                           (flags & LXS_NUL_TERMINATED) != 0, area);
-  }
   if (sort->is(SortKind::Multilingual)) return lxoUcCmp(a, alen, b, blen, flags, kAllLevels, &aread, &bread, id, area);
-  if (sort->is(SortKind::Uca)) return lxoCmpStrUCA(a, alen, b, blen, flags, &aread, &bread, id, area);
+  if (sort->is(SortKind::Uca)) return lxoCmpStrUCA(a, alen, b, blen, flags, nullptr, nullptr, id, area);
   if (a->single_byte != 0 || has_unicode_text(a->handle, area)) {
     return lxoMonoCmp(a, alen, b, blen, flags, kAllLevels, &aread, &bread, id, area);
   }

@@ -121,6 +121,9 @@ inline constexpr u32 kFirstImplicitKey = 0xFFF00000;
 // The most keys that one character of a multilingual sort may expand to.
 inline constexpr u32 kMaxExpansionKeys = 48;
 
+// A longer expansion of a UCA sort yields no elements.
+inline constexpr u32 kMaxUcaExpansion = 18;
+
 struct Latin1Key {
   u32 first;
   u32 second;  // 0: one key only

@@ -121,15 +121,13 @@ void compare_lower_cases(void* context, void* scratch) {
   job.result = lowered.result;
 }
 
-u64 length_to_compare(const lxmcur* cursor, u64 length, u32 nul_terminated) {
-  if (nul_terminated == 0 || length == 0) return length;
-  return text::length_before_nul(cursor->current, length, terminator_size(cursor->handle));
-}
-
 i32 compare(const KeyedSort& sort, lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 ignore_case, u32 nul_terminated,
             lxglo* area) {
-  lxsfctx job =
-      job_for(sort, a, length_to_compare(a, alen, nul_terminated), b, length_to_compare(b, blen, nul_terminated), area);
+  if (nul_terminated != 0) {
+    alen = length_before_nul(a, alen);
+    blen = length_before_nul(b, blen);
+  }
+  lxsfctx job = job_for(sort, a, alen, b, blen, area);
   if (ignore_case != 0) {
     slmaacb(sort.compare_lower_cases, &job, job.alen + job.blen);
   } else {
