@@ -27,7 +27,8 @@ i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid
   if (sort == nullptr) return compare_binary(a, alen, b, blen, flags, id, area);
 
   if (sort->has(SortFeature::Coded)) {
-    return comparer_of(*sort)(a, alen, b, blen, (flags & LXS_IGNORE_CASE) != 0, (flags & LXS_NUL_TERMINATED) != 0, area);
+    return comparer_of(*sort)(a, alen, b, blen, (flags & LXS_IGNORE_CASE) != 0, (flags & LXS_NUL_TERMINATED) != 0,
+                              area);
   }
   u64 aread = 0;
   u64 bread = 0;

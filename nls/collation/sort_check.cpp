@@ -82,21 +82,16 @@ bool has_sound_lists(const lxlingobj& sort, SortTable table, size_t longest_text
 bool leads_into_its_table(const lxlingobj& sort, u32 value) {
   const size_t index = index_of(value);
   switch (tag_of(value)) {
-    case SortTag::Contraction:
-      return holds<UcaContraction>(sort, SortTable::UcaContractions, index + 1);
-    case SortTag::Context:
-      return holds<UcaContext>(sort, SortTable::UcaContexts, index + 1);
-    case SortTag::UcaSplitPrimary:
-      return holds<UcaSplitPrimary>(sort, SortTable::UcaSplitPrimaries, index + 1);
-    case SortTag::UcaPair:
-      return holds<u16>(sort, SortTable::UcaPairs, index + sizeof(UcaPair) / sizeof(u16));
+    case SortTag::Contraction: return holds<UcaContraction>(sort, SortTable::UcaContractions, index + 1);
+    case SortTag::Context: return holds<UcaContext>(sort, SortTable::UcaContexts, index + 1);
+    case SortTag::UcaSplitPrimary: return holds<UcaSplitPrimary>(sort, SortTable::UcaSplitPrimaries, index + 1);
+    case SortTag::UcaPair: return holds<u16>(sort, SortTable::UcaPairs, index + sizeof(UcaPair) / sizeof(u16));
     case SortTag::Expansion: {
       if (!holds<u32>(sort, SortTable::UcaExpansions, index + 1)) return false;
       const size_t count = index_of(sort.start<u32>(SortTable::UcaExpansions)[index]);
       return count > kMaxUcaExpansion || holds<u32>(sort, SortTable::UcaExpansions, index + 1 + count);
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 

@@ -16,7 +16,7 @@ DataObjects shipped_objects() {
   const auto ship = [&](DataObjects family) { std::ranges::move(family, std::back_inserter(all)); };
   ship(charset_objects());
 
-  // ship(sort_objects());
+  ship(sort_objects());
 
   // ship(uca_objects());
 

@@ -50,7 +50,11 @@ const MonolingualSort kSorts[] = {
      .expansions = {{u'ß', u"ss"}},
      .special_upper = {{u'ß', u"SS"}},
      .special_base_letters = {{u'Æ', u"ae"}, {u'ß', u"ss"}, {u'æ', u"ae"}, {u'Œ', u"oe"}, {u'œ', u"oe"}}},
-    {.id = 7, .name = "CZECH", .locale = "cs", .expansions = {{u'ß', u"ss"}}, .contractions = {u"ch", u"cH", u"Ch", u"CH"}},
+    {.id = 7,
+     .name = "CZECH",
+     .locale = "cs",
+     .expansions = {{u'ß', u"ss"}},
+     .contractions = {u"ch", u"cH", u"Ch", u"CH"}},
 };
 
 // ---- Ranking ----
@@ -172,7 +176,8 @@ DataObject build(const MonolingualSort& sort) {
   const auto no_weight = [](char16_t) { return u8{0}; };
   set_paged(builder, SortTable::MajorWeights, weights.majors, no_weight);
   set_paged(builder, SortTable::MinorWeights, weights.minors, no_weight);
-  if (sort.base_letters) set_paged(builder, SortTable::BaseLetters, weights.base_letters, [](u16 same) { return same; });
+  if (sort.base_letters)
+    set_paged(builder, SortTable::BaseLetters, weights.base_letters, [](u16 same) { return same; });
 
   set_list(builder, SortTable::Expansions, SortFeature::Expansions, expansion_list(sort.expansions, letters, weights));
   set_list(builder, SortTable::Contractions, SortFeature::Contractions, weights.contractions);

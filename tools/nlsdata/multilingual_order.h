@@ -11,7 +11,9 @@ namespace vornik::nlsdata {
 
 using Keys = std::vector<u32>;
 
-constexpr u32 make_key(u16 primary, u8 secondary, u8 tertiary) { return u32{primary} << 16 | secondary << 8 | tertiary; }
+constexpr u32 make_key(u16 primary, u8 secondary, u8 tertiary) {
+  return u32{primary} << 16 | secondary << 8 | tertiary;
+}
 
 struct MultilingualOrder {
   std::map<char32_t, Keys> characters;  // the others are unmapped

@@ -81,7 +81,8 @@ MultilingualOrder common_order() {
     if (entry.text.size() != 1 || entry.text[0] == 0) continue;
     const char32_t code = entry.text[0];
     Keys& keys = characters[code] = keys_for(entry.elements, secondaries);
-    if (keys.empty() && unicode_characters().at(code).category == "Cc") keys = {make_key(0, 0, narrow<u8>(u32{code} + 1))};
+    if (keys.empty() && unicode_characters().at(code).category == "Cc")
+      keys = {make_key(0, 0, narrow<u8>(u32{code} + 1))};
   }
   for (const PropertyRange& range : read_property_ranges("PropList.txt")) {
     if (range.value != "Unified_Ideograph") continue;
@@ -119,7 +120,8 @@ void tailor_traditional_spanish(MultilingualOrder& order) {
 char16_t vowel_of(char16_t kana) {
   char buffer[64];
   UErrorCode error = U_ZERO_ERROR;
-  const std::string_view name{buffer, narrow<size_t>(u_charName(kana, U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &error))};
+  const std::string_view name{buffer,
+                              narrow<size_t>(u_charName(kana, U_UNICODE_CHAR_NAME, buffer, sizeof buffer, &error))};
   if (name.find(" LETTER ") == std::string_view::npos) return 0;
   const size_t vowel = std::string_view{"AIUEO"}.find(name.back());
   return vowel == std::string_view::npos ? 0 : u"あいうえお"[vowel];

@@ -41,9 +41,15 @@ struct AccentedLetters {
 };
 
 constexpr AccentedLetters kAccentedLetters[] = {
-    {kVariant, u"ðþ", "dt"},        {kLigature, u"æß", "as"},          {kAcute, u"áéíóúý", "aeiouy"},
-    {kGrave, u"àèìòù", "aeiou"},    {kCircumflex, u"âêîôû", "aeiou"},  {kRing, u"å", "a"},
-    {kDiaeresis, u"äëïöüÿ", "aeiouy"}, {kTilde, u"ãñõ", "ano"},        {kStroke, u"ø", "o"},
+    {kVariant, u"ðþ", "dt"},
+    {kLigature, u"æß", "as"},
+    {kAcute, u"áéíóúý", "aeiouy"},
+    {kGrave, u"àèìòù", "aeiou"},
+    {kCircumflex, u"âêîôû", "aeiou"},
+    {kRing, u"å", "a"},
+    {kDiaeresis, u"äëïöüÿ", "aeiouy"},
+    {kTilde, u"ãñõ", "ano"},
+    {kStroke, u"ø", "o"},
     {kCedilla, u"ç", "c"},
 };
 
@@ -53,8 +59,14 @@ struct SymbolRun {
 };
 
 constexpr SymbolRun kSymbols[] = {
-    {32, u" _¯\u00AD-,;:!¡?¿/.´`^¨~·¸'"}, {56, u"\""},  {59, u"«»()"}, {65, u"[]{}§¶©®@¤¢$£¥*\\&#%"},
-    {85, u"+"},                           {87, u"±÷×"}, {91, u"<"},    {93, u"="},
+    {32, u" _¯\u00AD-,;:!¡?¿/.´`^¨~·¸'"},
+    {56, u"\""},
+    {59, u"«»()"},
+    {65, u"[]{}§¶©®@¤¢$£¥*\\&#%"},
+    {85, u"+"},
+    {87, u"±÷×"},
+    {91, u"<"},
+    {93, u"="},
     {95, u">¬|¦°µ"},
 };
 

@@ -132,15 +132,11 @@ class WeighedText {
     const u32 code = character.size() == 2 ? character[0] << 8 | character[1] : 0;
     switch (code) {
       case kVoicedMark:
-      case kHalfWidthVoicedMark:
-        return voice(kVoiced);
+      case kHalfWidthVoicedMark: return voice(kVoiced);
       case kSemiVoicedMark:
-      case kHalfWidthSemiVoicedMark:
-        return voice(kSemiVoiced);
-      case kProlongedMark:
-        return prolong(kFullWidth);
-      case kHalfWidthProlongedMark:
-        return prolong(kHalfWidth);
+      case kHalfWidthSemiVoicedMark: return voice(kSemiVoiced);
+      case kProlongedMark: return prolong(kFullWidth);
+      case kHalfWidthProlongedMark: return prolong(kHalfWidth);
       default:
         if (const Weights weights = weights_of(character); weights.primary != 0) weights_[count_++] = weights;
         return true;

@@ -29,7 +29,8 @@ u64 with_text_in(u16 charset_id, u64 widest, Text text, const lxhnd* handle, lxg
   const u64 room = widest * text.size();
   const Scratch<u8, 256> converted{room};
   if (!converted) return no_key(area, LX_STATUS_NO_ROOM);
-  return make_key(Text{converted.data(), lxgcnv(converted.data(), target, room, text.data(), source, text.size(), area)});
+  return make_key(
+      Text{converted.data(), lxgcnv(converted.data(), target, room, text.data(), source, text.size(), area)});
 }
 
 }  // namespace vornik::nls

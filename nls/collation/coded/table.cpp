@@ -5,7 +5,7 @@
 #include "lxcmp.h"
 
 extern "C" constinit const lxsfslot lxsftb[] = {
-    {.key_maker = nullptr},                        //
+    {.key_maker = nullptr},                         //
     {.key_maker = lxsmdth}, {.comparer = lxscdth},  //
     {.key_maker = lxsmtth}, {.comparer = lxsctth},  //
     {.key_maker = lxsmdja}, {.comparer = lxscdja},  //

@@ -75,14 +75,10 @@ class KeyList {
     switch (tag) {
       case SortTag::Contraction:
         return sort.has(MultilingualOption::Contractions) ? LX_KEYS_CONTRACTION : LX_KEYS_DISABLED_TAG;
-      case SortTag::Context:
-        return sort.has(MultilingualOption::ContextKeys) ? LX_KEYS_CONTEXT : LX_KEYS_DISABLED_TAG;
-      case SortTag::Expansion:
-        return LX_KEYS_DISABLED_TAG;
-      case SortTag::HighSurrogate:
-        return LX_KEYS_SURROGATE;
-      default:
-        return LX_KEYS_UNKNOWN_TAG;
+      case SortTag::Context: return sort.has(MultilingualOption::ContextKeys) ? LX_KEYS_CONTEXT : LX_KEYS_DISABLED_TAG;
+      case SortTag::Expansion: return LX_KEYS_DISABLED_TAG;
+      case SortTag::HighSurrogate: return LX_KEYS_SURROGATE;
+      default: return LX_KEYS_UNKNOWN_TAG;
     }
   }
 
@@ -166,19 +162,12 @@ u64 KeyProducer::produce() {
       remember(units_[0], keys_[0]);
       consume(1);
       return LX_KEYS_READY;
-    case LX_KEYS_CONTRACTION:
-      return contraction();
-    case LX_KEYS_CONTEXT:
-      return context_key();
-    case LX_KEYS_PRE_VOWEL:
-      return pre_vowel();
-    case LX_KEYS_SURROGATE:
-      return supplementary(keys_[0]);
-    case LX_KEYS_JAMO:
-      return jamo();
-    default:
-      keys_[0] = 0;
-      return LX_KEYS_READY;
+    case LX_KEYS_CONTRACTION: return contraction();
+    case LX_KEYS_CONTEXT: return context_key();
+    case LX_KEYS_PRE_VOWEL: return pre_vowel();
+    case LX_KEYS_SURROGATE: return supplementary(keys_[0]);
+    case LX_KEYS_JAMO: return jamo();
+    default: keys_[0] = 0; return LX_KEYS_READY;
   }
 }
 
@@ -229,7 +218,9 @@ u64 KeyProducer::context_key() {
 u64 KeyProducer::pre_vowel() {
   if (must_wait_for(2)) return LX_KEYS_PRE_VOWEL;
   KeyList list{keys_, state_.key_count};
-  const auto add_alone = [&](u16 unit) { return list.add_unit(sort_, unit, table_value(sort_, unit)) == LX_KEYS_READY; };
+  const auto add_alone = [&](u16 unit) {
+    return list.add_unit(sort_, unit, table_value(sort_, unit)) == LX_KEYS_READY;
+  };
   const u16 vowel = units_[0];
   const bool has_next = state_.held > 1;
   const u16 next = has_next ? units_[1] : 0;
