@@ -159,13 +159,7 @@ i32 lmmohfreeblklist(lmmctx* ctx, lmmheap* heap, u32 flags, u32* mark);
 enum { LMM_ST_SMALL_CLASSES = 5, LMM_ST_TAG_ALIGNED = 6, LMM_ST_TAG_LARGE = 7, LMM_ST_TAG_IN_USE = 8 };
 enum { LMM_ST_OVERFLOW_BUCKET = 1024 };
 
-/** The links in the data of a free block. They point at the header or the node. */
-typedef struct __attribute__((may_alias)) lmmstlinks {
-  void* previous;
-  void* next;
-} lmmstlinks;
-
-/** The header of a large block. */
+/** The header of a large block. The data of a free block, large or small, begins with its previous and next link. */
 typedef struct lmmstlarge {
   struct lmmstlarge* below; /**< the neighbours in the virtual block, or null */
   struct lmmstlarge* above;

@@ -68,7 +68,7 @@ typedef struct lsfhnd {
 } lsfhnd;
 
 /** The entry of the package "lsf", which publishes no functions. */
-i32 lsfmai(lpmctx* package, void* private_block, i32 mode);
+i32 lsfmai(lpmctx* package, void* private_block, i32 mode, u64 reserved1, u64 reserved2);
 
 /**
  * Makes an instance; null on failure. The first word of `owner` points to a word that holds the meta context, as in
