@@ -1,0 +1,44 @@
+# What the scripts share. Sourced, not run.
+
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+fail() {
+  echo "$0: $*" >&2
+  exit 1
+}
+
+missing_packages() {
+  local wanted
+  wanted=$(grep -v '^#' scripts/packages.txt | sort -u)
+  # shellcheck disable=SC2086
+  comm -23 <(echo "$wanted") <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' $wanted 2>/dev/null |
+    sed -n 's/^installed //p' | sort -u)
+}
+
+# Touches apt only when a package is missing.
+install_packages() {
+  if ! command -v dpkg-query >/dev/null; then
+    echo "$0: this is not Debian, so what scripts/packages.txt lists has to be installed by hand" >&2
+    return
+  fi
+  local missing
+  missing=$(missing_packages | xargs)
+  [ -n "$missing" ] || return 0
+  command -v apt-get >/dev/null || fail "there is no apt-get to install these missing packages with: $missing"
+  [ "$(id -u)" = 0 ] || fail "only root can install the missing packages; run: sudo apt-get install $missing"
+  echo "Installing $missing"
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends $missing >/dev/null ||
+    fail "apt-get could not install: $missing"
+}
+
+# build <preset> <target>...
+build() {
+  local preset=$1
+  shift
+  install_packages
+  [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING >/dev/null
+  cmake --build "build/$preset" --target "$@"
+}
