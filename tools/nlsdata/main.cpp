@@ -20,7 +20,7 @@ DataObjects shipped_objects() {
 
   // ship(uca_objects());
 
-  // ship(mapping_objects());
+  ship(mapping_objects());
 
   ship({});
   return all;
