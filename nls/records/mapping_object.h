@@ -69,9 +69,11 @@ class MappingTables {
 
   static u32 word(const u8* table, u32 index) { return load<u32>(table + sizeof(u32) * index); }
 
+  [[nodiscard]] u32 page_offset(u8 high_byte) const { return word(directory_, high_byte); }
+
   /** The page of the units with that high byte; null when they all stay unchanged. */
   [[nodiscard]] const u8* page_of(u8 high_byte) const {
-    const u32 offset = word(directory_, high_byte);
+    const u32 offset = page_offset(high_byte);
     return offset != 0 ? pages_ + offset : nullptr;
   }
 
