@@ -25,6 +25,44 @@ enum {
 
 enum { LXE_NO_ERA = -1 /**< the era index of a date that is not counted in eras */ };
 
+/* Descriptors */
+
+enum { LXE_CALENDARS = 8 /**< the Gregorian one included */ };
+
+/** Converts a Gregorian date to a calendar date (direction 0) or back (direction 1). Returns 1 or 0. */
+typedef i32 (*lxecconv)(const lxhnd* handle, ldxdate* out, const ldxdate* in, u32 direction, i32* era, lxglo* area);
+
+/** What a calendar is called and how it is laid out. */
+typedef struct lxecdesc {
+  const char* name;
+  const char* short_name; /**< two letters, which name its era file */
+  u16 charset_id;         /**< the set that its texts are in */
+  const char* description;
+  const char* date_format; /**< its default format */
+  u8 era_count;            /**< the built-in ones */
+  u8 cycle_years;
+  u16 month_count;
+  u16 deviation_count;
+  const struct lxeera* eras;
+  const struct lxeyear* years;
+  const struct lxemonth* months;
+  u16 month_columns; /**< of the longest month name */
+  u16 month_abbreviation_columns;
+  const struct lxedeviation* deviations;
+  lxecconv convert;
+} lxecdesc;
+
+static_assert(sizeof(lxecdesc) == 96 && offsetof(lxecdesc, eras) == 48, "lxecdesc");
+
+extern const lxecdesc lxetnul;                          /**< the Gregorian calendar's, which has no names */
+extern const lxecdesc* const lxetbn[LXE_CALENDARS + 1]; /**< by calendar number, then null */
+
+/** The number of the calendar of that name, in either case. An unknown name gives 0 and sets *not_found, if given. */
+u16 lxedget(const void* name, u64 length, u32* not_found);
+
+/** The size of the era file of the calendar with that short name; 0 when it is missing, invalid or empty. */
+u32 lxelgsz(const char* short_name);
+
 /* Dates */
 
 /** A Gregorian date as a calendar date with its era index. Returns 1, or 0 with a status from 80 to 89. */

@@ -138,7 +138,7 @@ lxhnd* lxhLangEnv(lxhnd* out, u32 mode, lxglo* area);
 enum {
   LX_QUERY_ON_TOP = 1, /**< `out` already holds the handle of NLS_LANG */
   LX_QUERY_LENIENT = 2,
-  LX_QUERY_REQUIRED = 3 /**< null when NLS_LANG is unset */
+  LX_QUERY_REQUIRED = 3 /**< null when this call finds NLS_LANG unset */
 };
 
 /** Builds the environment's handle anew and caches it for lxhLangEnv. Takes no lock. Returns `out` or null. */

@@ -51,8 +51,7 @@ u64 lxpmfwdx(lxmcur* cursor, lxglo* area);
 /** Turns the cursor to writing. Returns -1 when it stepped back over a shift byte and undid its effect, else 0. */
 i32 lxmr2w(lxmcur* cursor, lxglo* area);
 
-/* ---- The current character. One that the end of the text cuts counts as its first byte; past the end is a zero. ----
- */
+/* ---- The current character. One that the end cuts is its first byte, without class or case; at the end it is 0. */
 
 /** Its bytes as one big-endian value. */
 u32 lxmc2wx(const lxmcur* cursor, lxglo* area);

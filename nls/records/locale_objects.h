@@ -68,6 +68,12 @@ std::span<const u16> text_of(const Object& object, size_t entry) {
   return {units, bytes <= 2 ? 0 : bytes / 2 - 1};
 }
 
+/** The name of a language or territory. */
+template <class Object>
+const char* name_of(const Object& object) {
+  return reinterpret_cast<const char*>(&object + 1) + object.offsets[std::size(object.offsets) - 2];
+}
+
 }  // namespace vornik::nls
 
 struct lxlangobj {

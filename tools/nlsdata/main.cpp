@@ -22,7 +22,7 @@ DataObjects shipped_objects() {
 
   ship(mapping_objects());
 
-  ship({});
+  ship(locale_objects(all));
   return all;
 }
 

@@ -1,0 +1,174 @@
+// Finding objects in the boot directory, by id and by name.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "lxe.h"
+#include "lxuca.h"
+#include "nls/env/names.h"
+#include "nls/env/objects.h"
+#include "src/support/ascii.h"
+
+namespace vornik::nls {
+namespace {
+
+constexpr u16 kFirstLanguage = 1;
+constexpr u16 kBinarySort = 0;
+
+Name trimmed(Name text) {
+  while (!text.empty() && ascii::is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && ascii::is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+Name before(Name text, Name marks) { return {text.data(), std::min(text.find_first_of(marks), text.size())}; }
+
+Name after(Name text, char mark) {
+  text.remove_prefix(std::min(text.size(), before(text, {&mark, 1}).size() + 1));
+  return text;
+}
+
+Name raw_part(Name specification, u32 item) {
+  switch (item) {
+    case LX_ITEM_DISPLAY_LANGUAGE:
+    case LX_ITEM_LANGUAGE:
+      return before(specification, "_.");
+    case LX_ITEM_TERRITORY:
+    case LX_ITEM_DIRECTION:
+      return after(before(specification, "."), '_');
+    case LX_ITEM_CHARSET:
+    case LX_ITEM_DISPLAY_CHARSET:
+      return after(specification, '.');
+    default:
+      return {};
+  }
+}
+
+std::optional<u16> find_name(const lxobjtab* table, lxobjtype type, Name name) {
+  const lxboot& boot = boot_of(table);
+  if (name.empty()) return std::nullopt;
+  for (u16 index = boot.first(type); index < boot.end(type); ++index)
+    if (same_name(boot.entry(index).name(), name)) return index;
+  return std::nullopt;
+}
+
+u16 or_default(std::optional<u16> index, u16 fallback, u32* not_found) {
+  return index ? found(*index, not_found) : fallen_back(fallback, not_found);
+}
+
+/** The variant of a language among the territory entries from `first` to the end of their run; by default `first`. */
+u16 variant_from(const lxboot& boot, u16 first, u32 language) {
+  const lxbootent& entry = boot.entry(first);
+  const u32 last = first + entry.further_variants() - entry.variant_position();
+  for (u16 index = first; index <= last; ++index)
+    if (boot.entry(index).language == language) return index;
+  return first;
+}
+
+/** Takes the options off a sort's name and leaves them in `parameters`. Gives the empty name for bad UCA options. */
+Name without_options(Name name, u32& parameters) {
+  if (is_uca_name(name)) {
+    u64 length = name.size();
+    const u8* version = nullptr;
+    const u8* type = nullptr;
+    u64 type_length = 0;
+    std::array<u8, 128> tailoring;
+    u64 tailoring_length = 0;
+    u32 is_root = 0;
+    const u32 valid = lxucaParseCollationName(reinterpret_cast<const u8*>(name.data()), &length, &version, &type,
+                                              &type_length, tailoring.data(), &tailoring_length, &parameters, &is_root);
+    return {name.data(), valid != 0 ? length : 0};
+  }
+  constexpr size_t kSuffixSize = 3;
+  if (name.size() < kSuffixSize) return name;
+  const Name suffix{name.end() - kSuffixSize, kSuffixSize};
+  parameters = same_name(suffix, "_CI") ? LX_OPTION_SORT_CI : same_name(suffix, "_AI") ? LX_OPTION_SORT_AI : 0;
+  if (parameters != 0) name.remove_suffix(kSuffixSize);
+  return name;
+}
+
+}  // namespace
+
+extern "C" i32 lxpmclo(const void* a, const void* b, u64 n) {
+  const auto* left = static_cast<const u8*>(a);
+  const auto* right = static_cast<const u8*>(b);
+  for (u64 i = 0; i < n; ++i)
+    if (const i32 difference = ascii::to_lower(left[i]) - ascii::to_lower(right[i])) return difference;
+  return 0;
+}
+
+extern "C" const char* lxpname(const void* text, u64 length, u32 item, u64* part_length) {
+  const Name part = trimmed(raw_part(name_from(text, length), item));
+  *part_length = part.size();
+  return part.empty() ? static_cast<const char*>(text) : part.data();
+}
+
+extern "C" u16 lxpe2i(u32 id, const lxobjtab* table, u32 type, u32* not_found, u32 language) {
+  if (type == LX_OBJECT_SORT && id == LX_ID_BINARY_SORT) return found(kBinarySort, not_found);
+  if ((type == LX_OBJECT_AUXILIARY && id == 0) || type >= LX_OBJECT_SECTIONS) return fallen_back(0, not_found);
+
+  const lxboot& boot = boot_of(table);
+  u16 probe = boot.first(type);
+  for (i32 low = boot.first(type), high = boot.end(type) - 1; low <= high;) {
+    probe = static_cast<u16>((low + high) / 2);
+    const lxbootent& entry = boot.entry(probe);
+    if (entry.id() < id) {
+      low = probe + 1;
+    } else if (entry.id() > id) {
+      high = probe - 1;
+    } else if (type == LX_OBJECT_TERRITORY && entry.language != language) {
+      return found(variant_from(boot, static_cast<u16>(probe - entry.variant_position()), language), not_found);
+    } else {
+      return found(probe, not_found);
+    }
+  }
+  if (type <= LX_OBJECT_CHARSET) return fallen_back(boot.first(type), not_found);
+  return fallen_back(type <= LX_OBJECT_AUXILIARY ? 0 : probe, not_found);
+}
+
+extern "C" u16 lxplget(const void* name, u64 length, const lxobjtab* table, u32* not_found) {
+  return or_default(find_name(table, LX_OBJECT_LANGUAGE, name_from(name, length)), kFirstLanguage, not_found);
+}
+
+extern "C" u16 lxptget(const void* name, u64 length, const lxobjtab* table, u16 fallback, u16 language,
+                       u32* not_found) {
+  const lxboot& boot = boot_of(table);
+  std::optional<u16> index = find_name(table, LX_OBJECT_TERRITORY, name_from(name, length));
+  if (index && language < boot.count()) index = variant_from(boot, *index, boot.entry(language).id());
+  return or_default(index, fallback, not_found);
+}
+
+extern "C" u16 lxpcget(const void* name, u64 length, const lxobjtab* table, u16 fallback, u32* not_found) {
+  const Name wanted = name_from(name, length);
+  // This name asks for no particular set, whatever the boot directory lists.
+  if (begins_with("us8noop", wanted)) return fallen_back(fallback, not_found);
+  return or_default(find_name(table, LX_OBJECT_CHARSET, wanted), fallback, not_found);
+}
+
+extern "C" u16 lxpsget(const void* name, u64 length, const lxobjtab* table, u16 fallback, u32* parameters,
+                       u32* not_found) {
+  const Name base = without_options(name_from(name, length), *parameters);
+  if (same_name(base, lxdllib)) return found(kBinarySort, not_found);
+  return or_default(find_name(table, LX_OBJECT_SORT, base), fallback, not_found);
+}
+
+extern "C" u16 lxpsget0(const void* name, u64 length, const lxobjtab* table, u16 fallback, u32* parameters, u16* id,
+                        u32* attributes, u32* not_found) {
+  const u16 index = lxpsget(name, length, table, fallback, parameters, not_found);
+  *id = LX_ID_BINARY_SORT;
+  *attributes = 0;
+  if (const lxboot& boot = boot_of(table); boot.holds(LX_OBJECT_SORT, index)) {
+    const lxbootent& entry = boot.entry(index);
+    *id = entry.id();
+    *attributes = u32{entry.language} << 24U | u32{entry.variant} << 16U | (entry.tagged_id & ~u32{LX_ID_MASK});
+  }
+  return index;
+}
+
+extern "C" u16 lxpeget(const char* calendar, const lxobjtab* table) {
+  const u16 number = lxedget(calendar, calendar == nullptr ? 0 : Name{calendar}.size(), nullptr);
+  return number == LXE_GREGORIAN ? 0 : static_cast<u16>(boot_of(table).count() + number - 1);
+}
+
+}  // namespace vornik::nls
