@@ -28,10 +28,8 @@ const u8* quick_cut(const u8* end, u32 width, const u16* classes, lxglo* area) {
     case 3:
       if (last == 1 && second_last < 3) return end;
       return second_last == 1 && third_last < 3 ? uncounted(end - 1) : nullptr;
-    case 4:
-      return last == 1 && second_last < 3 && third_last < 4 ? uncounted(end) : nullptr;
-    default:
-      return nullptr;
+    case 4: return last == 1 && second_last < 3 && third_last < 4 ? uncounted(end) : nullptr;
+    default: return nullptr;
   }
 }
 

@@ -58,8 +58,10 @@ extern "C" u32 lxhdisp(const void* text, u64 length, lxhnd* handle, lxglo* area)
   if (handle == nullptr) return 0;
   const Name specification = name_from(text, length);
   const Name language = specification_part(specification, LX_ITEM_DISPLAY_LANGUAGE);
-  std::copy_n(language.begin(), std::min(language.size(), sizeof handle->display_language - 1), handle->display_language);
-  if (begins_with(specification_part(specification, LX_ITEM_DIRECTION), "RTL")) handle->flags |= LX_HANDLE_RIGHT_TO_LEFT;
+  std::copy_n(language.begin(), std::min(language.size(), sizeof handle->display_language - 1),
+              handle->display_language);
+  if (begins_with(specification_part(specification, LX_ITEM_DIRECTION), "RTL"))
+    handle->flags |= LX_HANDLE_RIGHT_TO_LEFT;
 
   const Name name = specification_part(specification, LX_ITEM_DISPLAY_CHARSET);
   const u16 index = lxpcget(name.data(), name.size(), table_of(area), handle->language_set, nullptr);

@@ -57,8 +57,8 @@ constexpr lxecdesc kEthiopian = calendar("Ethiopian", "ep", LXCS_ID_AL32UTF8, "E
 extern "C" constinit const lxecdesc lxetnul = calendar("", "", LXCS_ID_US7ASCII, "", "", {0, 0, 12, 0, 0});
 
 extern "C" constinit const lxecdesc* const lxetbn[LXE_CALENDARS + 1] = {
-    &lxetnul,  &kJapaneseImperial, &kRocOfficial,   &kThaiBuddha, &kPersian,
-    &kArabicHijrah, &kEnglishHijrah, &kEthiopian, nullptr,
+    &lxetnul,       &kJapaneseImperial, &kRocOfficial, &kThaiBuddha, &kPersian,
+    &kArabicHijrah, &kEnglishHijrah,    &kEthiopian,   nullptr,
 };
 
 extern "C" u16 lxedget(const void* name, u64 length, u32* not_found) {

@@ -96,10 +96,12 @@ bool set_characters(lxhnd* handle, const HandleField& field, Text text, lxglo* a
 /** Sets a cached text or separator, by default from the territory. No answer for any other item. */
 std::optional<bool> set_field(lxhnd* handle, u32 item, Text text, lxglo* area) {
   const auto* characters = std::ranges::find(kCharacterFields, item, &HandleField::item);
-  const auto which = static_cast<size_t>(std::ranges::find(kTextFields, item, &HandleField::item) - kTextFields.begin());
+  const auto which =
+      static_cast<size_t>(std::ranges::find(kTextFields, item, &HandleField::item) - kTextFields.begin());
   const bool is_text = which != kTextFields.size();
   if (!is_text && characters == kCharacterFields.end()) return std::nullopt;
-  if (!text.empty()) return is_text ? set_text(handle, which, text, area) : set_characters(handle, *characters, text, area);
+  if (!text.empty())
+    return is_text ? set_text(handle, which, text, area) : set_characters(handle, *characters, text, area);
 
   const lxterrobj* territory = territory_at(handle->territory, area);
   if (territory == nullptr) return false;
@@ -155,7 +157,8 @@ bool set_named(lxhnd* handle, u32 item, Name name, bool from_specification, bool
     case LX_ITEM_TERRITORY:
     case LX_ITEM_ISO_TERRITORY: {
       narrow_to(LX_ITEM_TERRITORY);
-      const u16 index = lxptget(name.data(), name.size(), table, handle->language_territory, handle->language, &not_found);
+      const u16 index =
+          lxptget(name.data(), name.size(), table, handle->language_territory, handle->language, &not_found);
       if (!usable()) return false;
       return item == LX_ITEM_TERRITORY ? lxptset(index, handle, area) != 0 : set_iso_territory(index, handle, area);
     }
@@ -175,8 +178,7 @@ bool set_named(lxhnd* handle, u32 item, Name name, bool from_specification, bool
       const u16 number = lxedget(name.data(), name.size(), &not_found);
       return usable() && set_calendar(number, handle, area);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -25,7 +25,9 @@ bool goes_by_shift_state(const lxmcur* cursor) {
   return cursor->shift_sensitive != 0 && !has(cursor->handle, LX_HANDLE_UTF8_FAMILY | LX_HANDLE_GB18030);
 }
 
-u64 length_by_shift_state(const lxmcur* cursor) { return cursor->shift_state == LX_SHIFTED_IN ? 1 : cursor->handle->width; }
+u64 length_by_shift_state(const lxmcur* cursor) {
+  return cursor->shift_state == LX_SHIFTED_IN ? 1 : cursor->handle->width;
+}
 
 u64 length_by_class(const lxmcur* cursor, const u16* classes, u64 left) {
   if (has(cursor->handle, LX_HANDLE_GB18030) && !has(cursor->handle, LX_HANDLE_UTF8_FAMILY)) [[unlikely]]

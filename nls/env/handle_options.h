@@ -46,7 +46,9 @@ struct Option {
 
 inline constexpr std::array<Choice, 2> kStorageOrders{{{"LOGICAL", 0}, {"VISUAL", LX_OPTION_VISUAL_ORDER}}};
 inline constexpr std::array<Choice, 3> kComparisons{
-    {{"BINARY", 0}, {"ANSI", LX_OPTION_ANSI}, {"LINGUISTIC", LX_OPTION_LINGUISTIC, LX_OPTION_LINGUISTIC | LX_OPTION_ANSI}}};
+    {{"BINARY", 0},
+     {"ANSI", LX_OPTION_ANSI},
+     {"LINGUISTIC", LX_OPTION_LINGUISTIC, LX_OPTION_LINGUISTIC | LX_OPTION_ANSI}}};
 inline constexpr std::array<Choice, 2> kLengthSemantics{{{"BYTE", 0}, {"CHAR", LX_OPTION_CHAR_SEMANTICS}}};
 inline constexpr std::array<Choice, 2> kConversionExceptions{{{"TRUE", LX_OPTION_NCHAR_CONV_EXCP}, {"FALSE", 0}}};
 inline constexpr std::array<Choice, 2> kImplicitConversions{{{"TRUE", LX_OPTION_NCHAR_IMP_CONV}, {"FALSE", 0}}};

@@ -25,7 +25,8 @@ u64 convert_in_place(std::span<u8> field, size_t length, const lxcsobj* from, co
   alignas(u16) FieldBuffer old;
   std::ranges::copy(field, old.begin());
   std::ranges::fill(field, 0);
-  return length == 0 ? 0 : lxgcnv(field.data(), to, field.size(), old.data(), from, std::min(length, field.size()), area);
+  return length == 0 ? 0
+                     : lxgcnv(field.data(), to, field.size(), old.data(), from, std::min(length, field.size()), area);
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ void store_default_characters(lxhnd* handle, const HandleField& field, const lxt
 
 void convert_fields(lxhnd* handle, const lxcsobj* from, const lxcsobj* to, lxglo* area) {
   for (size_t text = 0; text < LX_TEXT_COUNT; ++text)
-    record_text(handle, text, convert_in_place(kTextFields[text].in(handle), handle->text_lengths[text], from, to, area));
+    record_text(handle, text,
+                convert_in_place(kTextFields[text].in(handle), handle->text_lengths[text], from, to, area));
   for (const HandleField& field : kCharacterFields) convert_in_place(field.in(handle), field.size, from, to, area);
   area->status = LX_STATUS_OK;
 }

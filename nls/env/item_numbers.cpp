@@ -27,14 +27,11 @@ u32 territory_number(const lxhnd* handle, u32 item, lxglo* area) {
 u32 name_columns(const lxhnd* handle, const lxlangobj& language, u32 item) {
   const bool has_calendar = handle->calendar != LXE_GREGORIAN;
   switch (item) {
-    case LX_ITEM_MONTH_COLUMNS:
-      return has_calendar ? calendar_of(handle).month_columns : language.month_columns;
+    case LX_ITEM_MONTH_COLUMNS: return has_calendar ? calendar_of(handle).month_columns : language.month_columns;
     case LX_ITEM_MONTH_ABBR_COLUMNS:
       return has_calendar ? calendar_of(handle).month_abbreviation_columns : language.month_abbreviation_columns;
-    case LX_ITEM_DAY_COLUMNS:
-      return language.day_columns;
-    default:
-      return language.day_abbreviation_columns;
+    case LX_ITEM_DAY_COLUMNS: return language.day_columns;
+    default: return language.day_abbreviation_columns;
   }
 }
 
@@ -44,11 +41,13 @@ u32 name_bytes(const lxhnd* handle, const lxlangobj& language, u32 item, lxglo* 
   const u32 width = handle->width;
   if (has(handle, LX_HANDLE_SHIFT_SENSITIVE)) return columns * (width + 2) / 2;
   if (width < 2) return columns;
-  if (width == 2) return item == LX_ITEM_MONTH_ABBR_BYTES || item == LX_ITEM_DAY_ABBR_BYTES ? columns * 2 : columns * 3 / 2;
+  if (width == 2)
+    return item == LX_ITEM_MONTH_ABBR_BYTES || item == LX_ITEM_DAY_ABBR_BYTES ? columns * 2 : columns * 3 / 2;
   if ((area->options & LX_AREA_NAMES_IN_COLUMNS) != 0) return columns;
 
   const lxcsobj& charset = *tables_of(handle, area);
-  const bool is_unicode = (charset.flags & (LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED)) != 0 || charset.id == LXCS_ID_UTFE;
+  const bool is_unicode =
+      (charset.flags & (LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED)) != 0 || charset.id == LXCS_ID_UTFE;
   return is_unicode && !is_main_east_asian(language.id) ? columns * width : columns * width / 2;
 }
 
@@ -67,14 +66,10 @@ u32 sort_ratio(const lxhnd* handle, u32 item, lxglo* area) {
   if (sort == nullptr) return LX_NO_NUMBER;
   const auto ratio = [&](SortFeature feature, u32 value) { return sort->has(feature) ? value : 1; };
   switch (item) {
-    case LX_ITEM_SORT_UPPER_RATIO:
-      return ratio(SortFeature::SpecialUpper, sort->upper_ratio);
-    case LX_ITEM_SORT_LOWER_RATIO:
-      return ratio(SortFeature::SpecialLower, sort->lower_ratio);
-    case LX_ITEM_SORT_EXPANSION_RATIO:
-      return ratio(SortFeature::Expansions, sort->expansion_ratio);
-    default:
-      return ratio(SortFeature::SpecialBaseLetters, sort->base_letter_ratio);
+    case LX_ITEM_SORT_UPPER_RATIO: return ratio(SortFeature::SpecialUpper, sort->upper_ratio);
+    case LX_ITEM_SORT_LOWER_RATIO: return ratio(SortFeature::SpecialLower, sort->lower_ratio);
+    case LX_ITEM_SORT_EXPANSION_RATIO: return ratio(SortFeature::Expansions, sort->expansion_ratio);
+    default: return ratio(SortFeature::SpecialBaseLetters, sort->base_letter_ratio);
   }
 }
 

@@ -17,8 +17,8 @@ using Form = ItemText::Form;
 
 enum class Origin : u8 {
   None,
-  LanguageItem,        // of the language or the date language
-  LanguageText,        // `which` is an entry of the object's directory, here and for the next three
+  LanguageItem,  // of the language or the date language
+  LanguageText,  // `which` is an entry of the object's directory, here and for the next three
   TerritoryText,
   TerritoryCharacter,  // the text's first unit
   IsoTerritoryText,
@@ -87,13 +87,16 @@ constexpr auto kItemSources = item_sources();
 
 ItemText utf16(std::span<const u16> units) { return {.form = Form::Utf16, .units = units}; }
 ItemText converted(std::span<const u8> bytes) { return {.form = Form::Converted, .bytes = bytes}; }
-ItemText named(Name name) { return {.form = Form::Name, .bytes = {reinterpret_cast<const u8*>(name.data()), name.size()}}; }
+ItemText named(Name name) {
+  return {.form = Form::Name, .bytes = {reinterpret_cast<const u8*>(name.data()), name.size()}};
+}
 
 ItemText language_text(const lxhnd* handle, u32 item, Source source, lxglo* area) {
   const bool of_dates = source.origin == Origin::LanguageItem && item != LX_ITEM_YES && item != LX_ITEM_NO;
   const lxlangobj* language = language_at(of_dates ? handle->date_language : handle->language, area);
   if (language == nullptr) return {Form::Unavailable};
-  return utf16(source.origin == Origin::LanguageItem ? language_item(*language, item) : text_of(*language, source.which));
+  return utf16(source.origin == Origin::LanguageItem ? language_item(*language, item)
+                                                     : text_of(*language, source.which));
 }
 
 ItemText territory_text(const lxhnd* handle, Source source, Asker asker, lxglo* area) {
@@ -105,14 +108,16 @@ ItemText territory_text(const lxhnd* handle, Source source, Asker asker, lxglo* 
   // Both of these may take in the text's zero unit, and the second one what follows it.
   const std::span<const u16> text = text_of(*territory, source.which);
   if (source.origin == Origin::TerritoryCharacter) return utf16({text.data(), 1});
-  if (source.which == kIsoCurrency && asker == Asker::Buffer) return utf16({text.data(), std::max(text.size(), kIsoCodeUnits)});
+  if (source.which == kIsoCurrency && asker == Asker::Buffer)
+    return utf16({text.data(), std::max(text.size(), kIsoCodeUnits)});
   return utf16(text);
 }
 
 ItemText characters(const lxhnd* handle, Source source) {
   const HandleField& field = kCharacterFields[source.which];
   const size_t size = terminator_size(handle);
-  if (source.origin == Origin::HandleCharacters) return converted(field.in(handle).first(character_count(field) * size));
+  if (source.origin == Origin::HandleCharacters)
+    return converted(field.in(handle).first(character_count(field) * size));
   return converted(field.in(handle).subspan(source.origin == Origin::FirstCharacter ? 0 : size, size));
 }
 
@@ -152,28 +157,21 @@ ItemText item_text(const lxhnd* handle, u32 item, Asker asker, lxglo* area) {
 
   switch (source.origin) {
     case Origin::LanguageItem:
-    case Origin::LanguageText:
-      return language_text(handle, item, source, area);
+    case Origin::LanguageText: return language_text(handle, item, source, area);
     case Origin::TerritoryText:
     case Origin::TerritoryCharacter:
-    case Origin::IsoTerritoryText:
-      return territory_text(handle, source, asker, area);
+    case Origin::IsoTerritoryText: return territory_text(handle, source, asker, area);
     case Origin::HandleText: {
       const HandleField& field = kTextFields[source.which];
       return converted(field.in(handle).first(std::min(handle->text_lengths[source.which], field.size)));
     }
     case Origin::HandleCharacters:
     case Origin::FirstCharacter:
-    case Origin::SecondCharacter:
-      return characters(handle, source);
-    case Origin::Name:
-      return named(name_item(handle, item, area));
-    case Origin::Keyword:
-      return named(option_of(item)->chosen_in(handle).keyword);
-    case Origin::Code:
-      return special_character(handle, item, area);
-    case Origin::None:
-      break;
+    case Origin::SecondCharacter: return characters(handle, source);
+    case Origin::Name: return named(name_item(handle, item, area));
+    case Origin::Keyword: return named(option_of(item)->chosen_in(handle).keyword);
+    case Origin::Code: return special_character(handle, item, area);
+    case Origin::None: break;
   }
   return {};
 }

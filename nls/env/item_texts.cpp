@@ -67,16 +67,14 @@ u64 render(Room out, const ItemText& text, const lxhnd* handle, lxglo* area) {
     case Form::Utf16: {
       const lxcsobj* charset = charset_of(handle, area);
       const auto room = static_cast<u32>(out.size());
-      return charset == nullptr ? 0 : lxgu2t(out.data(), charset, room, text.units.data(), static_cast<u32>(text.units.size()), 0, area);
+      return charset == nullptr
+                 ? 0
+                 : lxgu2t(out.data(), charset, room, text.units.data(), static_cast<u32>(text.units.size()), 0, area);
     }
-    case Form::Converted:
-      return copy_characters(out, text.bytes, handle, area);
-    case Form::Name:
-      return convert_name(out, text.bytes, handle, area);
-    case Form::Code:
-      return write_code(out, text.code, handle);
-    default:
-      return 0;
+    case Form::Converted: return copy_characters(out, text.bytes, handle, area);
+    case Form::Name: return convert_name(out, text.bytes, handle, area);
+    case Form::Code: return write_code(out, text.code, handle);
+    default: return 0;
   }
 }
 
@@ -88,7 +86,8 @@ u64 write_sort_suffix(Room out, Text sort_name, const lxhnd* handle, lxglo* area
   if (is_uca_name(name_from(sort_name.data(), sort_name.size()))) {
     u32 status = 0;
     const u32 parameters = handle->options & ~u32{LX_ID_MASK};
-    suffix = name_from(options.data(), lxucaToParameterString(options.data(), options.size(), parameters, 0, 1, &status));
+    suffix =
+        name_from(options.data(), lxucaToParameterString(options.data(), options.size(), parameters, 0, 1, &status));
   } else if ((handle->options & (LX_OPTION_IGNORE_ACCENTS | LX_OPTION_IGNORE_CASE)) != 0) {
     suffix = (handle->options & LX_OPTION_IGNORE_ACCENTS) != 0 ? "_AI" : "_CI";
   }
@@ -128,7 +127,8 @@ u64 put_item(lxmcur* out, u64 room, const ItemText& item, lxglo* area) {
   if (item.form == Form::Code) return put_code(out, room, item.code, area);
 
   Scratch scratch;
-  const Text text = item.form == Form::Converted ? item.bytes : Text{scratch.data(), render(scratch, item, out->handle, area)};
+  const Text text =
+      item.form == Form::Converted ? item.bytes : Text{scratch.data(), render(scratch, item, out->handle, area)};
   if (item.form != Form::Utf16 && has_plain_units(out->handle)) return put_units(out, room, text, area);
   return put_characters(out, room, text, area);
 }
@@ -162,7 +162,8 @@ extern "C" void lxlinfo(lxmcur* out, u64 room, u32 item, lxglo* area) {
     area->written = fail<u64>(area, LX_STATUS_NO_ITEM_TEXTS);
     return;
   }
-  area->written = put_item(out, std::min(room, bytes_left(out)), item_text(out->handle, item, Asker::Cursor, area), area);
+  area->written =
+      put_item(out, std::min(room, bytes_left(out)), item_text(out->handle, item, Asker::Cursor, area), area);
 }
 
 }  // namespace vornik::nls

@@ -32,16 +32,12 @@ Name after(Name text, char mark) {
 Name raw_part(Name specification, u32 item) {
   switch (item) {
     case LX_ITEM_DISPLAY_LANGUAGE:
-    case LX_ITEM_LANGUAGE:
-      return before(specification, "_.");
+    case LX_ITEM_LANGUAGE: return before(specification, "_.");
     case LX_ITEM_TERRITORY:
-    case LX_ITEM_DIRECTION:
-      return after(before(specification, "."), '_');
+    case LX_ITEM_DIRECTION: return after(before(specification, "."), '_');
     case LX_ITEM_CHARSET:
-    case LX_ITEM_DISPLAY_CHARSET:
-      return after(specification, '.');
-    default:
-      return {};
+    case LX_ITEM_DISPLAY_CHARSET: return after(specification, '.');
+    default: return {};
   }
 }
 

@@ -79,12 +79,9 @@ void describe_composite_set(const lxcsobj& charset, lxhnd* handle) {
 u32 uca_options(const lxlingobj& sort, u32 parameters) {
   const u32 merged = lxucaMergeCollationParameters(parameters, sort.uca_defaults);
   switch (merged & LX_COLLATION_STRENGTH_MASK) {
-    case LX_COLLATION_SECONDARY:
-      return merged | LX_OPTION_SORT_CI;
-    case LX_COLLATION_PRIMARY:
-      return merged | LX_OPTION_SORT_AI;
-    default:
-      return merged;
+    case LX_COLLATION_SECONDARY: return merged | LX_OPTION_SORT_CI;
+    case LX_COLLATION_PRIMARY: return merged | LX_OPTION_SORT_AI;
+    default: return merged;
   }
 }
 

@@ -80,12 +80,14 @@ Text quoted_if_needed(char16_t c) {
 }  // namespace
 
 Text format_model(const Text& pattern, const Symbols& symbols) {
-  Text model = translate(pattern, [&](const Field& field) { return spelt_as(field, symbols); }, quoted_if_needed);
+  Text model = translate(
+      pattern, [&](const Field& field) { return spelt_as(field, symbols); }, quoted_if_needed);
   return model.findAndReplace(u"\"\"", u"");
 }
 
 Text c_format(const Text& pattern) {
-  return translate(pattern, [](const Field& field) { return Text(field.c); }, [](char16_t c) { return c; });
+  return translate(
+      pattern, [](const Field& field) { return Text(field.c); }, [](char16_t c) { return c; });
 }
 
 }  // namespace vornik::nlsdata

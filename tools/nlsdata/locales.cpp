@@ -11,8 +11,8 @@ namespace vornik::nlsdata {
 namespace {
 
 std::optional<u16> id_of(const DataObjects& objects, lxobjtype type, std::string_view name) {
-  const auto found =
-      std::ranges::find_if(objects, [&](const DataObject& object) { return object.type == type && object.name == name; });
+  const auto found = std::ranges::find_if(
+      objects, [&](const DataObject& object) { return object.type == type && object.name == name; });
   return found == objects.end() ? std::nullopt : std::optional(found->id);
 }
 

@@ -21,7 +21,7 @@ using TerritoryTexts = std::array<Text, kTerritoryTexts>;
 using NumberSymbols = icu::DecimalFormatSymbols;
 using DateSymbols = icu::DateFormatSymbols;
 
-constexpr size_t kUnionCurrencySize = 8;  // the number formatter reads it into so many bytes
+constexpr size_t kUnionCurrencySize = 8;   // the number formatter reads it into so many bytes
 constexpr size_t kNestedFormatSize = 100;  // and the date compiler the formats of DL, DS and TS
 
 struct Limit {
@@ -143,7 +143,8 @@ DataObject territory_object(const ShippedLocale& row, u16 id) {
   lxterrobj record{};
   if (id == kDefaultId) {  // the defaults are the same with and without data files
     record = america_record();
-    std::ranges::transform(kAmericaTexts, &texts[kTerritoryAbbreviation], [](auto text) { return Text::fromUTF8(text); });
+    std::ranges::transform(kAmericaTexts, &texts[kTerritoryAbbreviation],
+                           [](auto text) { return Text::fromUTF8(text); });
   }
   record.id = id;
   record.first_weekday = first_weekday(locale);
