@@ -1,11 +1,31 @@
 // Thread ids and thread handles are the same cell under two families of names.
 
+#include <atomic>
 #include <cstdio>
 
 #include "slts.h"
 #include "src/coreos/platform/threads.h"
 #include "src/support/heap.h"
 #include "src/support/text.h"
+
+namespace {
+
+// A recursive lock asks "is the owner me?" while another thread may be writing the owner's cell.
+
+sltstcell read(const sltstid* id) {
+  return {std::atomic_ref{(*id)->id}.load(std::memory_order_relaxed),
+          std::atomic_ref{(*id)->valid}.load(std::memory_order_relaxed)};
+}
+
+void write(sltstid* id, sltstcell value) {
+  if (id == nullptr || *id == nullptr) return;
+  std::atomic_ref{(*id)->id}.store(value.id, std::memory_order_relaxed);
+  std::atomic_ref{(*id)->valid}.store(value.valid, std::memory_order_relaxed);
+}
+
+bool operator==(sltstcell a, sltstcell b) { return a.id == b.id && a.valid == b.valid; }
+
+}  // namespace
 
 using namespace vornik;
 
@@ -19,23 +39,17 @@ extern "C" i32 sltstiddestroy(sltsctx* /*ctx*/, sltstid* id) {
   return SLTS_OK;
 }
 
-extern "C" void sltstai(sltsctx* /*ctx*/, sltstid* target, const sltstid* source) { **target = **source; }
+extern "C" void sltstai(sltsctx* /*ctx*/, sltstid* target, const sltstid* source) { write(target, read(source)); }
+extern "C" void sltstan(sltsctx* /*ctx*/, sltstid* id) { write(id, {}); }
+extern "C" void sltstgi(sltsctx* /*ctx*/, sltstid* id) { write(id, {platform::current_thread(), 1}); }
 
-extern "C" void sltstan(sltsctx* /*ctx*/, sltstid* id) {
-  if (id != nullptr && *id != nullptr) **id = {};
+extern "C" i32 sltstcu(const sltstid* id) {
+  return sltsThrIsNull(id) == 0 && read(id).id == platform::current_thread();
 }
-
-extern "C" void sltstgi(sltsctx* /*ctx*/, sltstid* id) {
-  if (id != nullptr && *id != nullptr) **id = {platform::current_thread(), 1};
-}
-
-extern "C" i32 sltstcu(const sltstid* id) { return sltsThrIsNull(id) == 0 && (*id)->id == platform::current_thread(); }
-
-extern "C" i32 sltsThrIsNull(const sltstid* id) { return *id == nullptr || (*id)->valid == 0; }
+extern "C" i32 sltsThrIsNull(const sltstid* id) { return *id == nullptr || read(id).valid == 0; }
 
 extern "C" i32 sltsThrIsSame(const sltstid* a, const sltstid* b) {
-  if (*a == *b) return 1;
-  return *a != nullptr && *b != nullptr && (*a)->id == (*b)->id && (*a)->valid == (*b)->valid;
+  return *a == *b || (*a != nullptr && *b != nullptr && read(a) == read(b));
 }
 
 extern "C" i32 sltsthndinit(sltsctx* ctx, sltsthnd* handle) { return sltstidinit(ctx, handle); }
