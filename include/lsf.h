@@ -90,7 +90,7 @@ void lsfcal(lsfhnd* formatter);
 /** Undoes one lsfcal. */
 void lsfcrl(lsfhnd* formatter);
 
-/** In UTF-16 mode: converts a terminated text to terminated UTF-8 in the meta context's memory. 0 or -1. */
+/** Converts a terminated text to the instance's set (UTF8 in UTF-16 mode), in the meta context's memory. 0 or -1. */
 i32 lsfu16to8(lsfhnd* formatter, const u16* text, u8** converted, u64* length);
 /** The reverse, into *buffer; when that is null, into a block that `allocation` receives for freeing. 0 or -1. */
 i32 lsfu8to16(lsfhnd* formatter, const char* text, void** allocation, u16** buffer, u64* units);

@@ -58,10 +58,14 @@ class Arguments : public RunningCore {
 
 TEST_F(Arguments, IntegersWidenByTheirType) {
   const u64 word = 0x8877'6655'C433'A291;
-  const std::pair<u64, std::vector<u32>> cases[] = {
-      {0x91, {3, 22}},           {0xA291, {4}},       {0xC433A291, {5, 12}},
-      {~u64{0x6E}, {6, 9}},      {~u64{0x5D6E}, {7, 10}}, {~u64{0x3BCC5D6E}, {8, 11, 13, 14}},
-      {word, {15, 36, 37, 39, 40}}, {0, {17, 20, 23, 35}}};
+  const std::pair<u64, std::vector<u32>> cases[] = {{0x91, {3, 22}},
+                                                    {0xA291, {4}},
+                                                    {0xC433A291, {5, 12}},
+                                                    {~u64{0x6E}, {6, 9}},
+                                                    {~u64{0x5D6E}, {7, 10}},
+                                                    {~u64{0x3BCC5D6E}, {8, 11, 13, 14}},
+                                                    {word, {15, 36, 37, 39, 40}},
+                                                    {0, {17, 20, 23, 35}}};
   for (const auto& [expected, types] : cases) {
     for (const u32 type : types) EXPECT_EQ(lwsfdval(capture(type, &word)->descriptors, 1, &status), expected) << type;
   }
@@ -72,7 +76,8 @@ TEST_F(Arguments, FloatsFunctionsAndNumbers) {
   const float single = 1.5F;
   const double precise = 2.5;
   const u8 number[] = {193, 2};
-  lwsfdlist* list = capture(LSFFLTP, &single, LSFDBLP, &precise, LSFFVALUE, 3.5, LSFFUNCP, &lpminit, LSFVORNUM, number, u64{2});
+  lwsfdlist* list =
+      capture(LSFFLTP, &single, LSFDBLP, &precise, LSFFVALUE, 3.5, LSFFUNCP, &lpminit, LSFVORNUM, number, u64{2});
   void* value = nullptr;
   void* length = nullptr;
   EXPECT_EQ(lwsfdg(list, 0, &value, &length, &status), 16U);
@@ -92,7 +97,7 @@ TEST_F(Arguments, CountedCopies) {
     u32 type;
     u64 given, length;
     std::string copy;
-  } cases[] = {{27, 5, 5, "abc\0e\0"s}, {28, 2, 2, "ab\0"s}, {30, 10, 3, "abc\0"s}, {30, 2, 2, "ab\0"s},
+  } cases[] = {{27, 5, 5, "abc\0e\0"s}, {28, 2, 2, "ab\0"s},  {30, 10, 3, "abc\0"s}, {30, 2, 2, "ab\0"s},
                {31, 2, 2, "ab\0"s},     {31, 9, 9, "abc\0"s}, {32, 10, 3, "abc"},    {33, 2, 2, "ab"},
                {27, 0, 0, ""},          {31, 0, 0, ""}};
   for (const auto& [type, given, length, copy] : cases) {
@@ -118,8 +123,16 @@ TEST_F(Arguments, TextsFollowTheCharacterSet) {
 
 TEST_F(Arguments, ARefusedCaptureKeepsNoCopy) {
   const i64 negative = -1;
-  for (const auto& [type, expected] : {std::pair{28, 7U}, {32, 7U}, {33, 7U}, {27, 0U}, {31, 0U}, {16, 10U}, {19, 10U},
-                                       {18, 10U}, {38, 10U}, {42, 10U}}) {
+  for (const auto& [type, expected] : {std::pair{28, 7U},
+                                       {32, 7U},
+                                       {33, 7U},
+                                       {27, 0U},
+                                       {31, 0U},
+                                       {16, 10U},
+                                       {19, 10U},
+                                       {18, 10U},
+                                       {38, 10U},
+                                       {42, 10U}}) {
     EXPECT_EQ(capture(LSFTXTP, "copied", type, "text", &negative), nullptr) << type;
     EXPECT_EQ(status, expected) << type;
   }

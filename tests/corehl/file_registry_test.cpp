@@ -37,8 +37,14 @@ class FileRegistry : public RunningCore {
   lfifile* open_file(u16 flags) {
     folder.write("final", "old");
     auto* file = make<lfifile>(&state->files);
-    *file = {file->link, flags, &buffer, &flusher, create<slfifile>(std::fopen(temporary.c_str(), "w"), 0U, u8{1}),
-             LFI_MODE_TEMPORARY, create<slfiname>(copy(temporary)), file->mutex};
+    *file = {file->link,
+             flags,
+             &buffer,
+             &flusher,
+             create<slfifile>(std::fopen(temporary.c_str(), "w"), 0U, u8{1}),
+             LFI_MODE_TEMPORARY,
+             create<slfiname>(copy(temporary)),
+             file->mutex};
     std::fputs("new", file->os_file->stream);
     return file;
   }
@@ -51,7 +57,8 @@ class FileRegistry : public RunningCore {
   std::string final_path = folder / "final";
   slfiname final_name{final_path.data()};
   lfibuffer buffer{&final_name, LFI_BUFFER_OPEN};
-  lfiflusher flusher{{}, [](lfihnd*, lfiflusher* self, u32*, lfiflusher*) { return -static_cast<i32>(self->reserved[0]); }};
+  lfiflusher flusher{{},
+                     [](lfihnd*, lfiflusher* self, u32*, lfiflusher*) { return -static_cast<i32>(self->reserved[0]); }};
 };
 
 TEST_F(FileRegistry, StandardStreamsStayOpen) {

@@ -60,7 +60,8 @@ class Heaps : public RunningCore {
       const u64 wanted = 1 + random() % (u64{1} << (3 + random() % 15));
       const u32 choice = random() % 8;
       if (data == nullptr) {
-        data = choice == 0 ? static_cast<u8*>(heap->model->valloc(ctx, heap, wanted, 0, &mark)) : allocate(heap, wanted);
+        data =
+            choice == 0 ? static_cast<u8*>(heap->model->valloc(ctx, heap, wanted, 0, &mark)) : allocate(heap, wanted);
         ASSERT_TRUE(data != nullptr && is_aligned(data, choice == 0 ? kPage : 8));
       } else {
         if (choice < 3) data = resize(heap, data, wanted);

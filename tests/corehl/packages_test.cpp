@@ -101,8 +101,8 @@ TEST_F(Packages, TheHighestMinorVersionIsLoadedFromTheHome) {
   for (const char* name : {"libfoo.so.3", "libfoo.so.3.1", "libfoo.so.2.9", "libfoo.so.7"}) home.write(name, "");
   std::filesystem::copy(TEST_PACKAGES_DIR "/libxalei.so", home / "libfoo.so.3.14");
   char path[1024] = "";
-  for (const auto& [file, result] : {std::pair{"libfoo.so.5", 1}, {"libfoo.so", 0}, {"libfoo.so.", 0}, {"libbar.so.3", 0},
-                                     {"libfoo.so.7", 2}}) {
+  for (const auto& [file, result] :
+       {std::pair{"libfoo.so.5", 1}, {"libfoo.so", 0}, {"libfoo.so.", 0}, {"libbar.so.3", 0}, {"libfoo.so.7", 2}}) {
     EXPECT_EQ(slpmlocfver(home.path().c_str(), file, path, sizeof path), result) << file;
   }
   EXPECT_EQ(path, home / "libfoo.so.7");

@@ -89,8 +89,8 @@ TEST_F(VirtualFiles, PathsBelowTheHome) {
   EXPECT_EQ(read_all("/opt/h//NLS/Data/x.nlb"), "nls/data/x.nlb");
   EXPECT_EQ(read_all("/opt/hnls/x"), "nls/x");
   EXPECT_EQ(read_all("/opt/h/nls/missing"), "error -5");
-  for (const std::string& path :
-       std::vector<std::string>{"/opt/h/x.nlb", "/opt/h/other/x", "/srv/nls/x", "/opt/h/nls/" + std::string(600, 'x')}) {
+  for (const std::string& path : std::vector<std::string>{"/opt/h/x.nlb", "/opt/h/other/x", "/srv/nls/x",
+                                                          "/opt/h/nls/" + std::string(600, 'x')}) {
     EXPECT_EQ(lfvIsVfsMode(path.c_str(), 0, 0), 0);
     EXPECT_EQ(read_all(path), "error 0");
   }

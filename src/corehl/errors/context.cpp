@@ -1,4 +1,6 @@
 // Error contexts, and the error manager as a service of the core.
+#include <array>
+
 #include "lem.h"
 #include "lmm.h"
 #include "lms.h"
@@ -6,6 +8,7 @@
 #include "src/corehl/errors/owner_lock.h"
 #include "src/corehl/errors/recorder.h"
 #include "src/corehl/language.h"
+#include "src/corehl/service.h"
 #include "src/support/heap.h"
 
 namespace vornik::core {
@@ -26,7 +29,7 @@ lwemctx* instance_of(const lemctx* ctx) { return ctx != nullptr ? ctx->state->in
 
 bool attach_user_block(lemctx& ctx, void* user_block) {
   if (user_block == nullptr) ctx.state->flags |= LEM_OWNS_USER_BLOCK;
-  ctx.user_block = user_block != nullptr ? user_block : ssMemCalloc(1, LEM_USER_BLOCK_SIZE);
+  ctx.user_block = user_block != nullptr ? user_block : create<std::array<u8, LEM_USER_BLOCK_SIZE>>();
   return ctx.user_block != nullptr;
 }
 
@@ -181,10 +184,7 @@ extern "C" void lemprc(lemctx* ctx, lwemfac* facility, u32 error, u32 subcode, c
   va_end(arguments);
 }
 
-extern "C" i32 lemrist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) {
-  if (mode == LPM_SERVICE_START) return start(meta);
-  return mode == LPM_SERVICE_STOP ? stop(meta) : -1;
-}
+extern "C" i32 lemrist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) { return start_or_stop(meta, mode, start, stop); }
 
 extern "C" i32 lemcis(lpmmeta* meta, lemctx** state, lpmctx* product) {
   auto* block = create<lemblock>(*meta->error_manager);

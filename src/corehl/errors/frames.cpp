@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "src/corehl/errors/instance.h"
 #include "src/corehl/errors/owner_lock.h"
@@ -17,12 +18,6 @@ u64 thread_serial() {
   static constinit thread_local u64 serial = 0;
   if (serial == 0) serial = last.fetch_add(1, std::memory_order_relaxed) + 1;
   return serial;
-}
-
-template <typename T>
-T* copy_of(const T* bytes, u64 size) {
-  void* copy = ssMemMalloc(size);
-  return copy != nullptr ? static_cast<T*>(std::memcpy(copy, bytes, size)) : nullptr;
 }
 
 void release_list(const lwemctx& instance, lpmmeta* allocator, lwsfdlist* list) {
@@ -51,12 +46,7 @@ void delete_frame(const lwemctx& instance, lwemframe* frame) {
 class ThreadStack {
  public:
   explicit ThreadStack(const lwemctx* instance) : instance_(is_usable(instance) ? instance : nullptr) {
-    if (instance_ != nullptr) taken_ = lwemmxa(instance_->threads, &lock().mutex, &lock().owner);
-  }
-  ThreadStack(const ThreadStack&) = delete;
-  ThreadStack& operator=(const ThreadStack&) = delete;
-  ~ThreadStack() {
-    if (instance_ != nullptr) lwemmxr(instance_->threads, &lock().mutex, &lock().owner, taken_);
+    if (instance_ != nullptr) guard_.emplace(*instance_);
   }
 
   [[nodiscard]] lwemframe* newest() const { return instance_ != nullptr ? older(instance_->state->tail) : nullptr; }
@@ -79,25 +69,24 @@ class ThreadStack {
     return frame;
   }
 
-  void push(lwemframe* frame) const {
-    frame->thread_serial = serial_;
-    frame->depth = depth() + 1;
-    sentinel_list::insert_before(instance_->state->tail, frame);
-    ++instance_->state->frame_count;
-  }
-
   void remove(lwemframe* frame) const {
     for (lwemframe* newer = newest(); newer != frame; newer = older(newer)) --newer->depth;
     delete_frame(*instance_, frame);
   }
 
  private:
-  [[nodiscard]] lwemlock& lock() const { return instance_->state->lock; }
-
   const lwemctx* instance_;
   u64 serial_ = thread_serial();
-  i32 taken_ = 0;
+  std::optional<OwnerGuard> guard_;
 };
+
+void push_frame(const lwemctx& instance, lwemframe* frame) {
+  const ThreadStack stack{&instance};
+  frame->thread_serial = thread_serial();
+  frame->depth = stack.depth() + 1;
+  sentinel_list::insert_before(instance.state->tail, frame);
+  ++instance.state->frame_count;
+}
 
 bool is_refused(const lwemfac& facility, u32 error, const void* recorded, u32 subcode) {
   return recorded == nullptr && (error == 0 || (error == facility.internal_error && subcode == 0));
@@ -171,7 +160,6 @@ extern "C" i32 lwemade(lwemctx* instance, lwemfac* facility, u32 error, const vo
   if (frame == nullptr) return -1;
 
   const OwnerGuard facility_guard{instance->threads, facility->lock};
-  const ThreadStack stack{instance};
   if (!fill_origin(*instance, *frame, *facility) ||
       !(recorded != nullptr ? fill_recorded(*frame, recorded) : lwemadp(instance, frame, subcode, arguments) == 0)) {
     free_frame(*instance, frame);
@@ -184,7 +172,7 @@ extern "C" i32 lwemade(lwemctx* instance, lwemfac* facility, u32 error, const vo
     frame->error_class = error_class;
     frame->error = error;
   }
-  stack.push(frame);
+  push_frame(*instance, frame);
   return 0;
 }
 

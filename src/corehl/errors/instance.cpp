@@ -10,12 +10,6 @@
 namespace vornik::core {
 namespace {
 
-char* copy_of(const char* text) {
-  const size_t size = std::strlen(text) + 1;
-  void* copy = ssMemMalloc(size);
-  return copy != nullptr ? static_cast<char*>(std::memcpy(copy, text, size)) : nullptr;
-}
-
 void adopt_own_area(lwemstate& state, lxobjtab* table) {
   state.table = table;
   state.area = &state.own_area;
@@ -37,7 +31,7 @@ bool fill_state(const lwemctx& instance, const char* language, lxglo* area, bool
     adopt_own_area(state, table);
   }
   if (language != nullptr) {
-    state.language_name = copy_of(language);
+    state.language_name = copy_of(language, std::strlen(language) + 1);
     if (state.language_name == nullptr) return false;
   }
   state.head = create<lwemframe>();

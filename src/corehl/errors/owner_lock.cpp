@@ -6,7 +6,6 @@ bool create_owner_lock(sltsctx* threads, sltsmx& mutex, sltstid& owner) {
   if (sltstidinit(threads, &owner) != 0) return false;
   if (lwemmxi(threads, &mutex, &owner) == 0) return true;
   sltstiddestroy(threads, &owner);
-  owner = nullptr;
   return false;
 }
 
@@ -14,7 +13,6 @@ bool destroy_owner_lock(sltsctx* threads, sltsmx& mutex, sltstid& owner) {
   if (owner == nullptr) return true;
   if (sltsmxd(threads, &mutex) != 0) return false;
   sltstiddestroy(threads, &owner);
-  owner = nullptr;
   return true;
 }
 

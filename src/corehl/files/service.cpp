@@ -5,6 +5,7 @@
 #include "lfi.h"
 #include "src/corehl/errors/recorder.h"
 #include "src/corehl/language.h"
+#include "src/corehl/service.h"
 #include "src/support/heap.h"
 
 namespace vornik::core {
@@ -103,10 +104,7 @@ i32 stop(lpmmeta* meta) {
 using namespace vornik;
 using namespace vornik::core;
 
-extern "C" i32 lfirist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) {
-  if (mode == LPM_SERVICE_START) return start(meta);
-  return mode == LPM_SERVICE_STOP ? stop(meta) : -1;
-}
+extern "C" i32 lfirist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) { return start_or_stop(meta, mode, start, stop); }
 
 extern "C" i32 lficis(lpmmeta* meta, lfihnd** registry, lpmctx* product) {
   lfiblock* block = create_block(product, meta->file_registry->handle->streams);

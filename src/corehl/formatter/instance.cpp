@@ -27,15 +27,27 @@ void set_language(lsfstate& state, const lxhnd* language) {
   }
 }
 
+/** How texts travel between UTF-16 and an instance's character set. */
+struct Conversion {
+  const lxcsobj* charset;
+  u64 ratio;
+};
+
+Conversion conversion_of(const lsfstate& state) {
+  if (state.utf16 != 0) return {state.charset, state.ratio};
+  const auto* charset = static_cast<const lxcsobj*>((*state.area->table_ref)[state.language.charset]);
+  return {charset, lxgratio(charset, lxhci2h(LXCS_ID_NATIVE_UTF16, state.area), state.area)};
+}
+
 void enter_utf16_mode(lsfstate& state) {
   constexpr char kCharset[] = "UTF8";
-  state.utf16 = 1;
   state.unicode_language = lxuCvtToCtx(&state.language, state.area);
-  const lxcsobj* utf16 = lxhci2h(LXCS_ID_NATIVE_UTF16, state.area);
   lxhlmod(&state.language, kCharset, sizeof kCharset - 1, LX_ITEM_CHARSET, 0, 0, state.area);
-  state.charset = static_cast<const lxcsobj*>((*state.area->table_ref)[state.language.charset]);
+  const auto [charset, ratio] = conversion_of(state);
+  state.charset = charset;
+  state.ratio = ratio;
   state.unit_size = sizeof(u16);
-  state.ratio = lxgratio(state.charset, utf16, state.area);
+  state.utf16 = 1;
 }
 
 /** Returns the error that stopped it, or 0. */
@@ -150,10 +162,11 @@ extern "C" void lsfcrl(lsfhnd* formatter) {
 extern "C" i32 lsfu16to8(lsfhnd* formatter, const u16* text, u8** converted, u64* length) {
   const lsfstate& state = *formatter->state;
   const u32 units = lxuStrLen(state.unicode_language, text);
-  const u64 room = units * state.unit_size * state.ratio + 1;
+  const auto [charset, ratio] = conversion_of(state);
+  const u64 room = units * sizeof(u16) * ratio + 1;
   u8* buffer = room <= UINT32_MAX ? allocate_text(formatter, room) : nullptr;
   if (buffer == nullptr) return -1;
-  *length = lxgu2t(buffer, state.charset, static_cast<u32>(room - 1), text, units, 0, state.area);
+  *length = lxgu2t(buffer, charset, static_cast<u32>(room - 1), text, units, 0, state.area);
   buffer[*length] = 0;
   *converted = buffer;
   return 0;
@@ -171,7 +184,8 @@ extern "C" i32 lsfu8to16(lsfhnd* formatter, const char* text, void** allocation,
     *buffer = reinterpret_cast<u16*>(block + reinterpret_cast<uintptr_t>(block) % alignof(u16));
   }
   const auto count = static_cast<u32>(length);
-  *units = lxgt2u(*buffer, count, reinterpret_cast<const u8*>(text), state.charset, count, 0, state.area);
+  *units =
+      lxgt2u(*buffer, count, reinterpret_cast<const u8*>(text), conversion_of(state).charset, count, 0, state.area);
   (*buffer)[*units] = 0;
   return 0;
 }

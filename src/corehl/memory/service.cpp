@@ -5,6 +5,7 @@
 #include "lmm.h"
 #include "src/corehl/errors/recorder.h"
 #include "src/corehl/memory/heap_call.h"
+#include "src/corehl/service.h"
 #include "ssmem.h"
 
 namespace vornik::core {
@@ -124,10 +125,7 @@ i32 free_to_root(lmmctx* ctx, std::initializer_list<void*> records, u32 flags) {
 using namespace vornik;
 using namespace vornik::core;
 
-extern "C" i32 lmmrist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) {
-  if (mode == LPM_SERVICE_START) return start(meta);
-  return mode == LPM_SERVICE_STOP ? stop(meta) : -1;
-}
+extern "C" i32 lmmrist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) { return start_or_stop(meta, mode, start, stop); }
 
 extern "C" i32 lmmcis(lpmmeta* meta, lmmctx** state, lpmctx* product, u64 virtual_block_size) {
   lmmctx* ctx = meta->memory_manager->context;

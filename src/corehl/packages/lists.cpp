@@ -114,7 +114,6 @@ extern "C" i32 lpmcspo(lpmctx* ctx, lpmcsstack* stack, lpmcselem** element, u8 r
     const LockGuard guard{stack->mutex};
     sentinel_list::unlink(&(*element)->link);
     sltstiddestroy(manager_of(ctx).threads, &(*element)->thread);
-    (*element)->thread = nullptr;
   }
   return 0;
 }

@@ -1,4 +1,5 @@
 // The package manager as a service of the core.
+#include "src/corehl/service.h"
 #include "lpm.h"
 #include "src/corehl/errors/recorder.h"
 #include "src/corehl/packages/package_call.h"
@@ -67,7 +68,4 @@ i32 stop(lpmmeta* meta) {
 using namespace vornik;
 using namespace vornik::core;
 
-extern "C" i32 lpmrist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) {
-  if (mode == LPM_SERVICE_START) return start(meta);
-  return mode == LPM_SERVICE_STOP ? stop(meta) : -1;
-}
+extern "C" i32 lpmrist(lpmmeta* meta, slslcell* /*stash*/, i32 mode) { return start_or_stop(meta, mode, start, stop); }
