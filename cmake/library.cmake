@@ -4,9 +4,11 @@ add_library(vornik SHARED)
 vornik_make_freestanding(vornik)
 
 # Calls inside the library bind directly, except those of the wrappers that a host may replace.
+# Variables do not: a host that uses one holds the only true copy of it.
 target_compile_options(vornik PRIVATE -fno-semantic-interposition)
 target_link_options(vornik PRIVATE
   LINKER:-Bsymbolic-functions
+  LINKER:--dynamic-list-data
   LINKER:--export-dynamic-symbol=ssMem*
   LINKER:--export-dynamic-symbol=ssOsw*)
 

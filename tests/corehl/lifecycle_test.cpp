@@ -83,7 +83,8 @@ TEST_F(Lifecycle, AFailedStartLeavesNothing) {
   lpmshut();
   const long blocks = live_blocks();
   const long failures = fail_each_allocation([&] {
-    EXPECT_EQ(lpminit() == nullptr, allocation_failed());
+    const lpmctx* started = lpminit();
+    EXPECT_EQ(started == nullptr, allocation_failed());
     if (!allocation_failed()) lpmshut();
     EXPECT_EQ(slslgetmeta(), nullptr);
     EXPECT_EQ(live_blocks(), blocks);
