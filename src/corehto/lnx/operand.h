@@ -9,6 +9,7 @@
 #include "lnx.h"
 #include "src/corehto/lnx/decimal.h"
 #include "src/support/bytes.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::number {
 
@@ -49,9 +50,22 @@ class DigitCode {
   u64 bias_;
 };
 
+/**
+ * A byte for each digit position. Added to the stored digits of a negative NUMBER, they turn the first zero after its
+ * `count` digits into the terminator. Storing that byte by itself would hold up later loads until its address is known.
+ */
+inline const u8* terminator_marks(u32 count) {
+  static constexpr auto kMarks = tabulate<kMaxDigits + Digits::kPositions>(
+      [](u32 i) { return static_cast<u8>(i == kMaxDigits ? kTerminator - kNegativeZero : 0); });
+  return kMarks.data() + kMaxDigits - count;
+}
+
 /** The bytes of a NUMBER argument, in either length mode and whatever their number. */
 constexpr std::span<const u8> argument_bytes(const u8* n, u64 nlen) {
-  return nlen != 0 ? std::span{n, nlen} : std::span{n + 1, n[0]};
+  if (nlen == 0) [[unlikely]] {
+    return {n + 1, n[0]};
+  }
+  return {n, nlen};
 }
 
 /** A view of a NUMBER argument. It has 1 to 21 bytes: an argument of any other length is seen as zero. */
@@ -69,7 +83,11 @@ class Operand {
   constexpr u32 size() const { return static_cast<u32>(bytes_.size()); }
 
   constexpr bool negative() const { return bytes_[0] < kZeroByte; }
-  constexpr i32 exponent() const { return (bytes_[0] ^ static_cast<u8>(-i32{negative()})) - kExponentBias; }
+  constexpr i32 exponent() const {
+    // Complementing a positive exponent byte gives the negative one, which counts down from the greatest exponent.
+    const i32 byte = std::bit_cast<i8>(bytes_[0]);
+    return kMaxExponent - (byte ^ byte >> 7);
+  }
   constexpr bool is_zero() const { return size() == 1 && bytes_[0] == kZeroByte; }
   constexpr bool is_positive_infinity() const { return std::ranges::equal(bytes_, kPositiveInfinityBytes); }
   constexpr bool is_negative_infinity() const { return std::ranges::equal(bytes_, kNegativeInfinityBytes); }
@@ -135,12 +153,18 @@ class Result {
 
   /** Stores a value, using all 21 bytes from data(). */
   [[gnu::always_inline]] void store(const Decimal& value) const {
+    constexpr u32 kMiddle = Digits::kPerWord;
+    constexpr u32 kLow = 2 * Digits::kPerWord;
     const DigitCode code{value.negative};
+    const u32 count = value.digits.count();
+    const auto bytes_of = [&](u64 word, u32 position) {
+      return swap_bytes(code.encode(word)) + load<u64>(terminator_marks(count) + position);
+    };
     u8* digits = data() + 1;
-    store_big_endian<u64>(digits, code.encode(value.digits.high));
-    store_big_endian<u64>(digits + Digits::kPerWord, code.encode(value.digits.middle));
-    store_big_endian<u32>(digits + 2 * Digits::kPerWord, static_cast<u32>(code.encode(value.digits.low) >> 32));
-    finish(value.digits.count(), value.exponent, value.negative);
+    vornik::store<u64>(digits, bytes_of(value.digits.high, 0));
+    vornik::store<u64>(digits + kMiddle, bytes_of(value.digits.middle, kMiddle));
+    vornik::store<u32>(digits + kLow, static_cast<u32>(bytes_of(value.digits.low, kLow)));
+    finish(count, value.exponent, value.negative);
     if (value.is_infinite() && value.negative) [[unlikely]] {
       set_length(kNegativeInfinityBytes.size());
     }
@@ -155,14 +179,10 @@ class Result {
     set_length(number.size());
   }
 
-  /** Completes a result whose digit bytes are in place. A byte after them may be used as scratch. */
+  /** Completes a result whose digits and terminator are in place. */
   [[gnu::always_inline]] void finish(u32 digit_count, i32 exponent, bool negative) const {
-    u8* bytes = data();
-    const bool has_room = digit_count < kMaxDigits;
-    // To spare a branch, a terminator without room goes where the exponent is about to overwrite it.
-    bytes[(digit_count + 1) & -u32{has_room}] = kTerminator;
-    bytes[0] = exponent_byte(exponent, negative);
-    set_length(1 + digit_count + (u32{negative} & u32{has_room}));
+    *data() = exponent_byte(exponent, negative);
+    set_length(std::min(1 + digit_count + u32{negative}, kMaxLength));
   }
 
  private:

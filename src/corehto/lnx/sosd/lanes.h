@@ -55,12 +55,22 @@ constexpr Mask in_every_lane(u8 value) {
   return {tabulate<kLanes>([value](u32) { return value; })};
 }
 
+/**
+ * A yes or no as a word of all ones or all zeros. Signs are as good as random, so the kernels never branch on them; and
+ * where a bool is spilled as a byte and reloaded as a word, the processor stalls for longer than a whole addition.
+ */
+using Flag = i64;
+
+/** One of two constants of the same size, by a flag. */
+template <typename T>
+const T& choose(const std::array<T, 2>& no_and_yes, Flag flag) {
+  return no_and_yes[static_cast<size_t>(flag & 1)];
+}
+
 /** Turns digits into stored bytes and back, as DigitCode does for a word. */
 struct LaneCode {
   Mask flip;
   Mask bias;
-
-  static const LaneCode& of(bool negative);
 
   /** The terminator saturates to the digit 0, so it need not be told from the digits. */
   VORNIK_VECTOR_INLINE __m128i decode(__m128i bytes) const {
@@ -69,36 +79,44 @@ struct LaneCode {
   VORNIK_VECTOR_INLINE __m128i encode(__m128i digits) const {
     return _mm_xor_si128(_mm_add_epi8(digits, load_vector(&bias)), load_vector(&flip));
   }
+  u32 encode(u32 digits) const { return (digits + load<u32>(&bias)) ^ load<u32>(&flip); }
 };
 
-inline const LaneCode& LaneCode::of(bool negative) {
-  static constexpr std::array<LaneCode, 2> kCodes{{
-      {in_every_lane(0xFF), in_every_lane(0xFF - kNegativeZero)},
-      {in_every_lane(0), in_every_lane(kPositiveZero)},
-  }};
-  return kCodes[negative ? 0 : 1];
-}
+/** For positive and for negative NUMBERs. */
+inline constexpr std::array<LaneCode, 2> kLaneCodes{{
+    {in_every_lane(0), in_every_lane(kPositiveZero)},
+    {in_every_lane(0xFF), in_every_lane(0xFF - kNegativeZero)},
+}};
 
-/** Whether an operand has digits to load, that is, is neither zero nor infinite. */
-inline bool has_digits(Operand operand) {
-  return operand.size() > 1 && load<u16>(operand.data()) != std::bit_cast<u16>(kPositiveInfinityBytes);
-}
+/** The bytes of an operand. All but has_digits() is for those that have some. */
+struct LaneOperand {
+  const u8* data;
+  u64 size;
+
+  /** False for zero, the infinities and impossible lengths. */
+  bool has_digits() const {
+    return size >= 2 && size <= kMaxLength && load<u16>(data) != std::bit_cast<u16>(kPositiveInfinityBytes);
+  }
+  Flag negative() const { return ~(first_byte() >> 7); }
+  i64 exponent() const { return kMaxExponent - (first_byte() ^ first_byte() >> 7); }
+  i64 first_byte() const { return std::bit_cast<i8>(*data); }
+};
 
 /** The first and the last bytes of an operand, in the two halves of a register. */
 template <typename Piece>
-VORNIK_VECTOR_INLINE __m128i fetch_pieces(Operand operand) {
-  return _mm_set_epi64x(static_cast<i64>(load<Piece>(operand.data() + operand.size() - sizeof(Piece))),
-                        static_cast<i64>(load<Piece>(operand.data())));
+VORNIK_VECTOR_INLINE __m128i fetch_pieces(LaneOperand operand) {
+  return _mm_set_epi64x(static_cast<i64>(load<Piece>(operand.data + operand.size - sizeof(Piece))),
+                        static_cast<i64>(load<Piece>(operand.data)));
 }
 
-/** The digits of an operand that has some, read without touching a byte outside it. Narrow: at most 16 bytes. */
+/** The digits of an operand, read without touching a byte outside it. Narrow: at most 16 bytes. */
 template <Width width>
-VORNIK_VECTOR_INLINE Lanes load_lanes(Operand operand) {
-  const LaneCode& code = LaneCode::of(operand.negative());
-  const u32 size = operand.size();
+VORNIK_VECTOR_INLINE Lanes load_lanes(LaneOperand operand) {
+  const LaneCode& code = choose(kLaneCodes, operand.negative());
+  const u64 size = operand.size;
   if (width == Width::Wide && size > kLanes) {
-    return {shuffle(code.decode(load_vector(operand.data() + 1)), kLoadHighMasks[kMaxLength]),
-            shuffle(code.decode(load_vector(operand.data() + size - kLanes)), kLoadEndMasks[size - kLanes])};
+    return {shuffle(code.decode(load_vector(operand.data + 1)), kLoadHighMasks[kMaxLength]),
+            shuffle(code.decode(load_vector(operand.data + size - kLanes)), kLoadEndMasks[size - kLanes])};
   }
   const __m128i pieces = size >= sizeof(u64)   ? fetch_pieces<u64>(operand)
                          : size >= sizeof(u32) ? fetch_pieces<u32>(operand)
@@ -116,7 +134,7 @@ VORNIK_VECTOR_INLINE __m128i unload(__m128i digits, i32 position) {
  * written, in the cases that are left to the portable kernel.
  */
 template <Width width>
-VORNIK_VECTOR_INLINE bool store_lanes(const Lanes& digits, i32 exponent, bool negative, Result result) {
+VORNIK_VECTOR_INLINE bool store_lanes(const Lanes& digits, i64 exponent, Flag negative, Result result) {
   u32 significant = positions_at_least<width>(digits, 1);
   if (significant == 0) [[unlikely]] {
     result.store(kZero);
@@ -129,24 +147,42 @@ VORNIK_VECTOR_INLINE bool store_lanes(const Lanes& digits, i32 exponent, bool ne
     return false;
   }
 
-  const LaneCode& code = LaneCode::of(negative);
   __m128i head = unload(digits.high, zeros);
+  u32 tail = 0;
   if constexpr (width == Width::Wide) {
     constexpr u32 kTailDigits = kMaxDigits - kLanes;
     constexpr u32 kLastDigitShift = 8 * (kTailDigits - 1);
     head = _mm_or_si128(head, unload(digits.low, zeros - kLanes));
     const auto rest = static_cast<u64>(_mm_cvtsi128_si64(unload(digits.low, zeros)));
     const u32 round_up = static_cast<u8>(rest >> (8 * kTailDigits)) >= kBase / 2 ? 1 : 0;
-    const u32 tail = static_cast<u32>(rest) + (round_up << kLastDigitShift);
+    tail = static_cast<u32>(rest) + (round_up << kLastDigitShift);
     if (tail >> kLastDigitShift == kBase) [[unlikely]] {
       return false;
     }
     significant = (significant >> (kWidePositions - kMaxDigits) | round_up) << (kWidePositions - kMaxDigits);
-    _mm_storeu_si32(result.data() + 1 + kLanes, code.encode(_mm_cvtsi32_si128(static_cast<int>(tail))));
   }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(result.data() + 1), code.encode(head));
-  result.finish(kWidePositions - static_cast<u32>(std::countr_zero(significant)), exponent, negative);
+
+  const u32 count = kWidePositions - static_cast<u32>(__builtin_ctz(significant));
+  const LaneCode& code = choose(kLaneCodes, negative);
+  const u8* marks = terminator_marks(count);
+  u8* out = result.data() + 1;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(code.encode(head), load_vector(marks)));
+  store<u32>(out + kLanes, code.encode(tail) + load<u32>(marks + kLanes));
+  result.finish(count, static_cast<i32>(exponent), (negative & 1) != 0);
   return true;
+}
+
+/** Runs attempt(a, b, result) on operands that have digits, and the portable kernel where that is not enough. */
+template <auto attempt, lnxbinarykernel* portable>
+VORNIK_VECTOR_INLINE void run_kernel(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
+  const LaneOperand first{argument_bytes(a, alen).data(), argument_bytes(a, alen).size()};
+  const LaneOperand second{argument_bytes(b, blen).data(), argument_bytes(b, blen).size()};
+  if (!first.has_digits() || !second.has_digits()) [[unlikely]] {
+    return portable(a, alen, b, blen, out, outlen);
+  }
+  if (!attempt(first, second, {out, outlen})) [[unlikely]] {
+    portable(first.data, first.size, second.data, second.size, out, outlen);
+  }
 }
 
 }  // namespace vornik::number

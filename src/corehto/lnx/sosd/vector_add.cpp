@@ -9,12 +9,13 @@ namespace {
 
 /** An operand, and the position of its first digit in the sum. Position 0 is left free for a carry. */
 struct Term {
-  Operand operand;
-  u32 position;
+  LaneOperand operand;
+  u64 position;
 
-  bool fits_one_register() const { return position + operand.size() - 1 <= kLanes; }
+  /** The position after its last byte. */
+  u64 end() const { return position + operand.size - 1; }
   bool loses_digits() const {
-    return position > kWidePositions - kMaxDigits && position + operand.digit_count() > kWidePositions;
+    return end() > kWidePositions && position + Operand{operand.data, operand.size}.digit_count() > kWidePositions;
   }
 };
 
@@ -33,9 +34,9 @@ VORNIK_VECTOR_INLINE u32 positions_greater(const Lanes& a, const Lanes& b) {
 }
 
 /** The nines' complement of every digit when `wanted`, else the digits themselves. */
-VORNIK_VECTOR_INLINE Lanes complemented_if(const Lanes& digits, bool wanted) {
+VORNIK_VECTOR_INLINE Lanes complemented_if(const Lanes& digits, Flag wanted) {
   static constexpr std::array kMirrors{in_every_lane(0), in_every_lane(kBase - 1)};
-  const __m128i mirror = load_vector(&kMirrors[wanted ? 1 : 0]);
+  const __m128i mirror = load_vector(&choose(kMirrors, wanted));
   return {_mm_abs_epi8(_mm_sub_epi8(digits.high, mirror)), _mm_abs_epi8(_mm_sub_epi8(digits.low, mirror))};
 }
 
@@ -64,29 +65,27 @@ VORNIK_VECTOR_INLINE Lanes add_lanes(const Lanes& a, const Lanes& b, u32 carry) 
 }
 
 template <Width width>
-VORNIK_VECTOR_INLINE bool add_terms(Term a, Term b, bool subtract, i32 exponent, Result result) {
+VORNIK_VECTOR_INLINE bool add_terms(Term a, Term b, Flag subtract, i64 exponent, Result result) {
   const Lanes a_digits = load_aligned<width>(a);
   const Lanes b_digits = load_aligned<width>(b);
-  const bool b_leads = positions_greater<width>(b_digits, a_digits) > positions_greater<width>(a_digits, b_digits);
-  const bool sign_turns = subtract & b_leads;
+  const Flag b_leads = (i64{positions_greater<width>(a_digits, b_digits)} - positions_greater<width>(b_digits, a_digits)) >> 63;
+  const Flag sign_turns = subtract & b_leads;
 
   // The smaller magnitude is subtracted as its complement and a carry. Digits that found no lane borrow that carry.
   const bool borrows = width == Width::Wide && (a.loses_digits() || b.loses_digits());
-  const Lanes sum = add_lanes<width>(complemented_if(a_digits, sign_turns),
-                                     complemented_if(b_digits, subtract != sign_turns), u32{subtract} & u32{!borrows});
-  return store_lanes<width>(sum, exponent, a.operand.negative() != sign_turns, result);
+  const Lanes sum = add_lanes<width>(complemented_if(a_digits, sign_turns), complemented_if(b_digits, subtract ^ sign_turns),
+                                     borrows ? 0 : subtract & 1);
+  return store_lanes<width>(sum, exponent, a.operand.negative() ^ sign_turns, result);
 }
 
 /** a + b, or a - b. Returns false, with nothing written, in the cases that are left to the portable kernel. */
-VORNIK_VECTOR_INLINE bool try_signed_sum(Operand a, Operand b, bool negate_b, Result result) {
-  const i32 exponent = std::max(a.exponent(), b.exponent()) + 1;
-  const Term first{a, static_cast<u32>(exponent - a.exponent())};
-  const Term second{b, static_cast<u32>(exponent - b.exponent())};
-  const bool subtract = (a.negative() != b.negative()) != negate_b;
-  if (!has_digits(a) || !has_digits(b)) [[unlikely]] {
-    return false;
-  }
-  if (first.fits_one_register() && second.fits_one_register()) {
+template <Flag negate_b>
+VORNIK_VECTOR_INLINE bool try_signed_sum(LaneOperand a, LaneOperand b, Result result) {
+  const i64 exponent = std::max(a.exponent(), b.exponent()) + 1;
+  const Term first{a, static_cast<u64>(exponent - a.exponent())};
+  const Term second{b, static_cast<u64>(exponent - b.exponent())};
+  const Flag subtract = a.negative() ^ b.negative() ^ negate_b;
+  if (first.end() <= kLanes && second.end() <= kLanes) {
     return add_terms<Width::Narrow>(first, second, subtract, exponent, result);
   }
   return std::max(first.position, second.position) <= kMaxShift &&
@@ -102,11 +101,11 @@ using namespace vornik::number;
 extern "C" {
 
 VORNIK_VECTOR_KERNEL void sslnxadd(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
-  if (!try_signed_sum({a, alen}, {b, blen}, false, {out, outlen})) lnxadd_int(a, alen, b, blen, out, outlen);
+  run_kernel<try_signed_sum<0>, lnxadd_int>(a, alen, b, blen, out, outlen);
 }
 
 VORNIK_VECTOR_KERNEL void sslnxsub(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
-  if (!try_signed_sum({a, alen}, {b, blen}, true, {out, outlen})) lnxsub_int(a, alen, b, blen, out, outlen);
+  run_kernel<try_signed_sum<-1>, lnxsub_int>(a, alen, b, blen, out, outlen);
 }
 
 void sslnxsum(u8* acc, u64* acclen, const u8* b, u64 blen) { accumulate<sslnxadd>(acc, acclen, b, blen); }

@@ -17,7 +17,7 @@ VORNIK_VECTOR_INLINE __m128i join_lanes(__m128i digits) {
 }
 
 template <Width width>
-VORNIK_VECTOR_INLINE OperandLimbs load_limbs(Operand operand) {
+VORNIK_VECTOR_INLINE OperandLimbs load_limbs(LaneOperand operand) {
   const Lanes digits = load_lanes<width>(operand);
   const __m128i high = join_lanes(digits.high);
   const auto upper = static_cast<u64>(_mm_extract_epi64(high, 1));
@@ -41,20 +41,17 @@ VORNIK_VECTOR_INLINE __m128i split_lanes(__m128 first, __m128 second) {
 }
 
 template <Width width>
-VORNIK_VECTOR_INLINE bool multiply_lanes(Operand a, Operand b, Result result) {
+VORNIK_VECTOR_INLINE bool multiply_lanes(LaneOperand a, LaneOperand b, Result result) {
   constexpr size_t kLimbCount = width == Width::Wide ? std::tuple_size_v<OperandLimbs> : 2;
   const ResultLimbs product = limb_product<kLimbCount>(load_limbs<width>(a), load_limbs<width>(b));
   const Lanes digits{split_lanes(halve_limbs(product[0], product[1]), halve_limbs(product[2], product[3])),
                      split_lanes(halve_limbs(product[4], product[5]), _mm_setzero_ps())};
-  return store_lanes<width>(digits, a.exponent() + b.exponent() + 1, a.negative() != b.negative(), result);
+  return store_lanes<width>(digits, a.exponent() + b.exponent() + 1, a.negative() ^ b.negative(), result);
 }
 
 /** Returns false, with nothing written, in the cases that are left to the portable kernel. */
-VORNIK_VECTOR_INLINE bool try_product(Operand a, Operand b, Result result) {
-  if (!has_digits(a) || !has_digits(b)) [[unlikely]] {
-    return false;
-  }
-  if (a.size() <= kMaxNarrowSize && b.size() <= kMaxNarrowSize) return multiply_lanes<Width::Narrow>(a, b, result);
+VORNIK_VECTOR_INLINE bool try_product(LaneOperand a, LaneOperand b, Result result) {
+  if (a.size <= kMaxNarrowSize && b.size <= kMaxNarrowSize) return multiply_lanes<Width::Narrow>(a, b, result);
   return multiply_lanes<Width::Wide>(a, b, result);
 }
 
@@ -65,5 +62,5 @@ VORNIK_VECTOR_INLINE bool try_product(Operand a, Operand b, Result result) {
 using namespace vornik::number;
 
 extern "C" VORNIK_VECTOR_KERNEL void sslnxmul(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
-  if (!try_product({a, alen}, {b, blen}, {out, outlen})) lnxmul_int(a, alen, b, blen, out, outlen);
+  run_kernel<try_product, lnxmul_int>(a, alen, b, blen, out, outlen);
 }
