@@ -106,8 +106,12 @@ Decimal operator*(const Decimal& a, const Decimal& b);
 Decimal operator/(const Decimal& a, const Decimal& b);
 Decimal operator%(const Decimal& a, const Decimal& b);
 
-/** A quicker a / from_integer(divisor), for a finite a and a divisor from 1 to below 10^8. */
-Decimal operator/(const Decimal& a, u32 divisor);
+// The steps of a series. Working in place spares a copy that would wait for the whole operation to retire.
+
+void operator+=(Decimal& a, const Decimal& b);
+void operator*=(Decimal& a, const Decimal& b);
+/** For a finite a and a divisor from 1 to below 10^8. */
+void operator/=(Decimal& a, u32 divisor);
 
 Decimal from_integer(i64 value);
 /** +/- coefficient x 100^exponent. */

@@ -38,6 +38,7 @@ struct Digits {
   constexpr auto operator<=>(const Digits&) const = default;
 
   constexpr bool is_zero() const { return (high | middle | low) == 0; }
+  constexpr bool fits_one_word() const { return (middle | low) == 0; }
   constexpr u32 first() const { return static_cast<u32>(high >> 56); }
   constexpr u32 operator[](u32 position) const { return shifted_left(position).first(); }
 

@@ -8,6 +8,7 @@ namespace {
 /** The least leading limb, and so the limb that stands for 1. */
 constexpr i64 kLimbUnit = kLimbBase / kBase;
 constexpr i64 kSignedLimbBase = kLimbBase;
+constexpr u64 kWordBase = kLimbBase * kLimbBase;
 
 /**
  * Long division, a limb at a time, without a division instruction in the loop.
@@ -23,7 +24,8 @@ class LongDivision {
     const double reciprocal = kReciprocalScale / static_cast<double>(static_cast<i64>(divisor_head_));
     first_reciprocal_ = static_cast<i64>(reciprocal * kLimbBase);
     second_reciprocal_ = static_cast<i64>(reciprocal);
-    for (size_t i = 0; i < dividend.size(); ++i) remainder_[i] = static_cast<i64>(dividend[i]) * kLimbUnit;
+    #pragma GCC unroll 5
+ for (size_t i = 0; i < dividend.size(); ++i) remainder_[i] = static_cast<i64>(dividend[i]) * kLimbUnit;
   }
 
   /** The first 24 digits of the quotient, right as far as they decide its rounding. 1 / 1 has position 0. */
@@ -81,10 +83,23 @@ class LongDivision {
   std::array<i64, std::tuple_size_v<OperandLimbs>> remainder_{};
 };
 
-[[gnu::always_inline]] inline Decimal quotient(const Decimal& a, const OperandLimbs& divisor, i32 divisor_exponent,
-                                               bool negative) {
-  const Digits digits = to_digits(LongDivision{to_limbs(a.digits), divisor}.quotient());
-  return rounded_to_fit(digits, a.exponent - divisor_exponent, negative);
+/** Eight digits as one integer. */
+constexpr u64 integer_of(u64 word) {
+  const u64 limbs = join_digits(word);
+  return (limbs >> 32) * kLimbBase + static_cast<u32>(limbs);
+}
+
+/** The first 24 digits of the quotient by a divisor of eight digits, the first not 0. 1 / 1 has position 0. */
+[[gnu::always_inline]] inline Digits short_quotient(const Digits& dividend, u64 divisor) {
+  const Digits lowered = dividend.shifted_right(1);
+  u64 rest = integer_of(lowered.high);
+  const auto next_word = [&](u64 brought_down) {
+    const u128 part = u128{rest} * kWordBase + integer_of(brought_down);
+    const auto word = static_cast<u64>(part / divisor);
+    rest = static_cast<u64>(part) - word * divisor;
+    return split_limbs(word / kLimbBase, word % kLimbBase);
+  };
+  return {next_word(lowered.middle), next_word(lowered.low), next_word(0)};
 }
 
 /** The true remainder of finite numbers, b not zero. It always fits: it has no digit below those of a and b. */
@@ -106,13 +121,17 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
   if (a.is_zero_or_infinite() || b.is_zero_or_infinite()) [[unlikely]] {
     return b.is_zero() || a.is_infinite() ? Decimal::infinity(negative) : kZero;
   }
-  return quotient(a, to_limbs(b.digits), b.exponent, negative);
+  const Digits digits = b.digits.fits_one_word()
+                            ? short_quotient(a.digits, integer_of(b.digits.high))
+                            : to_digits(LongDivision{to_limbs(a.digits), to_limbs(b.digits)}.quotient());
+  return rounded_to_fit(digits, a.exponent - b.exponent, negative);
 }
 
-Decimal operator/(const Decimal& a, u32 divisor) {
+void operator/=(Decimal& a, u32 divisor) {
+  u64 scaled = divisor * kLimbBase;
   i32 exponent = kDigitsPerLimb - 1;
-  for (; divisor < kLimbUnit; divisor *= kBase) --exponent;
-  return quotient(a, {divisor}, exponent, a.negative);
+  for (; scaled < kWordBase / kBase; scaled *= kBase) --exponent;
+  a = rounded_to_fit(short_quotient(a.digits, scaled), a.exponent - exponent, a.negative);
 }
 
 Decimal operator%(const Decimal& a, const Decimal& b) {

@@ -11,11 +11,11 @@ namespace {
 Decimal logarithm_near_one(const Decimal& u) {
   Decimal sum = u;
   Decimal power = u * u;
-  for (u32 k = 2; power.exponent >= -static_cast<i32>(kMaxDigits); k += 2) {
-    sum = sum - power / k;
-    power = power * u;
-    sum = sum + power / (k + 1);
-    power = power * u;
+  for (i64 k = 2; power.exponent >= -static_cast<i32>(kMaxDigits); k += 2) {
+    sum += -power / from_integer(k);
+    power *= u;
+    sum += power / from_integer(k + 1);
+    power *= u;
   }
   return sum;
 }
@@ -40,8 +40,8 @@ Decimal logarithm(const Decimal& base, const Decimal& x) {
 Decimal repeated_squaring(Decimal base, u32 power) {
   Decimal result = kOne;
   for (; power != 0; power >>= 1) {
-    if (power % 2 != 0) result = result * base;
-    if (power > 1) base = base * base;
+    if (power % 2 != 0) result *= base;
+    if (power > 1) base *= base;
   }
   return result;
 }

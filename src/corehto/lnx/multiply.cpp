@@ -22,11 +22,13 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
     return a.is_zero() || b.is_zero() ? kZero : Decimal::infinity(negative);
   }
   const i32 exponent = a.exponent + b.exponent + 1;
-  if ((a.digits.middle | a.digits.low | b.digits.middle | b.digits.low) == 0) {
+  if (a.digits.fits_one_word() && b.digits.fits_one_word()) {
     return rounded_to_fit(to_digits(limb_product<2>(to_limbs(a.digits), to_limbs(b.digits))), exponent, negative);
   }
   return rounded_to_fit(to_digits(limb_product<5>(to_limbs(a.digits), to_limbs(b.digits))), exponent, negative);
 }
+
+[[gnu::flatten]] void operator*=(Decimal& a, const Decimal& b) { a = a * b; }
 
 [[gnu::flatten]] void lnxmul_int(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
   Result{out, outlen}.store(value_of(a, alen) * value_of(b, blen));

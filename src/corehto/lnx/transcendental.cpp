@@ -28,9 +28,10 @@ class HalfSeries {
   HalfSeries(Decimal term, u32 k, const Decimal& x) : first_total_(term) {
     const Decimal square = x * x;
     const auto add_next_term = [&](Decimal& total) {
-      term = term * square / ((k + 1) * (k + 2));
+      term *= square;
+ term /= (k + 1) * (k + 2);
       k += 2;
-      total = total + term;
+      total += term;
     };
     do {
       add_next_term(second_total_);

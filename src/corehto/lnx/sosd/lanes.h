@@ -167,7 +167,7 @@ VORNIK_VECTOR_INLINE bool store_lanes(const Lanes& digits, i64 exponent, Flag ne
   const u8* marks = terminator_marks(count);
   u8* out = result.data() + 1;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(code.encode(head), load_vector(marks)));
-  store<u32>(out + kLanes, code.encode(tail) + load<u32>(marks + kLanes));
+  store<u32>(out + kLanes, width == Width::Wide ? code.encode(tail) + load<u32>(marks + kLanes) : kTerminator);
   result.finish(count, static_cast<i32>(exponent), (negative & 1) != 0);
   return true;
 }

@@ -28,53 +28,52 @@ VORNIK_VECTOR_INLINE Lanes load_aligned(Term term) {
           _mm_or_si128(shuffle(digits.low, down), shuffle(digits.high, kShiftAcrossMasks[term.position]))};
 }
 
-template <Width width>
-VORNIK_VECTOR_INLINE u32 positions_greater(const Lanes& a, const Lanes& b) {
-  return top_bits<width>(_mm_cmpgt_epi8(a.high, b.high), _mm_cmpgt_epi8(a.low, b.low));
+/** The lanes with their signs changed when `wanted`. */
+VORNIK_VECTOR_INLINE Lanes negated_if(const Lanes& lanes, Flag wanted) {
+  static constexpr std::array kSigns{in_every_lane(1), in_every_lane(0xFF)};
+  const __m128i sign = load_vector(&choose(kSigns, wanted));
+  return {_mm_sign_epi8(lanes.high, sign), _mm_sign_epi8(lanes.low, sign)};
 }
 
-/** The nines' complement of every digit when `wanted`, else the digits themselves. */
-VORNIK_VECTOR_INLINE Lanes complemented_if(const Lanes& digits, Flag wanted) {
-  static constexpr std::array kMirrors{in_every_lane(0), in_every_lane(kBase - 1)};
-  const __m128i mirror = load_vector(&choose(kMirrors, wanted));
-  return {_mm_abs_epi8(_mm_sub_epi8(digits.high, mirror)), _mm_abs_epi8(_mm_sub_epi8(digits.low, mirror))};
+/**
+ * For each position, by how much a + b, or a plus the nines' complement of b, exceeds 99. Above 0 the position sends a
+ * carry, at 0 it passes one on, below 0 it absorbs one.
+ */
+VORNIK_VECTOR_INLINE Lanes surplus_of(const Lanes& a, const Lanes& b, Flag subtract) {
+  static constexpr std::array kOffsets{in_every_lane(kBase - 1), in_every_lane(0)};
+  const __m128i offset = load_vector(&choose(kOffsets, subtract));
+  const Lanes term = negated_if(b, subtract);
+  return {_mm_add_epi8(_mm_sub_epi8(a.high, offset), term.high), _mm_add_epi8(_mm_sub_epi8(a.low, offset), term.low)};
 }
 
-/** Adds to the lanes of one register the carries that two bytes of `carries` name, and takes 100 off those that pass
- * it. */
-VORNIK_VECTOR_INLINE __m128i absorb_carries(__m128i sums, __m128i carries, u8 first_byte) {
+/** The digits of one register, from its surplus and the two bytes of `uncarried` that name its lanes without a carry. */
+VORNIK_VECTOR_INLINE __m128i settle(__m128i surplus, __m128i uncarried, u8 first_byte) {
   const __m128i byte_of_lane =
       _mm_set_epi64x(static_cast<i64>(in_every_byte(first_byte + 1)), static_cast<i64>(in_every_byte(first_byte)));
   const __m128i bit_of_lane = _mm_set1_epi64x(static_cast<i64>(0x8040201008040201));
-  const __m128i carried =
-      _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(carries, byte_of_lane), bit_of_lane), bit_of_lane);
-  sums = _mm_sub_epi8(sums, carried);
-  return _mm_min_epu8(sums, _mm_sub_epi8(sums, _mm_set1_epi8(kBase)));
-}
-
-/** a + b + carry. With a bit for each position, one binary addition finds all the carries at once. */
-template <Width width>
-VORNIK_VECTOR_INLINE Lanes add_lanes(const Lanes& a, const Lanes& b, u32 carry) {
-  const Lanes sums{_mm_add_epi8(a.high, b.high), _mm_add_epi8(a.low, b.low)};
-  const u32 generating = positions_at_least<width>(sums, kBase);
-  const u32 passing = positions_at_least<width>(sums, kBase - 1);
-  const u32 incoming = width == Width::Wide ? carry : carry << kLanes;
-  const __m128i carries = _mm_cvtsi32_si128(static_cast<int>((generating + passing + incoming) ^ generating ^ passing));
-  return {absorb_carries(sums.high, carries, 2),
-          width == Width::Wide ? absorb_carries(sums.low, carries, 0) : _mm_setzero_si128()};
+  const __m128i lacking = _mm_and_si128(_mm_shuffle_epi8(uncarried, byte_of_lane), bit_of_lane);
+  const __m128i over_base = _mm_add_epi8(surplus, _mm_cmpeq_epi8(lacking, bit_of_lane));
+  return _mm_min_epu8(over_base, _mm_add_epi8(over_base, _mm_set1_epi8(kBase)));
 }
 
 template <Width width>
 VORNIK_VECTOR_INLINE bool add_terms(Term a, Term b, Flag subtract, i64 exponent, Result result) {
-  const Lanes a_digits = load_aligned<width>(a);
-  const Lanes b_digits = load_aligned<width>(b);
-  const Flag b_leads = (i64{positions_greater<width>(a_digits, b_digits)} - positions_greater<width>(b_digits, a_digits)) >> 63;
-  const Flag sign_turns = subtract & b_leads;
+  const Lanes surplus = surplus_of(load_aligned<width>(a), load_aligned<width>(b), subtract);
+  const __m128i zero = _mm_setzero_si128();
+  const i64 sending = top_bits<width>(_mm_sub_epi8(zero, surplus.high), _mm_sub_epi8(zero, surplus.low));
+  const i64 absorbing = top_bits<width>(surplus.high, surplus.low);
 
-  // The smaller magnitude is subtracted as its complement and a carry. Digits that found no lane borrow that carry.
+  // With a bit for each position, one binary subtraction finds all the carries at once. When magnitudes are
+  // subtracted, it also tells which is greater; if that is b, the two change roles.
+  const Flag sign_turns = subtract & (sending - absorbing) >> 63;
+  const i64 balance = ((sending - absorbing) ^ sign_turns) - sign_turns;
+  // A complement subtracts only with a carry into the last position. Digits that found no lane borrow that carry.
   const bool borrows = width == Width::Wide && (a.loses_digits() || b.loses_digits());
-  const Lanes sum = add_lanes<width>(complemented_if(a_digits, sign_turns), complemented_if(b_digits, subtract ^ sign_turns),
-                                     borrows ? 0 : subtract & 1);
+  const i64 missing_carry = borrows ? -1 : ~subtract;
+  const __m128i uncarried = _mm_cvtsi32_si128(static_cast<int>((balance + missing_carry) ^ sending ^ absorbing));
+
+  const Lanes ordered = negated_if(surplus, sign_turns);
+  const Lanes sum{settle(ordered.high, uncarried, 2), width == Width::Wide ? settle(ordered.low, uncarried, 0) : zero};
   return store_lanes<width>(sum, exponent, a.operand.negative() ^ sign_turns, result);
 }
 
