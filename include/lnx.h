@@ -198,7 +198,7 @@ enum { LNX_ASIN = 0, LNX_ACOS = 1, LNX_ATAN = 2 };
 void lnxsqr(const u8* n, u64 nlen, u8* out, u64* outlen);
 /** The natural logarithm. */
 void lnxln(const u8* n, u64 nlen, u8* out, u64* outlen);
-/** The logarithm of x to a base, as a quotient of natural logarithms: log10(1000) is 2.99...9. */
+/** The logarithm of x to a base, as a quotient of natural logarithms. A base of 1 divides by zero. */
 void lnxlog(const u8* base, u64 baselen, const u8* x, u64 xlen, u8* out, u64* outlen);
 /** n to an integer power, by repeated squaring. The power 0 of anything is 1. */
 void lnxpow(const u8* n, u64 nlen, u8* out, u64* outlen, i32 power);

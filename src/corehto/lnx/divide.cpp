@@ -24,8 +24,8 @@ class LongDivision {
     const double reciprocal = kReciprocalScale / static_cast<double>(static_cast<i64>(divisor_head_));
     first_reciprocal_ = static_cast<i64>(reciprocal * kLimbBase);
     second_reciprocal_ = static_cast<i64>(reciprocal);
-    #pragma GCC unroll 5
- for (size_t i = 0; i < dividend.size(); ++i) remainder_[i] = static_cast<i64>(dividend[i]) * kLimbUnit;
+#pragma GCC unroll 5
+    for (size_t i = 0; i < dividend.size(); ++i) remainder_[i] = static_cast<i64>(dividend[i]) * kLimbUnit;
   }
 
   /** The first 24 digits of the quotient, right as far as they decide its rounding. 1 / 1 has position 0. */

@@ -29,7 +29,7 @@ class HalfSeries {
     const Decimal square = x * x;
     const auto add_next_term = [&](Decimal& total) {
       term *= square;
- term /= (k + 1) * (k + 2);
+      term /= (k + 1) * (k + 2);
       k += 2;
       total += term;
     };

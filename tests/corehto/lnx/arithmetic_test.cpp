@@ -117,11 +117,9 @@ TEST(Arithmetic, ZeroAndTheInfinities) {
                                        {"0", "-inf", "inf"},
                                        {"0", "-1", "1"},
                                        {"0", "0", "0"}});
-  expect_cases({lnxmulgen, sslnxmul}, {{"0", "inf", "0"},
-                                       {"-inf", "0", "0"},
-                                       {"-3", "0", "0"},
-                                       {"inf", "-1e-100", "-inf"},
-                                       {"-inf", "-inf", "inf"}});
+  expect_cases(
+      {lnxmulgen, sslnxmul},
+      {{"0", "inf", "0"}, {"-inf", "0", "0"}, {"-3", "0", "0"}, {"inf", "-1e-100", "-inf"}, {"-inf", "-inf", "inf"}});
   expect_cases({lnxdiv, lnxdivgen}, {{"0", "0", "inf"},
                                      {"-3", "0", "-inf"},
                                      {"0", "-3", "0"},

@@ -216,8 +216,8 @@ TEST_F(Batch, ABoundedSumStaysWhereItSpilled) {
   for (const u64 cap : {0x10002, 3}) {
     u8 acc[]{193, 2, 0};
     u16 acclen = 2;
-    const i32 fits = lnxvsumarr(acc, &acclen, cap, terms.items.data(), terms.lengths.data(), kRows, kSecondNull,
-                                buffer_, lengths_);
+    const i32 fits =
+        lnxvsumarr(acc, &acclen, cap, terms.items.data(), terms.lengths.data(), kRows, kSecondNull, buffer_, lengths_);
     ASSERT_EQ(fits, cap == 3 ? 1 : 0);
     EXPECT_EQ(fits ? NumberBytes(acc, acc + acclen) : NumberBytes(buffer_, buffer_ + lengths_[0]), number("3"));
   }

@@ -126,7 +126,8 @@ TEST(BoundedSum, StaysInTheAccumulatorExactlyWhenItFits) {
     std::ranges::copy(length_prefixed(start), acc);
     std::array<u8, LNX_BUFFER_SIZE> out{};
     u64 outlen = 0;
-    const i32 fits = (i % 2 == 0 ? lnxvsumgen : sslnxvsum)(acc, nullptr, cap, term.data(), term.size(), out.data(), &outlen);
+    const i32 fits =
+        (i % 2 == 0 ? lnxvsumgen : sslnxvsum)(acc, nullptr, cap, term.data(), term.size(), out.data(), &outlen);
     ASSERT_EQ(fits, total.size() <= room ? 1 : 0);
     ASSERT_EQ(fits ? NumberBytes(acc + 1, acc + 1 + *acc) : NumberBytes(out.data(), out.data() + outlen), total);
     ASSERT_EQ(outlen == 0, fits == 1);

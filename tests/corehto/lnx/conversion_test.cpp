@@ -82,8 +82,8 @@ TEST(Integers, LimitRecords) {
   using testing::FieldsAre;
   EXPECT_THAT(LnxsniSb1FullMin, FieldsAre(ElementsAre(194, 2, 29, 0, 0, 0, 0, 0), 0x80, 0x7F));
   EXPECT_THAT(LnxsniEb2Minimum, FieldsAre(ElementsAre(128, 0, 0, 0, 0, 0, 0, 0), 0, 0x7FFF));
-  EXPECT_THAT(LnxsniUb8Maximum,
-              FieldsAre(ElementsAre(202, 19, 45, 68, 45, 8, 38, 10, 56, 17, 16, 0, 0, 0, 0, 0), UINT64_MAX, UINT64_MAX));
+  EXPECT_THAT(LnxsniUb8Maximum, FieldsAre(ElementsAre(202, 19, 45, 68, 45, 8, 38, 10, 56, 17, 16, 0, 0, 0, 0, 0),
+                                          UINT64_MAX, UINT64_MAX));
   EXPECT_THAT(SlnxUb8Powers[9], FieldsAre(9, 1'000'000'000'000'000'000));
 }
 

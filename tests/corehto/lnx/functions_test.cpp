@@ -131,18 +131,10 @@ TEST(Functions, LogarithmsAndPowersAgreeWithTheReference) {
 
 TEST(Functions, LogarithmsAndPowersAtTheirSpecialPoints) {
   const std::tuple<lnxbinarykernel*, const char*, const char*, const char*> cases[] = {
-      {lnxlog, "10", "1000", "2.99999999999999999999999999999999999999"},
-      {lnxlog, "10", "1", "0"},
-      {lnxlog, "10", "0", "-inf"},
-      {lnxlog, "10", "-1", "-inf"},
-      {lnxlog, "10", "inf", "inf"},
-      {lnxlog, "1", "5", "inf"},
-      {lnxlog, "-2", "5", "-inf"},
-      {lnxbex, "0", "0", "1"},
-      {lnxbex, "0", "2.5", "0"},
-      {lnxbex, "0", "-1", "inf"},
-      {lnxbex, "-2", "0.5", "-inf"},
-      {lnxbex, "-2", "inf", "-inf"},
+      {lnxlog, "10", "1000", "3"},  {lnxlog, "10", "1", "0"},      {lnxlog, "10", "0", "-inf"},
+      {lnxlog, "10", "-1", "-inf"}, {lnxlog, "10", "inf", "inf"},  {lnxlog, "1", "5", "inf"},
+      {lnxlog, "-2", "5", "-inf"},  {lnxbex, "0", "0", "1"},       {lnxbex, "0", "2.5", "0"},
+      {lnxbex, "0", "-1", "inf"},   {lnxbex, "-2", "0.5", "-inf"}, {lnxbex, "-2", "inf", "-inf"},
   };
   for (const auto& [operation, a, b, expected] : cases) {
     EXPECT_EQ(binary(operation, number(a), number(b)), number(expected)) << a << " and " << b;
@@ -152,6 +144,20 @@ TEST(Functions, LogarithmsAndPowersAtTheirSpecialPoints) {
   EXPECT_EQ(unary(lnxpow, kMinusInfinity, 0), number("1"));
   EXPECT_EQ(unary(lnxpow, kZeroNumber, -1), kPlusInfinity);
   EXPECT_EQ(unary(lnxpow, number("-1"), INT32_MIN), number("1"));
+}
+
+// Callers store these results and compare them later, so even their rounding errors must not change.
+TEST(Functions, TheLastDigitsAreStable) {
+  EXPECT_EQ(series(LNX_COS, "100"), number("0.8623188722876839341019385139508425354661"));
+  EXPECT_EQ(series(LNX_SIN, "-4"), number("0.75680249530792825137263909451182909412"));
+  EXPECT_EQ(series(LNX_TAN, "1.5"), number("14.10141994717171938764608365198775644669"));
+  EXPECT_EQ(series(LNX_SINH, "20.5"), number("399951088.73775270272722298544862372726"));
+  EXPECT_EQ(series(LNX_EXP, "-77.7"), number("1.80019170461957387342399625851931923722e-34"));
+  EXPECT_EQ(inverse(LNX_ASIN, "0.3"), number("0.3046926540153975079720029612275291599"));
+  EXPECT_EQ(inverse(LNX_ATAN, "-7"), number("-1.42889927219073269641847007453719835909"));
+  EXPECT_EQ(unary(lnxln, number("0.97")), number("-0.0304592074847085459192612876647667013852"));
+  EXPECT_EQ(unary(lnxpow, number("1.07"), -360), number("2.641435639946985716543521223893561453404e-11"));
+  EXPECT_EQ(binary(lnxbex, number("2"), number("3")), number("8.00000000000000000000000000000000000001"));
 }
 
 TEST(SquareRoot, IsRightToItsLastDigitAndExactForSquares) {

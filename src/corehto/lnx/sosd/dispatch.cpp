@@ -38,6 +38,12 @@ using Multiply = Dispatch<lnxmul__larch_dydif, lnxmulgen, sslnxmul>;
 using Sum = Dispatch<lnxsum__larch_dydif, lnxsumgen, sslnxsum>;
 using BoundedSum = Dispatch<lnxvsum__larch_dydif, lnxvsumgen, sslnxvsum>;
 
+constexpr lnxbinarykernel* lnxadd__larch_dydiini = Add::resolve;
+constexpr lnxbinarykernel* lnxsub__larch_dydiini = Subtract::resolve;
+constexpr lnxbinarykernel* lnxmul__larch_dydiini = Multiply::resolve;
+constexpr lnxsumkernel* lnxsum__larch_dydiini = Sum::resolve;
+constexpr lnxvsumkernel* lnxvsum__larch_dydiini = BoundedSum::resolve;
+
 }  // namespace
 
 }  // namespace vornik::number
@@ -46,11 +52,11 @@ using namespace vornik::number;
 
 extern "C" {
 
-constinit lnxbinarykernel* lnxadd__larch_dydif = Add::resolve;
-constinit lnxbinarykernel* lnxsub__larch_dydif = Subtract::resolve;
-constinit lnxbinarykernel* lnxmul__larch_dydif = Multiply::resolve;
-constinit lnxsumkernel* lnxsum__larch_dydif = Sum::resolve;
-constinit lnxvsumkernel* lnxvsum__larch_dydif = BoundedSum::resolve;
+constinit lnxbinarykernel* lnxadd__larch_dydif = lnxadd__larch_dydiini;
+constinit lnxbinarykernel* lnxsub__larch_dydif = lnxsub__larch_dydiini;
+constinit lnxbinarykernel* lnxmul__larch_dydif = lnxmul__larch_dydiini;
+constinit lnxsumkernel* lnxsum__larch_dydif = lnxsum__larch_dydiini;
+constinit lnxvsumkernel* lnxvsum__larch_dydif = lnxvsum__larch_dydiini;
 
 void lnxadd(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
   Add::kernel()(a, alen, b, blen, out, outlen);

@@ -60,6 +60,8 @@ constexpr Mask in_every_lane(u8 value) {
  * where a bool is spilled as a byte and reloaded as a word, the processor stalls for longer than a whole addition.
  */
 using Flag = i64;
+inline constexpr Flag kNo = 0;
+inline constexpr Flag kYes = -1;
 
 /** One of two constants of the same size, by a flag. */
 template <typename T>
@@ -92,6 +94,8 @@ inline constexpr std::array<LaneCode, 2> kLaneCodes{{
 struct LaneOperand {
   const u8* data;
   u64 size;
+
+  explicit LaneOperand(std::span<const u8> bytes) : data(bytes.data()), size(bytes.size()) {}
 
   /** False for zero, the infinities and impossible lengths. */
   bool has_digits() const {
@@ -175,8 +179,8 @@ VORNIK_VECTOR_INLINE bool store_lanes(const Lanes& digits, i64 exponent, Flag ne
 /** Runs attempt(a, b, result) on operands that have digits, and the portable kernel where that is not enough. */
 template <auto attempt, lnxbinarykernel* portable>
 VORNIK_VECTOR_INLINE void run_kernel(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
-  const LaneOperand first{argument_bytes(a, alen).data(), argument_bytes(a, alen).size()};
-  const LaneOperand second{argument_bytes(b, blen).data(), argument_bytes(b, blen).size()};
+  const LaneOperand first{argument_bytes(a, alen)};
+  const LaneOperand second{argument_bytes(b, blen)};
   if (!first.has_digits() || !second.has_digits()) [[unlikely]] {
     return portable(a, alen, b, blen, out, outlen);
   }

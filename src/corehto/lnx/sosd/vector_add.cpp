@@ -46,7 +46,8 @@ VORNIK_VECTOR_INLINE Lanes surplus_of(const Lanes& a, const Lanes& b, Flag subtr
   return {_mm_add_epi8(_mm_sub_epi8(a.high, offset), term.high), _mm_add_epi8(_mm_sub_epi8(a.low, offset), term.low)};
 }
 
-/** The digits of one register, from its surplus and the two bytes of `uncarried` that name its lanes without a carry. */
+/** The digits of one register, from its surplus and the two bytes of `uncarried` that name its lanes without a carry.
+ */
 VORNIK_VECTOR_INLINE __m128i settle(__m128i surplus, __m128i uncarried, u8 first_byte) {
   const __m128i byte_of_lane =
       _mm_set_epi64x(static_cast<i64>(in_every_byte(first_byte + 1)), static_cast<i64>(in_every_byte(first_byte)));
@@ -69,7 +70,7 @@ VORNIK_VECTOR_INLINE bool add_terms(Term a, Term b, Flag subtract, i64 exponent,
   const i64 balance = ((sending - absorbing) ^ sign_turns) - sign_turns;
   // A complement subtracts only with a carry into the last position. Digits that found no lane borrow that carry.
   const bool borrows = width == Width::Wide && (a.loses_digits() || b.loses_digits());
-  const i64 missing_carry = borrows ? -1 : ~subtract;
+  const Flag missing_carry = borrows ? kYes : ~subtract;
   const __m128i uncarried = _mm_cvtsi32_si128(static_cast<int>((balance + missing_carry) ^ sending ^ absorbing));
 
   const Lanes ordered = negated_if(surplus, sign_turns);
@@ -100,11 +101,11 @@ using namespace vornik::number;
 extern "C" {
 
 VORNIK_VECTOR_KERNEL void sslnxadd(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
-  run_kernel<try_signed_sum<0>, lnxadd_int>(a, alen, b, blen, out, outlen);
+  run_kernel<try_signed_sum<kNo>, lnxadd_int>(a, alen, b, blen, out, outlen);
 }
 
 VORNIK_VECTOR_KERNEL void sslnxsub(const u8* a, u64 alen, const u8* b, u64 blen, u8* out, u64* outlen) {
-  run_kernel<try_signed_sum<-1>, lnxsub_int>(a, alen, b, blen, out, outlen);
+  run_kernel<try_signed_sum<kYes>, lnxsub_int>(a, alen, b, blen, out, outlen);
 }
 
 void sslnxsum(u8* acc, u64* acclen, const u8* b, u64 blen) { accumulate<sslnxadd>(acc, acclen, b, blen); }
