@@ -35,7 +35,7 @@ struct Digits {
     return Digits{u64{digit} << 56, 0, 0}.shifted_right(position);
   }
 
-  constexpr auto operator<=>(const Digits&) const = default;
+  constexpr auto operator<=>(const Digits&) const = default;  // NOLINT(modernize-use-nullptr): the implied 0
 
   constexpr bool is_zero() const { return (high | middle | low) == 0; }
   constexpr bool fits_one_word() const { return (middle | low) == 0; }

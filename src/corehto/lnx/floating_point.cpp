@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <ranges>
 #include <type_traits>
 #include <utility>
 
@@ -37,6 +36,8 @@ constexpr Row power_row(i32 exponent) {
 template <typename Row>
 constexpr auto kPowers = tabulate<kPowerCount>([](u32 i) { return power_row<Row>(1 << i); });
 template <typename Row>
+constexpr auto kDescendingPowers = tabulate<kPowerCount>([](u32 i) { return kPowers<Row>[kPowerCount - 1 - i]; });
+template <typename Row>
 constexpr auto kFactors = tabulate<kFactorCount>([](u32 i) {
   return power_row<Row>(kMaxFactorExponent - static_cast<i32>(i));
 });
@@ -60,7 +61,7 @@ template <typename Real>
 i32 take_exponent(Real& value) {
   const bool large = value >= 1;
   i32 exponent = 0;
-  for (const auto& row : kPowers<RowOf<Real>> | std::views::reverse) {
+  for (const auto& row : kDescendingPowers<RowOf<Real>>) {
     if (large ? value >= row.power : value < row.inverse) {
       exponent += large ? row.exponent : -row.exponent;
       value *= large ? row.inverse : row.power;
@@ -116,7 +117,7 @@ Real to_real(const Decimal& value, Kind kind) {
   const i32 exponent = std::clamp(value.exponent, -kMaxFactorExponent, kMaxFactorExponent);
   Real sum = sum_of_digits<Real>(value.digits, exponent, precision_of(kind, value.digits.first() < 10));
   if (const i32 scale = std::abs(value.exponent - exponent); scale != 0) {
-    for (const auto& row : kPowers<RowOf<Real>> | std::views::reverse) {
+    for (const auto& row : kDescendingPowers<RowOf<Real>>) {
       if ((scale & row.exponent) != 0) sum *= exponent > 0 ? row.power : row.inverse;
     }
   }

@@ -1,5 +1,6 @@
 // Conversion between NUMBERs and native integers.
 #include <bit>
+#include <type_traits>
 
 #include "src/corehto/lnx/limbs.h"
 #include "src/corehto/lnx/operand.h"
@@ -83,17 +84,14 @@ Conversion to_integer(const Decimal& value, IntegerType target, bool wrap) {
   return {with_sign(magnitude & target.maximum()), LNX_OUT_OF_RANGE};
 }
 
-template <typename Record = lnxsnilimit>
-constexpr Record limit_record(IntegerType integer, bool negative) {
-  Record record{{}, integer.limit(negative), integer.maximum()};
+template <typename Record>
+constexpr auto limit_record(IntegerType integer, bool negative) {
+  std::remove_const_t<Record> record{{}, integer.limit(negative), integer.maximum()};
   const Decimal bound = decimal_of(record.saturation, 0, false);
   record.bound[0] = exponent_byte(bound.exponent, false);
   for (i32 i = 0; i <= bound.exponent; ++i) record.bound[1 + i] = digit_byte(bound.digits[static_cast<u32>(i)], false);
   return record;
 }
-
-constexpr bool kLeast = true;
-constexpr bool kGreatest = false;
 
 }  // namespace
 
@@ -131,30 +129,21 @@ using namespace vornik::number;
 VORNIK_DEFINE_TABLE(SlnxUbgPowers, tabulate<5>(power_of_base));
 VORNIK_DEFINE_TABLE(SlnxUb8Powers, tabulate<kMaxIntegerExponent + 1>(power_of_base));
 
-extern "C" {
-constinit const lnxsnilimit LnxsniUb1Minimum = limit_record({LNX_UNSIGNED, 1}, kLeast);
-constinit const lnxsnilimit LnxsniUb1Maximum = limit_record({LNX_UNSIGNED, 1}, kGreatest);
-constinit const lnxsnilimit LnxsniUb2Minimum = limit_record({LNX_UNSIGNED, 2}, kLeast);
-constinit const lnxsnilimit LnxsniUb2Maximum = limit_record({LNX_UNSIGNED, 2}, kGreatest);
-constinit const lnxsnilimit LnxsniUb4Minimum = limit_record({LNX_UNSIGNED, 4}, kLeast);
-constinit const lnxsnilimit LnxsniUb4Maximum = limit_record({LNX_UNSIGNED, 4}, kGreatest);
-constinit const lnxsnilimit8 LnxsniUb8Minimum = limit_record<lnxsnilimit8>({LNX_UNSIGNED, 8}, kLeast);
-constinit const lnxsnilimit8 LnxsniUb8Maximum = limit_record<lnxsnilimit8>({LNX_UNSIGNED, 8}, kGreatest);
-constinit const lnxsnilimit LnxsniEb1Minimum = limit_record({LNX_EITHER, 1}, kLeast);
-constinit const lnxsnilimit LnxsniEb1Maximum = limit_record({LNX_EITHER, 1}, kGreatest);
-constinit const lnxsnilimit LnxsniEb2Minimum = limit_record({LNX_EITHER, 2}, kLeast);
-constinit const lnxsnilimit LnxsniEb2Maximum = limit_record({LNX_EITHER, 2}, kGreatest);
-constinit const lnxsnilimit LnxsniEb4Minimum = limit_record({LNX_EITHER, 4}, kLeast);
-constinit const lnxsnilimit LnxsniEb4Maximum = limit_record({LNX_EITHER, 4}, kGreatest);
-constinit const lnxsnilimit LnxsniSb1FullMin = limit_record({LNX_SIGNED, 1}, kLeast);
-constinit const lnxsnilimit LnxsniSb1Maximum = limit_record({LNX_SIGNED, 1}, kGreatest);
-constinit const lnxsnilimit LnxsniSb2FullMin = limit_record({LNX_SIGNED, 2}, kLeast);
-constinit const lnxsnilimit LnxsniSb2Maximum = limit_record({LNX_SIGNED, 2}, kGreatest);
-constinit const lnxsnilimit LnxsniSb4FullMin = limit_record({LNX_SIGNED, 4}, kLeast);
-constinit const lnxsnilimit LnxsniSb4Maximum = limit_record({LNX_SIGNED, 4}, kGreatest);
-constinit const lnxsnilimit8 LnxsniSb8FullMin = limit_record<lnxsnilimit8>({LNX_SIGNED, 8}, kLeast);
-constinit const lnxsnilimit8 LnxsniSb8Maximum = limit_record<lnxsnilimit8>({LNX_SIGNED, 8}, kGreatest);
-}
+#define DEFINE_LIMITS(least, greatest, type, size) \
+  constinit decltype(least) least = limit_record<decltype(least)>({type, size}, true); \
+  constinit decltype(greatest) greatest = limit_record<decltype(greatest)>({type, size}, false)
+
+DEFINE_LIMITS(LnxsniUb1Minimum, LnxsniUb1Maximum, LNX_UNSIGNED, 1);
+DEFINE_LIMITS(LnxsniUb2Minimum, LnxsniUb2Maximum, LNX_UNSIGNED, 2);
+DEFINE_LIMITS(LnxsniUb4Minimum, LnxsniUb4Maximum, LNX_UNSIGNED, 4);
+DEFINE_LIMITS(LnxsniUb8Minimum, LnxsniUb8Maximum, LNX_UNSIGNED, 8);
+DEFINE_LIMITS(LnxsniEb1Minimum, LnxsniEb1Maximum, LNX_EITHER, 1);
+DEFINE_LIMITS(LnxsniEb2Minimum, LnxsniEb2Maximum, LNX_EITHER, 2);
+DEFINE_LIMITS(LnxsniEb4Minimum, LnxsniEb4Maximum, LNX_EITHER, 4);
+DEFINE_LIMITS(LnxsniSb1FullMin, LnxsniSb1Maximum, LNX_SIGNED, 1);
+DEFINE_LIMITS(LnxsniSb2FullMin, LnxsniSb2Maximum, LNX_SIGNED, 2);
+DEFINE_LIMITS(LnxsniSb4FullMin, LnxsniSb4Maximum, LNX_SIGNED, 4);
+DEFINE_LIMITS(LnxsniSb8FullMin, LnxsniSb8Maximum, LNX_SIGNED, 8);
 
 extern "C" i32 lnxmin_int(const void* value, u64 size, u32 type, u8* out, u64* outlen) {
   const IntegerType source{type, size};

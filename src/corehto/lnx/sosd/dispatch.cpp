@@ -38,11 +38,13 @@ using Multiply = Dispatch<lnxmul__larch_dydif, lnxmulgen, sslnxmul>;
 using Sum = Dispatch<lnxsum__larch_dydif, lnxsumgen, sslnxsum>;
 using BoundedSum = Dispatch<lnxvsum__larch_dydif, lnxvsumgen, sslnxvsum>;
 
+// NOLINTBEGIN(bugprone-reserved-identifier): named after their cells
 constexpr lnxbinarykernel* lnxadd__larch_dydiini = Add::resolve;
 constexpr lnxbinarykernel* lnxsub__larch_dydiini = Subtract::resolve;
 constexpr lnxbinarykernel* lnxmul__larch_dydiini = Multiply::resolve;
 constexpr lnxsumkernel* lnxsum__larch_dydiini = Sum::resolve;
 constexpr lnxvsumkernel* lnxvsum__larch_dydiini = BoundedSum::resolve;
+// NOLINTEND(bugprone-reserved-identifier)
 
 }  // namespace
 
