@@ -129,7 +129,7 @@ using namespace vornik::number;
 VORNIK_DEFINE_TABLE(SlnxUbgPowers, tabulate<5>(power_of_base));
 VORNIK_DEFINE_TABLE(SlnxUb8Powers, tabulate<kMaxIntegerExponent + 1>(power_of_base));
 
-#define DEFINE_LIMITS(least, greatest, type, size) \
+#define DEFINE_LIMITS(least, greatest, type, size)                                     \
   constinit decltype(least) least = limit_record<decltype(least)>({type, size}, true); \
   constinit decltype(greatest) greatest = limit_record<decltype(greatest)>({type, size}, false)
 

@@ -85,7 +85,7 @@ class Operand {
   constexpr bool negative() const { return bytes_[0] < kZeroByte; }
   constexpr i32 exponent() const {
     // Complementing a positive exponent byte gives the negative one, which counts down from the greatest exponent.
-    const i32 byte = static_cast<i32>(std::bit_cast<i8>(bytes_[0]));
+    const auto byte = std::bit_cast<i8>(bytes_[0]);
     return kMaxExponent - (byte ^ byte >> 7);
   }
   constexpr bool is_zero() const { return size() == 1 && bytes_[0] == kZeroByte; }

@@ -46,8 +46,7 @@ VORNIK_VECTOR_INLINE Lanes surplus_of(const Lanes& a, const Lanes& b, Flag subtr
   return {_mm_add_epi8(_mm_sub_epi8(a.high, offset), term.high), _mm_add_epi8(_mm_sub_epi8(a.low, offset), term.low)};
 }
 
-/** The digits of one register, from its surplus and the two bytes of `uncarried` that name its lanes without a carry.
- */
+/** The digits of one register. Two bytes of `uncarried` have a bit for each of its lanes that receives no carry. */
 VORNIK_VECTOR_INLINE __m128i settle(__m128i surplus, __m128i uncarried, u8 first_byte) {
   const __m128i byte_of_lane =
       _mm_set_epi64x(static_cast<i64>(in_every_byte(first_byte + 1)), static_cast<i64>(in_every_byte(first_byte)));
