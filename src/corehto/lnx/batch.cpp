@@ -31,8 +31,7 @@ i32 binary_batch(lnxbinarykernel* operation, Column a, Column b, Rows rows, Pack
   });
 }
 
-/** The buffer of a running total. Its 16-bit length cell, null for a length-prefixed total, is written only at the end.
- */
+/** A running total. Its 16-bit length cell, null for a length-prefixed total, is written only at the end. */
 class RunningTotal {
  public:
   RunningTotal(u8* buffer, u16* cell, u64 length) : buffer_(buffer), cell_(cell), length_(length) {}

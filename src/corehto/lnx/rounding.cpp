@@ -6,8 +6,7 @@ namespace {
 
 enum class Rounding { TowardZero, HalfAwayFromZero };
 
-/** Keeps the leading `decimals` decimal digits of a value, counting the tens of its first digit even when they are 0.
- */
+/** Keeps the leading `decimals` decimal digits of a value, counting the tens of its first digit even if 0. */
 Decimal cut(const Decimal& value, i64 decimals, Rounding rounding) {
   if (value.is_zero_or_infinite() || decimals >= 2 * i64{kMaxDigits}) return value;
   if (decimals < 0) return kZero;
