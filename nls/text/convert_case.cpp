@@ -8,6 +8,12 @@
 namespace vornik::nls::text {
 namespace {
 
+/** The sort whose casing data apply; null for none. */
+const lxlingobj* sort_for(u32 flags, lxcollid collation, lxglo* glo) {
+  const u16 index = sort_index(collation);
+  return (flags & LXS_BINARY) == 0 && boot_of(glo).holds(LX_OBJECT_SORT, index) ? sort_at(index, glo) : nullptr;
+}
+
 /** The mapping object that the flags call for instead of case tables; 0 for none. */
 u32 mapping_object_id(u32 flags, const lxlingobj* sort) {
   const bool sort_has_base_letters = sort != nullptr && sort->count(SortTable::BaseLetters) != 0;
@@ -66,6 +72,7 @@ u64 convert_by_tables(Writer& out, lxmcur* dst, lxmcur* src, u64 srclen, u32 fla
   const Encoding encoding{src->handle, glo};
   const bool is_single_byte = encoding.is(Scheme::SingleByte);
   if (is_single_byte && (flags & (LXS_CASE_MASK | LXS_BASE_LETTER)) == 0) srclen = 0;
+  if (out.room() < encoding.unit() && srclen >= encoding.unit()) out.mark_cut();
   SimpleCasing casing{encoding, kind_of(flags, encoding), is_single_byte ? Letters::Any : Letters::Cased, sort};
   const bool is_special = uses_special_casing(casing, flags);
   const Nul nul = encoding.is(Scheme::Shifting) ? nul_if_terminated(flags) : nul_unless_exact(flags);
@@ -98,7 +105,7 @@ extern "C" u64 lxpoCnvCase(lxmcur* dst, u64 room, lxmcur* src, u64 srclen, u32 f
     report_characters(glo, 0, 0);
     return srclen == 0 ? 0 : fail(glo, LX_STATUS_NO_ROOM);
   }
-  const lxlingobj* sort = (flags & LXS_BINARY) != 0 ? nullptr : sort_at(sort_index(collation), glo);
+  const lxlingobj* sort = sort_for(flags, collation, glo);
   const u32 map_id = mapping_object_id(flags, sort);
   if (map_id == 0) return convert_by_tables(out, dst, src, srclen, flags, sort, glo);
 

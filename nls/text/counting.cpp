@@ -156,9 +156,10 @@ bool skip(Source& in, u64 units, const Encoding& encoding, Semantics semantics, 
   return units == 0;
 }
 
+/** Moves to the end of the text, but in AL16UTF16 not over a last high surrogate. */
 template <class Source>
 void skip_whole_text(Source& in, const Encoding& encoding) {
-  if (!encoding.is(Scheme::Utf16)) return in.skip_all();
+  if (!encoding.has(LXCS_FLAG_WIDE_TABLES)) return in.skip_all();
   for (UnicodeReader reader{in, encoding, nullptr, false}; reader.take();) {
   }
 }

@@ -240,6 +240,7 @@ extern "C" u64 lxsCnvNumStrToInt(const u8* text, u64 length, u32 flags, const lx
 }
 
 extern "C" u64 lxoCnvNumStrToInt(lxmcur* cursor, u64 length, u32 flags, lxglo* glo) {
+  glo->status = LX_STATUS_OK;
   glo->consumed = 0;
   if (is_shifted_out(cursor)) return 0;
   const u64 value =

@@ -26,12 +26,10 @@ class Encoding {
   [[nodiscard]] bool has(lxcsflags flags) const { return nls::has(*charset_, flags); }
   [[nodiscard]] bool is_utf8() const { return has(LXCS_FLAG_UTF8_FAMILY) || charset_->id == LXCS_ID_AL32UTF8; }
 
-  /** UTF-8 in either form, or UTF-EBCDIC. */
-  [[nodiscard]] bool is_byte_unicode() const {
-    return has(LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED) || charset_->id == LXCS_ID_UTFE;
+  /** AL16UTF16, UTF-8 in either form, or UTF-EBCDIC. */
+  [[nodiscard]] bool is_unicode() const {
+    return has(LXCS_FLAG_WIDE_TABLES | LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED) || charset_->id == LXCS_ID_UTFE;
   }
-
-  [[nodiscard]] bool is_unicode() const { return is(Scheme::Utf16) || is_byte_unicode(); }
 
   /** The bytes of the shortest character. */
   [[nodiscard]] u32 unit() const { return is(Scheme::Utf16) ? kUtf16UnitBytes : 1; }
