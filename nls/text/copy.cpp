@@ -165,7 +165,9 @@ class ShiftedBuffer {
   bool copy_character(Writer& out) {
     const u32 width = walker_.width(next_, length_);
     if (is_exact_) out.shift_for(Character::nul(width));
-    if ((counts_shift_bytes_ && width > length_) || !out.put(Character::at(next_, width))) return false;
+    const Text rest{next_, counts_shift_bytes_ ? length_ : kUnlimited, is_exact_ ? Nul::IsData : Nul::EndsText};
+    const Character character = Source{rest, walker_}.peek();
+    if (!character || !out.put(character)) return false;
     next_ += width;
     charge(counts_characters_ ? 1 : width);
     return true;

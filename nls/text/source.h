@@ -1,6 +1,8 @@
 // Reading whole characters from a text, within its length and up to its NUL.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstring>
 
@@ -168,32 +170,39 @@ class Source {
     return count;
   }
 
-  /** How many of the next bytes are ASCII, counted a word at a time; the last few of a span are not looked at. */
-  static u64 ascii_run(const u8* bytes, u64 span) {
-    constexpr u64 kHighBits = 0x8080808080808080;
-    u64 run = 0;
-    for (; span - run >= sizeof(u64); run += sizeof(u64)) {
-      if (const u64 high = load<u64>(bytes + run) & kHighBits) return run + std::countr_zero(high) / 8;
+  void skip_variable(u64 span) {
+    const u64 rest = left_ - span;
+    if (walker_.ascii_based) {
+      while (left_ - rest >= kBlockBytes + kMaxCodeBytes) skip_block();
     }
-    return run;
+    while (left_ > rest) {
+      const u32 width = walker_.width(position_, left_ - rest);
+      if (width > left_ - rest) break;
+      pass(width, 1);
+    }
   }
 
-  void skip_variable(u64 span) {
-    u64 bytes = 0;
-    u64 characters = 0;
-    while (bytes < span) {
-      const u32 width = walker_.width(position_ + bytes, span - bytes);
-      if (width > span - bytes) break;
-      bytes += width;
-      ++characters;
-      if (width == 1 && walker_.ascii_based) {
-        const u64 run = ascii_run(position_ + bytes, span - bytes);
-        bytes += run;
-        characters += run;
-      }
+  /** Moves over the characters that start in the next block, looking only at those that are not ASCII. */
+  void skip_block() {
+    u64 beyond_ascii = 0;
+    for (u32 at = 0; at < kBlockBytes; at += sizeof(__m128i))
+      beyond_ascii |=
+          static_cast<u64>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i_u*>(position_ + at))))
+          << at;
+    u32 end = 0;
+    u32 trail_bytes = 0;
+    while (beyond_ascii != 0) {
+      const u32 lead = std::countr_zero(beyond_ascii);
+      const u32 width = walker_.width(position_ + lead, kMaxCodeBytes);
+      trail_bytes += width - 1;
+      end = lead + width;
+      beyond_ascii &= kUnlimited << end;
     }
-    pass(bytes, characters);
+    const u32 bytes = std::max(end, kBlockBytes);
+    pass(bytes, bytes - trail_bytes);
   }
+
+  static constexpr u32 kBlockBytes = 48;  // so that the end of its last character is still a bit of a 64-bit mask
 
   AnyWalker walker_;
   const u8* start_;

@@ -1,0 +1,86 @@
+#include <filesystem>
+#include <map>
+
+#include "nls/records/mapping_object.h"
+#include "tests/nls/text/texts.h"
+#include "tests/support/temporary_folder.h"
+
+namespace vornik::test {
+namespace {
+
+constexpr const char* kBaseLettersFile = "lx40010.nlb";
+constexpr const char* kCaseFoldingFile = "lx40011.nlb";
+constexpr const char* kAl16Utf16File = "lx207d0.nlb";
+
+/** Gives the library a data directory of its own, whose files a test may damage. */
+class DamagedData : public testing::Test {
+ protected:
+  DamagedData() {
+    std::filesystem::copy(VORNIK_BUILD_DIR "/nls/data", folder_.path());
+    setenv("VOR_NLS10", folder_.path().c_str(), 1);
+  }
+  ~DamagedData() override { unsetenv("VOR_NLS10"); }
+
+  TemporaryFolder folder_;
+};
+
+/** Every unit of the Basic Multilingual Plane, each high surrogate with the last low one. */
+std::string every_unit() {
+  std::string text;
+  for (u32 unit = 0; unit <= 0xFFFF; ++unit) {
+    text += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
+    if (U16_IS_LEAD(unit)) text += "\xDF\xFF";
+  }
+  return text;
+}
+
+/** Where a mapping object has the words that lookups follow: its header, its page directory and a few tagged entries.
+ */
+std::vector<size_t> guiding_words(const std::string& file) {
+  const auto map = load<lxauxmap>(file.data());
+  const size_t directory = map.offsets[nls::kMappingPages];
+  std::vector<size_t> words{offsetof(lxauxmap, id), directory, map.offsets[nls::kMappingExpansions]};
+  for (const size_t slot : {3, 4, 5, 6, 47}) words.push_back(offsetof(lxauxmap, offsets) + sizeof(u32) * slot);
+  for (const auto tag : {nls::MappingEntry::Tag::Expansion, nls::MappingEntry::Tag::HighSurrogate}) {
+    size_t at = directory;
+    while (!nls::MappingEntry{load<u32>(&file.at(at))}.is(tag)) at += sizeof(u32);
+    words.push_back(at);
+  }
+  return words;
+}
+
+TEST_F(DamagedData, AMappingWithAFlippedBitIsRefusedOrStaysInBounds) {
+  const std::string text = every_unit();
+  std::vector<u8> out(4 * text.size());
+  for (const auto& [name, flag] : {std::pair{kBaseLettersFile, LXS_BASE_LETTER}, {kCaseFoldingFile, LXS_CASE_FOLD}}) {
+    const std::string file = read_file(folder_ / name);
+    std::map<u32, u32> statuses;
+    for (const size_t word : guiding_words(file)) {
+      for (const u32 bit : {0, 3, 9, 12, 15, 18, 31}) {
+        std::string damaged = file;
+        damaged[word + bit / 8] ^= static_cast<char>(1 << bit % 8);
+        folder_.write(name, damaged);
+        Nls nls;
+        const lxhnd handle = nls.handle(".AL16UTF16");
+        lxsCnvCase(out.data(), out.size(), bytes(text), text.size(), kExact | flag, &handle, nls);
+        ++statuses[nls->status];
+      }
+    }
+    folder_.write(name, file);
+    EXPECT_GT(statuses[LX_STATUS_OK], 0U) << name;
+    EXPECT_GT(statuses[LX_STATUS_NO_MAPPING], 0U) << name;
+  }
+}
+
+TEST_F(DamagedData, MissingObjectsAreReported) {
+  for (const char* name : {kBaseLettersFile, kAl16Utf16File}) ASSERT_TRUE(std::filesystem::remove(folder_ / name));
+  Locale locale{"AL32UTF8"};
+  Input in{locale, "é"};
+  EXPECT_EQ(lxoCnvCase(Output{locale}, kAll, in, kAll, LXS_BASE_LETTER, locale.area()), 0U);
+  EXPECT_EQ(locale->status, LX_STATUS_NO_MAPPING);
+  EXPECT_EQ(lxsCntChar(in.data(), in.size(), LXS_COMPLETE_CHARACTERS, locale.handle(), locale.area()), 0U);
+  EXPECT_EQ(locale->status, LX_STATUS_NO_CHARSET);
+}
+
+}  // namespace
+}  // namespace vornik::test
