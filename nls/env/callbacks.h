@@ -1,0 +1,27 @@
+// Calling a table's memory callbacks, either of which a host may have left out.
+#pragma once
+
+#include "lx.h"
+
+namespace vornik::nls {
+
+inline void* allocate(const lxldcbk_table& callbacks, u64 size) {
+  return callbacks.allocate == nullptr ? nullptr : callbacks.allocate(callbacks.allocate_context, size);
+}
+
+/** False when the callback reports failure. */
+inline bool release(const lxldcbk_table& callbacks, void* block) {
+  return callbacks.free == nullptr || callbacks.free(callbacks.free_context, block) != 0;
+}
+
+inline bool release_boot(const lxldcbk_table& callbacks, void* boot) {
+  return callbacks.free_boot == nullptr || callbacks.free_boot(callbacks.free_boot_context, boot) != 0;
+}
+
+/** Makes a callback's context the table itself. Threads that share a table without a lock then only read it. */
+inline void* own_context(lxldcbk_table& callbacks, void*& context) {
+  if (context != &callbacks) context = &callbacks;
+  return context;
+}
+
+}  // namespace vornik::nls

@@ -1,0 +1,27 @@
+// Finding and reading NLS data files, whether the operating system or the virtual-file layer serves them.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "slx.h"
+
+namespace vornik::nls {
+
+/** The name under which NLS is known to the virtual-file layer, and the two packages that may serve it. */
+inline constexpr const char* kComponent = "nls";
+inline constexpr const char* kFullPackage = "xalei";
+inline constexpr const char* kReducedPackage = "xaliicus";
+
+enum class DataDirectory : u8 { Profile, Current, OlderRelease };
+
+/** Opens the data file of that name for reading; null when the directory is not configured or lacks it. */
+slxcfhnd* open_data_file(DataDirectory directory, const char* name);
+
+/** False when fewer than `size` bytes could be read. */
+bool read_exactly(slxcfhnd* file, void* buffer, u64 size);
+
+/** Copies a variable's value, unterminated. Returns its length; negative when it is unset or does not fit. */
+i32 read_variable(std::string_view name, std::span<char> buffer);
+
+}  // namespace vornik::nls
