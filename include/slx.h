@@ -57,7 +57,8 @@ i32 slxcfstlfv(slxcfhnd* file, u32 offset, i32 whence);
 /** The next byte of a served file, or -1. */
 i32 slxcfgclfv(slxcfhnd* file);
 
-/* ---- The built-in object list: an object table in which the defaults serve for every language, territory and set -- */
+/* ---- The built-in object list: an object table in which the defaults serve for every language, territory and set --
+ */
 
 enum { SLX_LIST_SLOTS = 509 };
 

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <bit>
 
-#include "lxcs.h"
 #include "lxm.h"
+#include "nls/charset/characters.h"
 #include "nls/env/objects.h"
 
 namespace vornik::nls {
 namespace {
 
-u64 class_length(const u16* classes, u8 byte) { return (classes[byte] & LXCS_CLASS_TRAIL_COUNT) + 1U; }
-
 /** Decides from the last three bytes where that is possible; null when it is not. */
 const u8* quick_cut(const u8* end, u32 width, const u16* classes, lxglo* area) {
-  const u64 last = class_length(classes, end[-1]);
-  const u64 second_last = class_length(classes, end[-2]);
-  const u64 third_last = class_length(classes, end[-3]);
+  const u64 last = class_length(classes[end[-1]]);
+  const u64 second_last = class_length(classes[end[-2]]);
+  const u64 third_last = class_length(classes[end[-3]]);
   const auto uncounted = [&](const u8* cut) {
     area->chars_consumed = area->chars_written = 0;
     return cut;
@@ -36,7 +34,7 @@ const u8* quick_cut(const u8* end, u32 width, const u16* classes, lxglo* area) {
 const u8* walk(const u8* text, u64 length, const u16* classes, bool is_gb18030, lxglo* area) {
   u64 characters = 0;
   for (; length != 0; ++characters) {
-    const u64 size = is_gb18030 ? lxcgbgwt3(classes, text, length) : class_length(classes, *text);
+    const u64 size = is_gb18030 ? gb18030_length(classes, text, length) : class_length(classes[*text]);
     if (size > length) break;
     text += size;
     length -= size;
@@ -46,6 +44,9 @@ const u8* walk(const u8* text, u64 length, const u16* classes, bool is_gb18030, 
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" const u8* lxptmutf8(const u8* start, const u8* end) {
   constexpr i32 kLongest = 4;
@@ -68,5 +69,3 @@ extern "C" const u8* lxptmult(const u8* text, u64 length, const lxhnd* handle, l
   }
   return walk(text, length, classes, is_gb18030, area);
 }
-
-}  // namespace vornik::nls

@@ -33,6 +33,9 @@ bool set_parts(Name specification, bool strict, lxhnd* handle, lxglo* area) {
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, lxglo* area) {
   if (mode == LX_BUILD_TERMINATED && text != nullptr) length = Name{static_cast<const char*>(text)}.size();
@@ -69,5 +72,3 @@ extern "C" u32 lxhdisp(const void* text, u64 length, lxhnd* handle, lxglo* area)
   if (charset == nullptr || (charset->flags & LXCS_FLAG_ALTERNATE) == 0) return 0;
   return lxpdcset(index, handle, area);
 }
-
-}  // namespace vornik::nls

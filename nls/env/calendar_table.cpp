@@ -53,10 +53,13 @@ constexpr lxecdesc kEthiopian = calendar("Ethiopian", "ep", LXCS_ID_AL32UTF8, "E
                                          "Month DD \"\xE1\x89\x80\xE1\x8A\x95\" yyyy", {0, 4, 13, 15, 15});
 
 }  // namespace
+}  // namespace vornik::nls
 
-extern "C" constinit const lxecdesc lxetnul = calendar("", "", LXCS_ID_US7ASCII, "", "", {0, 0, 12, 0, 0});
+using namespace vornik::nls;
 
-extern "C" constinit const lxecdesc* const lxetbn[LXE_CALENDARS + 1] = {
+constinit const lxecdesc lxetnul = calendar("", "", LXCS_ID_US7ASCII, "", "", {0, 0, 12, 0, 0});
+
+constinit const lxecdesc* const lxetbn[LXE_CALENDARS + 1] = {
     &lxetnul,       &kJapaneseImperial, &kRocOfficial, &kThaiBuddha, &kPersian,
     &kArabicHijrah, &kEnglishHijrah,    &kEthiopian,   nullptr,
 };
@@ -68,5 +71,3 @@ extern "C" u16 lxedget(const void* name, u64 length, u32* not_found) {
     if (same_name(wanted, lxetbn[number]->name)) return found(number, not_found);
   return fallen_back(LXE_GREGORIAN, not_found);
 }
-
-}  // namespace vornik::nls

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "lxcs.h"
 #include "lxe.h"
 #include "lxg.h"
 #include "lxs.h"
@@ -205,6 +206,9 @@ bool set_charset_id(lxhnd* handle, u32 id, bool lenient, lxglo* area) {
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" u32 lxhlmod(lxhnd* handle, const void* text, u64 length, u32 item, u32 from_specification, u32 reset,
                        lxglo* area) {
@@ -232,5 +236,3 @@ extern "C" u32 lxhnmod(lxhnd* handle, u32 value, u32 item, u32 lenient, lxglo* a
   if (lenient != 0 && (choice == nullptr || item == LX_ITEM_STORAGE_ORDER)) choice = &option->default_choice();
   return set_option(handle, *option, choice, area);
 }
-
-}  // namespace vornik::nls

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "lxcs.h"
+#include "nls/charset/mapping_tables.h"
 #include "nls/env/names.h"
 #include "nls/env/objects.h"
-#include "nls/records/charset_object.h"
 
-namespace vornik::nls {
+using namespace vornik::nls;
 
 extern "C" u32 lxhasc(const lxhnd* handle, lxglo* area) {
   const lxcsobj* charset = charset_of(handle, area);
@@ -55,13 +55,11 @@ extern "C" void* lxhmcnv(void* out, const void* in, u64 length, const lxcsobj* t
   if (length == 0) return out;
   std::memmove(out, in, length);
   if (to == from) return out;
-  const u16 replacement = to->to_unicode[to->replacement_byte];
+  const SingleByteEncoder encoder(*to);
   for (u8& byte : std::span(static_cast<u8*>(out), length)) {
     const u16 unit = from->to_unicode[byte];
-    byte = single_byte_of(*to, unit);
-    if (byte == to->replacement_byte && unit != replacement) area->lossy = LX_LOSSY;
+    byte = encoder.byte_of(unit);
+    if (encoder.is_replacement(byte, unit)) area->lossy = LX_LOSSY;
   }
   return out;
 }
-
-}  // namespace vornik::nls

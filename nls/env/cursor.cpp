@@ -2,11 +2,10 @@
 
 #include "nls/env/cursor.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "lxcs.h"
+#include "nls/charset/characters.h"
 #include "nls/env/objects.h"
 
 namespace vornik::nls {
@@ -31,12 +30,12 @@ u64 length_by_shift_state(const lxmcur* cursor) {
 
 u64 length_by_class(const lxmcur* cursor, const u16* classes, u64 left) {
   if (has(cursor->handle, LX_HANDLE_GB18030) && !has(cursor->handle, LX_HANDLE_UTF8_FAMILY)) [[unlikely]]
-    return lxcgbgwt3(classes, cursor->current, left);
-  return (classes[*cursor->current] & LXCS_CLASS_TRAIL_COUNT) + 1U;
+    return gb18030_length(classes, cursor->current, left);
+  return class_length(classes[*cursor->current]);
 }
 
 /** The bytes that the current character should have, which may be more than are `left`, at least one. */
-u64 character_length(const lxmcur* cursor, u64 left, lxglo* area) {
+u64 length_at(const lxmcur* cursor, u64 left, lxglo* area) {
   if (cursor->single_byte != 0) return 1;
   if (goes_by_shift_state(cursor)) return length_by_shift_state(cursor);
   return length_by_class(cursor, class_table(cursor->handle, area), left);
@@ -59,57 +58,45 @@ u64 forward(lxmcur* cursor, const auto& classes) {
   return advance(cursor, length_by_class(cursor, classes(), left), left);
 }
 
-/** The current character, copied out so that no lookup can read beyond the text, however deep its trie. */
+/** The character that a cursor stands on. */
 class Character {
  public:
-  Character(const lxmcur* cursor, lxglo* area) : handle_(cursor->handle), area_(area) {
-    const u64 left = bytes_left(cursor);
-    if (left == 0) return;
-    const u64 length = character_length(cursor, left, area);
-    bytes_[0] = *cursor->current;
-    if (length > left) return;
-    length_ = static_cast<u32>(length);
-    // A lookup may go on to the second half of a surrogate pair.
-    if (length > 1) std::memcpy(bytes_.data(), cursor->current, std::min(left, bytes_.size()));
+  Character(const lxmcur* cursor, lxglo* area)
+      : charset_(*tables_of(cursor->handle, area)), bytes_(cursor->current), left_(bytes_left(cursor)) {
+    const u64 length = left_ == 0 ? 0 : length_at(cursor, left_, area);
+    length_ = length <= left_ ? static_cast<u32>(length) : 0;
   }
 
   /** 0 at the end of the text, and for a character that the end cuts. */
   u32 length() const { return length_; }
 
-  u32 code() const {
-    u32 code = bytes_[0];
-    for (u32 i = 1; i < length_; ++i) code = code << 8U | bytes_[i];
-    return code;
-  }
-
-  u32 in_case(u32 (*mapping)(const lxcsobj*, u32)) const { return length_ == 0 ? code() : mapping(charset(), code()); }
+  u32 code() const { return left_ == 0 ? 0 : code_of(bytes_, length_); }
+  u32 in_case(LetterCase wanted) const { return length_ == 0 ? code() : code_case(charset_, wanted, code()); }
 
   u32 class_word() const {
-    if (length_ <= 1) return length_ == 0 ? 0 : charset()->classes[bytes_[0]];
-    if (has(handle_, LX_HANDLE_GB18030)) return lxcgbgmt(charset(), bytes_.data(), length_);
-    return lxcsgmc(charset(), bytes_.data());
+    if (length_ <= 1) return length_ == 0 ? 0 : charset_.classes[*bytes_];
+    return multibyte_type(charset_, bytes_, left_);  // which may go on to the second half of a pair
   }
 
-  u64 columns() const {
-    if (length_ <= 1) return 1;
-    if (has(handle_, LX_HANDLE_GB18030)) return lxcgbgmw(charset(), bytes_.data(), length_);
-    const u64 width = display_width(*charset(), bytes_.data(), length_);
+  u64 columns(const lxhnd* handle) const {
+    const u64 width = length_ == 0 ? 1 : display_width(charset_, bytes_, length_);
     if (width != LXCS_WIDTH_AMBIGUOUS) return width;
-    return is_east_asian(handle_->language) ? 2 : 1;
+    return is_east_asian(handle->language) ? 2 : 1;
   }
 
  private:
-  const lxcsobj* charset() const { return tables_of(handle_, area_); }
-
-  const lxhnd* handle_;
-  lxglo* area_;
-  std::array<u8, LXCS_MAX_CHAR_BYTES> bytes_{};
-  u32 length_ = 0;
+  const lxcsobj& charset_;
+  const u8* bytes_;
+  u64 left_;
+  u32 length_;
 };
 
 u32 class_bits(const lxmcur* cursor, u32 mask, lxglo* area) { return Character(cursor, area).class_word() & mask; }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" u64 lxmopen(const void* buffer, u64 length, lxmcur* out, const lxhnd* handle, lxglo* area, u32 mode) {
   out->single_byte = has(handle, LX_HANDLE_SINGLE_BYTE);
@@ -160,14 +147,14 @@ extern "C" i32 lxmr2w(lxmcur* cursor, lxglo* area) {
 }
 
 extern "C" u32 lxmc2wx(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).code(); }
-extern "C" u32 lxm2wlx(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).in_case(lxcswlo); }
-extern "C" u32 lxm2wux(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).in_case(lxcswup); }
+extern "C" u32 lxm2wlx(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).in_case(LetterCase::Lower); }
+extern "C" u32 lxm2wux(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).in_case(LetterCase::Upper); }
 
 extern "C" u64 lxmcpbx(const lxmcur* destination, const lxmcur* source, lxglo* area) {
   area->status = LX_STATUS_OK;
   const u64 left = bytes_left(source);
   const bool shifts = destination->shift_sensitive != 0 && destination->shift_state != source->shift_state;
-  return (left == 0 ? 1 : character_length(source, left, area)) + (shifts ? 1 : 0);
+  return (left == 0 ? 1 : length_at(source, left, area)) + (shifts ? 1 : 0);
 }
 
 extern "C" u32 lxmctex(const lxmcur* cursor, u8 single_byte, lxglo* area) {
@@ -176,14 +163,14 @@ extern "C" u32 lxmctex(const lxmcur* cursor, u8 single_byte, lxglo* area) {
   return length != 0 && length <= bytes_left(cursor) && std::memcmp(cursor->current, twin.data(), length) == 0;
 }
 
-extern "C" u64 lxmdspx(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).columns(); }
+extern "C" u64 lxmdspx(const lxmcur* cursor, lxglo* area) { return Character(cursor, area).columns(cursor->handle); }
 
 extern "C" u64 lxmdssln(const lxmcur* cursor, lxglo* area) {
   const Character character(cursor, area);
   const u64 length = character.length();
   const bool shift_follows = cursor->shift_sensitive != 0 && length != 0 && length < bytes_left(cursor) &&
                              is_shift_byte(cursor->handle, cursor->current[length]);
-  return character.columns() + (shift_follows ? 1 : 0);
+  return character.columns(cursor->handle) + (shift_follows ? 1 : 0);
 }
 
 extern "C" u32 lxmalnx(const lxmcur* cursor, lxglo* area) { return class_bits(cursor, LXCS_CLASS_ALPHANUMERIC, area); }
@@ -192,5 +179,3 @@ extern "C" u32 lxmdigx(const lxmcur* cursor, lxglo* area) { return class_bits(cu
 extern "C" u32 lxmlowx(const lxmcur* cursor, lxglo* area) { return class_bits(cursor, LXCS_CLASS_LOWER, area); }
 extern "C" u32 lxmuppx(const lxmcur* cursor, lxglo* area) { return class_bits(cursor, LXCS_CLASS_UPPER, area); }
 extern "C" u32 lxmspax(const lxmcur* cursor, lxglo* area) { return class_bits(cursor, LXCS_CLASS_SPACE, area); }
-
-}  // namespace vornik::nls

@@ -30,7 +30,8 @@ constexpr size_t padded(size_t size) { return (size + 3) / 4 * 4; }
 
 void for_tables(const Directory& directory, Slots slots, const auto& visit) {
   for (const size_t slot : slots)
-    if (const Region bytes = directory.slot(slot); !bytes.empty()) visit(bytes.read<Table>(), bytes.from(sizeof(Table)));
+    if (const Region bytes = directory.slot(slot); !bytes.empty())
+      visit(bytes.read<Table>(), bytes.from(sizeof(Table)));
 }
 
 void reverse_counts(const Directory& directory, Slots slots) {
@@ -55,8 +56,9 @@ void reverse_supersets(const Directory& directory) { reverse_tables(directory, {
 
 void reverse_email_charsets(const Directory& directory) {
   reverse_counts(directory, {1, 2, 3, 4});
-  for_tables(directory, {1, 2, 3, 4},
-             [](Table table, Region records) { records.reverse("2", table.count * ((table.record_size() + 2) / 2 * 2)); });
+  for_tables(directory, {1, 2, 3, 4}, [](Table table, Region records) {
+    records.reverse("2", table.count * ((table.record_size() + 2) / 2 * 2));
+  });
 }
 
 void reverse_text_table(const Directory& directory) { reverse_counts(directory, {1}); }
@@ -109,7 +111,8 @@ void translate_keys(Table table, Region records, size_t stride) {
 }
 
 void translate_time_zones(const Directory& directory) {
-  for_tables(directory, {1}, [](Table table, Region records) { translate_keys(table, records, padded(table.key_size)); });
+  for_tables(directory, {1},
+             [](Table table, Region records) { translate_keys(table, records, padded(table.key_size)); });
 }
 
 void translate_currencies(const Directory& directory) {

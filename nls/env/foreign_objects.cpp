@@ -25,10 +25,8 @@ void reverse_charset_fields(Region object) {
 void reverse_fixed_fields(Region object, u16 kind, Region fields) {
   switch (kind) {
     case LX_OBJECT_LANGUAGE:
-    case LX_OBJECT_TERRITORY:
-      return fields.reverse("4").reverse_all("2");
-    case LX_OBJECT_CHARSET:
-      return reverse_charset_fields(object);
+    case LX_OBJECT_TERRITORY: return fields.reverse("4").reverse_all("2");
+    case LX_OBJECT_CHARSET: return reverse_charset_fields(object);
     case LX_OBJECT_SORT:
       object.between(offsetof(lxlingobj, id), offsetof(lxlingobj, padding)).reverse_all("2");
       return object.between(offsetof(lxlingobj, uca_defaults), offsetof(lxlingobj, composes)).reverse_all("4");
@@ -39,14 +37,10 @@ void reverse_fixed_fields(Region object, u16 kind, Region fields) {
 
 void reverse_slots(Region object, u16 kind, const Directory& directory) {
   switch (kind) {
-    case LX_OBJECT_CHARSET:
-      return reverse_charset_slots(object, directory);
-    case LX_OBJECT_SORT:
-      return reverse_sort_slots(object, directory);
-    case LX_OBJECT_AUXILIARY:
-      return reverse_auxiliary_slots(directory);
-    default:
-      return directory.slots(0, directory.name_slot()).reverse_all(kind == LX_OBJECT_WORD_TABLES ? "4" : "2");
+    case LX_OBJECT_CHARSET: return reverse_charset_slots(object, directory);
+    case LX_OBJECT_SORT: return reverse_sort_slots(object, directory);
+    case LX_OBJECT_AUXILIARY: return reverse_auxiliary_slots(directory);
+    default: return directory.slots(0, directory.name_slot()).reverse_all(kind == LX_OBJECT_WORD_TABLES ? "4" : "2");
   }
 }
 

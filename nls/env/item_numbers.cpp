@@ -74,6 +74,9 @@ u32 sort_ratio(const lxhnd* handle, u32 item, lxglo* area) {
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" u32 lxhninfo(const lxhnd* handle, u32 item, lxglo* area) {
   if (handle == nullptr) return fail(area, LX_STATUS_NO_ITEM, LX_NO_NUMBER);
@@ -92,5 +95,3 @@ extern "C" u32 lxhninfo(const lxhnd* handle, u32 item, lxglo* area) {
   if (item == LX_ITEM_CALENDAR_NUMBER) return 0;  // no calendar has one
   return fail(area, LX_STATUS_NO_ITEM, LX_NO_NUMBER);
 }
-
-}  // namespace vornik::nls

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "lxg.h"
 #include "lxo.h"
 #include "lxs.h"
 #include "lxuca.h"
+#include "nls/charset/characters.h"
 #include "nls/env/cursor.h"
 #include "nls/env/item_source.h"
 #include "nls/env/names.h"
@@ -50,15 +50,8 @@ u64 convert_name(Room out, Text name, const lxhnd* handle, lxglo* area) {
 }
 
 u64 code_size(u32 code, const lxhnd* handle) {
-  const u64 size = std::max<u64>(1, (static_cast<u64>(std::bit_width(code)) + 7) / 8);
+  const u64 size = code_length(code);
   return has(handle, LX_HANDLE_WIDE_TABLES) ? size + size % 2 : size;
-}
-
-u64 write_code(Room out, u32 code, const lxhnd* handle) {
-  const u64 size = code_size(code, handle);
-  if (size > out.size()) return 0;
-  for (u64 i = size; i-- > 0; code >>= 8U) out[i] = static_cast<u8>(code);
-  return size;
 }
 
 /** Writes as much of the text as fits `out`, which is not empty; returns the bytes written. */
@@ -73,7 +66,10 @@ u64 render(Room out, const ItemText& text, const lxhnd* handle, lxglo* area) {
     }
     case Form::Converted: return copy_characters(out, text.bytes, handle, area);
     case Form::Name: return convert_name(out, text.bytes, handle, area);
-    case Form::Code: return write_code(out, text.code, handle);
+    case Form::Code: {
+      const auto size = static_cast<u32>(code_size(text.code, handle));
+      return size > out.size() ? 0 : write_code(out.data(), text.code, size);
+    }
     default: return 0;
   }
 }
@@ -134,6 +130,9 @@ u64 put_item(lxmcur* out, u64 room, const ItemText& item, lxglo* area) {
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
 
 extern "C" void* lxhlinfo(const lxhnd* handle, u32 item, void* out, u64 size, lxglo* area) {
   area->status = LX_STATUS_OK;
@@ -165,5 +164,3 @@ extern "C" void lxlinfo(lxmcur* out, u64 room, u32 item, lxglo* area) {
   area->written =
       put_item(out, std::min(room, bytes_left(out)), item_text(out->handle, item, Asker::Cursor, area), area);
 }
-
-}  // namespace vornik::nls

@@ -115,12 +115,15 @@ extern "C" void* lxldLoadBoot(void* callbacks, const char* name, u32 mode, u32 o
 }
 
 extern "C" void* lxldlbb(void* callbacks, const char* name, u32 mode) { return lxldLoadBoot(callbacks, name, mode, 0); }
-extern "C" void* lxldlbb7q(void* callbacks, const char* name, u32 mode) { return lxldLoadBoot(callbacks, name, mode, 1); }
+extern "C" void* lxldlbb7q(void* callbacks, const char* name, u32 mode) {
+  return lxldLoadBoot(callbacks, name, mode, 1);
+}
 
 extern "C" u32 lxlgsz(const lxldcbk_table* /*callbacks*/, const char* name, const lxobjtab* table) {
   constexpr size_t kIdDigits = 4;
   const std::string_view digits = after(name, kShortestObjectName - 1);
-  if (digits.empty() || std::string_view("01234568").find(digits.front()) == std::string_view::npos) return lxelgsz(name);
+  if (digits.empty() || std::string_view("01234568").find(digits.front()) == std::string_view::npos)
+    return lxelgsz(name);
   const u32 type = hexadecimal(head(digits, 1));
   const u32 id = hexadecimal(head(after(digits, 1), kIdDigits));
   const u32 variant = type == LX_OBJECT_TERRITORY ? hexadecimal(head(after(digits, 1 + kIdDigits), 1)) : 0;
@@ -132,17 +135,17 @@ extern "C" u32 lxlgsz(const lxldcbk_table* /*callbacks*/, const char* name, cons
   return variant == 0 || first[variant].variant_position() == variant ? first[variant].size : 0;
 }
 
-extern "C" u32 lxlfrd(const lxldcbk_table* /*callbacks*/, slxcfhnd* file, void* buffer, const lxobjtab* table, u32 index,
-                      u64 size) {
+extern "C" u32 lxlfrd(const lxldcbk_table* /*callbacks*/, slxcfhnd* file, void* buffer, const lxobjtab* table,
+                      u32 index, u64 size) {
   if (file == nullptr) return 0;
   const ScopeExit close([&] { slxcfct(file); });
   const lxboot& boot = boot_of(table);
   if (index >= boot.count()) return read_exactly(file, buffer, size);
 
   auto* header = static_cast<lxobjhdr*>(buffer);
-  return read_object_header(file, *header, size) && header->kind < LX_OBJECT_SECTIONS && boot.holds(header->kind, index) &&
-         read_exactly(file, header + 1, header->size - sizeof *header) && lxladjobj(header) != 0 &&
-         lxlchkobj(header) != 0 && is_usable(*header, boot.entry(index).id());
+  return read_object_header(file, *header, size) && header->kind < LX_OBJECT_SECTIONS &&
+         boot.holds(header->kind, index) && read_exactly(file, header + 1, header->size - sizeof *header) &&
+         lxladjobj(header) != 0 && lxlchkobj(header) != 0 && is_usable(*header, boot.entry(index).id());
 }
 
 extern "C" void* lxldlod(void* callbacks, const char* name, lxobjtab* table, u16 index) {

@@ -8,7 +8,7 @@
 #include "lxuca.h"
 #include "nls/env/names.h"
 #include "nls/env/objects.h"
-#include "src/support/ascii.h"
+#include "src/support/text.h"
 
 namespace vornik::nls {
 namespace {
@@ -16,27 +16,17 @@ namespace {
 constexpr u16 kFirstLanguage = 1;
 constexpr u16 kBinarySort = 0;
 
-Name trimmed(Name text) {
-  while (!text.empty() && ascii::is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && ascii::is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-Name before(Name text, Name marks) { return {text.data(), std::min(text.find_first_of(marks), text.size())}; }
-
-Name after(Name text, char mark) {
-  text.remove_prefix(std::min(text.size(), before(text, {&mark, 1}).size() + 1));
-  return text;
-}
+Name before(Name text, Name marks) { return head(text, text.find_first_of(marks)); }
+Name behind(Name text, Name mark) { return after(text, before(text, mark).size() + 1); }
 
 Name raw_part(Name specification, u32 item) {
   switch (item) {
     case LX_ITEM_DISPLAY_LANGUAGE:
     case LX_ITEM_LANGUAGE: return before(specification, "_.");
     case LX_ITEM_TERRITORY:
-    case LX_ITEM_DIRECTION: return after(before(specification, "."), '_');
+    case LX_ITEM_DIRECTION: return behind(before(specification, "."), "_");
     case LX_ITEM_CHARSET:
-    case LX_ITEM_DISPLAY_CHARSET: return after(specification, '.');
+    case LX_ITEM_DISPLAY_CHARSET: return behind(specification, ".");
     default: return {};
   }
 }
@@ -85,6 +75,10 @@ Name without_options(Name name, u32& parameters) {
 }
 
 }  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik;
+using namespace vornik::nls;
 
 extern "C" i32 lxpmclo(const void* a, const void* b, u64 n) {
   const auto* left = static_cast<const u8*>(a);
@@ -95,7 +89,7 @@ extern "C" i32 lxpmclo(const void* a, const void* b, u64 n) {
 }
 
 extern "C" const char* lxpname(const void* text, u64 length, u32 item, u64* part_length) {
-  const Name part = trimmed(raw_part(name_from(text, length), item));
+  const Name part = trim_spaces(raw_part(name_from(text, length), item));
   *part_length = part.size();
   return part.empty() ? static_cast<const char*>(text) : part.data();
 }
@@ -166,5 +160,3 @@ extern "C" u16 lxpeget(const char* calendar, const lxobjtab* table) {
   const u16 number = lxedget(calendar, calendar == nullptr ? 0 : Name{calendar}.size(), nullptr);
   return number == LXE_GREGORIAN ? 0 : static_cast<u16>(boot_of(table).count() + number - 1);
 }
-
-}  // namespace vornik::nls

@@ -4,7 +4,6 @@
 
 #include "lxl.h"
 #include "nls/collation/sort_check.h"
-#include "nls/collation/unicode/table_check.h"
 #include "nls/records/charset_object.h"
 #include "nls/records/locale_objects.h"
 #include "nls/records/mapping_object.h"
@@ -24,7 +23,8 @@ struct WordTablesObject {
 template <class Record>
 constexpr Directory::Shape shape_of(lxobjtype kind) {
   constexpr size_t kOffsetSize = sizeof(Record::offsets[0]);
-  return {static_cast<u16>(kind), sizeof(Record), offsetof(Record, offsets), kOffsetSize, sizeof(Record::offsets) / kOffsetSize};
+  return {static_cast<u16>(kind), sizeof(Record), offsetof(Record, offsets), kOffsetSize,
+          sizeof(Record::offsets) / kOffsetSize};
 }
 
 constexpr std::array kShapes{
@@ -98,14 +98,9 @@ void Directory::check() const {
 bool is_usable(const lxobjhdr& object, u16 boot_id) {
   if (!walk_object(object, check_texts)) return false;
   switch (object.kind) {
-    case LX_OBJECT_CHARSET:
-      return unicode::has_sound_normalisation(as<lxcsobj>(object));
-    case LX_OBJECT_SORT:
-      return is_sound(as<lxlingobj>(object));
-    case LX_OBJECT_AUXILIARY:
-      return !is_mapping(boot_id) || is_sound(as<lxauxmap>(object), boot_id);
-    default:
-      return true;
+    case LX_OBJECT_SORT: return is_sound(as<lxlingobj>(object));
+    case LX_OBJECT_AUXILIARY: return !is_mapping(boot_id) || is_sound(as<lxauxmap>(object), boot_id);
+    default: return true;
   }
 }
 

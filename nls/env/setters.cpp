@@ -41,11 +41,8 @@ constexpr u32 kCharsetFlags = LX_HANDLE_SINGLE_BYTE | LX_HANDLE_ALTERNATE_SET | 
 
 bool is_american(const lxlangobj& language) { return same_name(name_of(language), "american"); }
 
-bool is_composite(const lxcsobj& charset) { return (charset.flags & LXCS_FLAG_COMPOSITE) != 0; }
-bool is_single_byte(const lxcsobj& charset) { return !is_composite(charset) && charset.width == 1; }
-
 void point_to_tables(const lxcsobj& charset, lxhnd* handle) {
-  const bool wide = (charset.flags & LXCS_FLAG_WIDE_TABLES) != 0;
+  const bool wide = has(charset, LXCS_FLAG_WIDE_TABLES);
   handle->width = charset.width;
   handle->class_offset = kClassTableOffset;
   handle->upper_offset = wide ? kWideUpperTableOffset : kUpperTableOffset;
@@ -57,7 +54,7 @@ void describe_single_byte_set(const lxcsobj& charset, lxhnd* handle) {
   handle->index_offset = offsetof(lxcsobj, repertoire_codes);
   handle->flags |= LX_HANDLE_SINGLE_BYTE | LX_HANDLE_UNIFORM_WIDTH | LX_HANDLE_CHARSET_MARK;
   assign_bits(handle->flags, LX_HANDLE_SIMPLE, !has(handle, LX_HANDLE_SPECIAL_SORT));
-  assign_bits(handle->flags, LX_HANDLE_ALTERNATE_SET, (charset.flags & LXCS_FLAG_ALTERNATE) != 0);
+  assign_bits(handle->flags, LX_HANDLE_ALTERNATE_SET, has(charset, LXCS_FLAG_ALTERNATE));
 }
 
 void describe_multibyte_set(const lxcsobj& charset, lxhnd* handle) {
@@ -65,14 +62,14 @@ void describe_multibyte_set(const lxcsobj& charset, lxhnd* handle) {
   handle->shift_in = charset.shift_in;
   handle->shift_out = charset.shift_out;
   for (const MirroredFlag& flag : kMultibyteFlags)
-    assign_bits(handle->flags, flag.of_handle, (charset.flags & flag.of_charset) != 0);
+    assign_bits(handle->flags, flag.of_handle, has(charset, flag.of_charset));
   assign_bits(handle->flags, LX_HANDLE_AL16UTF16, charset.id == LXCS_ID_AL16UTF16);
   assign_bits(handle->flags, LX_HANDLE_GB18030, charset.id == LXCS_ID_GB18030);
 }
 
 /** A composite set has neither tables nor shift bytes, so a cursor takes its texts byte by byte. */
 void describe_composite_set(const lxcsobj& charset, lxhnd* handle) {
-  handle->width = as_composite(charset).external_width;
+  handle->width = as_composite(charset).widest_external;
   handle->class_offset = handle->upper_offset = handle->lower_offset = 0;
 }
 
@@ -109,6 +106,10 @@ bool set_date_language(u16 index, lxhnd* handle, lxglo* area) {
   return true;
 }
 
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
+
 extern "C" u32 lxplset(u16 index, lxhnd* handle, lxglo* area) {
   if (index == 0) index = boot_of(area).first(LX_OBJECT_LANGUAGE);
   const auto* language = checked_object<lxlangobj>(index, LX_OBJECT_LANGUAGE, area);
@@ -133,7 +134,7 @@ extern "C" u32 lxpcset(u16 index, lxhnd* handle, lxglo* area) {
   handle->charset = index;
   handle->shift_in = handle->shift_out = 0;
   handle->flags &= ~kCharsetFlags;
-  assign_bits(handle->flags, LX_HANDLE_ASCII_BASED, (charset->flags & LXCS_FLAG_ASCII_BASED) != 0);
+  assign_bits(handle->flags, LX_HANDLE_ASCII_BASED, has(*charset, LXCS_FLAG_ASCII_BASED));
   if (is_composite(*charset)) {
     describe_composite_set(*charset, handle);
   } else if (is_single_byte(*charset)) {
@@ -179,7 +180,7 @@ extern "C" u32 lxpdcset(u16 index, lxhnd* handle, lxglo* area) {
   const auto* charset = checked_object<lxcsobj>(index, LX_OBJECT_CHARSET, area);
   if (charset == nullptr) return 0;
   handle->display_set = index;
-  assign_bits(handle->flags, LX_HANDLE_ALTERNATE_SET, (charset->flags & LXCS_FLAG_ALTERNATE) != 0);
+  assign_bits(handle->flags, LX_HANDLE_ALTERNATE_SET, has(*charset, LXCS_FLAG_ALTERNATE));
   handle->display_offset = is_composite(*charset) ? 0 : sizeof(lxcsobj) + charset->offsets[0];
   handle->display_case_offset = offsetof(lxcsobj, to_unicode);
   return 1;
@@ -194,5 +195,3 @@ extern "C" u32 lxpdload(const lxhnd* handle, lxglo* area) {
          (handle->calendar_set == handle->language_set || loads(handle->calendar_set, LX_OBJECT_CHARSET)) &&
          (handle->display_set == 0 || loads(handle->display_set, LX_OBJECT_CHARSET));
 }
-
-}  // namespace vornik::nls

@@ -1,7 +1,9 @@
 // The boot file: the directory of all data objects, kept whole in slot 0 of the object table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -55,6 +57,12 @@ struct lxboot {
   constexpr bool holds(u32 type, u32 index) const { return index >= first(type) && index < end(type); }
   constexpr u32 table_slots() const { return count() + vornik::nls::kEraSlots; }
 
+  /** The sections lie in order behind entry 0, the boot's own, and a 16-bit index reaches every slot of the table. */
+  constexpr bool is_loadable() const {
+    return magic == vornik::nls::kBootMagic && version >= vornik::nls::kFileVersion && first(0) >= 1 &&
+           std::ranges::is_sorted(starts) && table_slots() <= UINT16_MAX;
+  }
+
   std::span<const lxbootent> entries() const { return {reinterpret_cast<const lxbootent*>(this + 1), count()}; }
   std::span<lxbootent> entries() { return {reinterpret_cast<lxbootent*>(this + 1), count()}; }
   const lxbootent& entry(u32 index) const { return entries()[index]; }
@@ -72,7 +80,7 @@ constexpr lxbootent boot_entry(lxobjtype type, u16 id, std::string_view name, u3
   entry.type = static_cast<u16>(type);
   entry.tagged_id = id;
   entry.name_size = static_cast<u8>(name.size() + 1);
-  name.copy(entry.name_text, sizeof entry.name_text - 1);
+  std::copy_n(name.begin(), std::min(name.size(), sizeof entry.name_text - 1), entry.name_text);
   return entry;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "lxcs.h"
+#include "nls/records/object_header.h"
 
 namespace vornik::nls {
 
@@ -31,6 +32,27 @@ constexpr bool has_class_table(const lxcsobj& cs) {
 
 /** Whether the object is a whole lxcsobj, with sub-tables. */
 constexpr bool has_tables(const lxcsobj& cs) { return has_class_table(cs) && cs.id != LXCS_ID_AL16UTF16LE; }
+
+/** The fields of lxcsobj before its class table, of which the built-in two-byte sets fill only a few. */
+struct CharsetHead {
+  lxobjhdr header;
+  u16 id;
+  u16 item_number;
+  lxcsflags flags;
+  u8 before_width[offsetof(lxcsobj, width) - offsetof(lxcsobj, trail_count)];
+  u8 width;
+  u8 after_width[offsetof(lxcsobj, classes) - offsetof(lxcsobj, last_lead)];
+};
+
+static_assert(sizeof(CharsetHead) == offsetof(lxcsobj, classes));
+
+constexpr CharsetHead two_byte_head(u16 id, u32 object_size) {
+  return {.header = built_in_header(LX_OBJECT_CHARSET, object_size, 0),
+          .id = id,
+          .item_number = kDefaultItemNumber,
+          .flags = LXCS_FLAG_FIXED_WIDTH,
+          .width = 2};
+}
 
 // ---- Sub-tables ----
 

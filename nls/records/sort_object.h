@@ -74,8 +74,8 @@ enum class SortTable : u32 {
   UcaContractions = 20,    // UcaContraction[]
   UcaContexts = 21,        // UcaContext[]
 
-  Name = 46,  // NUL-terminated
-  End = 47,   // no table: its offset is the size of the data area
+  SortName = 46,  // NUL-terminated
+  End = 47,       // no table: its offset is the size of the data area
 };
 
 inline constexpr u32 kCountedSortTables = 8;
@@ -191,7 +191,10 @@ struct lxlingobj {
 
   lxobjhdr header;
   u16 id;
-  u16 reserved_words[4];
+  u16 expansion_ratio;  // by how much each feature can lengthen a text
+  u16 upper_ratio;
+  u16 lower_ratio;
+  u16 base_letter_ratio;
   u16 features;  // SortFeature
   u16 comparer;  // of a coded sort: slots of lxsftb
   u16 key_maker;

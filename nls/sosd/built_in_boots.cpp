@@ -77,7 +77,8 @@ std::optional<List> own_list() {
 }
 
 void point_slots(const List& list, const Starts& starts) {
-  for (size_t index = 1; index < list.slots.size(); ++index) list.slots[index] = const_cast<void*>(image_at(starts, index));
+  for (size_t index = 1; index < list.slots.size(); ++index)
+    list.slots[index] = const_cast<void*>(image_at(starts, index));
 }
 
 std::optional<List> ready_list() {

@@ -104,7 +104,7 @@ constexpr CompositeObject composite(u16 id, u8 widest_external, std::initializer
       .header = built_in_header(LX_OBJECT_CHARSET, sizeof(CompositeObject), 0),
       .id = id,
       .item_number = kDefaultItemNumber,
-      .flags = LXCS_FLAG_COMPOSITE | (first.shift.empty() ? 0U : LXCS_FLAG_SHIFT_SENSITIVE),
+      .flags = LXCS_FLAG_COMPOSITE | (first.shift.empty() ? 0U : u32{LXCS_FLAG_SHIFT_SENSITIVE}),
       .widest_external = widest_external,
       .widest_internal = widest_internal,
       .single_base = std::ranges::all_of(rows, [&](const ComponentRow& row) { return row.charset == first.charset; }),

@@ -30,9 +30,10 @@ DataObjects locale_objects(const DataObjects& others) {
     ++language;
     const u16 territory = territory_ids.try_emplace(row.territory, narrow<u16>(territory_ids.size() + 1)).first->second;
     const std::optional<u16> charset = id_of(others, LX_OBJECT_CHARSET, row.charset);
+    require(charset.has_value(), std::string(row.charset) + " is not shipped");
     const u16 sort = id_of(others, LX_OBJECT_SORT, row.language).value_or(0);
 
-    objects.push_back(language_object(row, {language, territory, charset.value_or(1), sort}));
+    objects.push_back(language_object(row, {language, territory, *charset, sort}));
     objects.push_back(territory_object(row, territory));
     if (has_variants(row.territory)) objects.back().language = narrow<u8>(language);
   }
