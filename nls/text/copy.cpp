@@ -37,20 +37,18 @@ u64 copy_terminated(Writer& out, const u8* src, u64 srclen, const Encoding& enco
 /** A shift-sensitive buffer is copied with its own shift bytes, always keeping a byte for the closing shift-in. */
 class ShiftedCopy {
  public:
-  ShiftedCopy(u8* dst, u64 size, const u8* src, u64 srclen, const lxhnd* handle)
-      : dst_{dst}, size_{size}, src_{src}, srclen_{srclen}, walker_{handle, false} {}
+  ShiftedCopy(u8* dst, u64 size, const u8* src, u64 srclen, u32 mode, const lxhnd* handle)
+      : dst_{dst}, size_{size}, src_{src}, srclen_{srclen}, mode_{mode}, walker_{handle, false} {}
 
-  u64 run(u32 mode, lxglo* glo) {
-    while (length_ < std::min(size_, srclen_) && !ends_here(mode)) {
+  u64 run(lxglo* glo) {
+    while (length_ < std::min(size_, srclen_) && !ends_here()) {
       const u32 step = next_step();
       if (step == 0) break;
       walker_.shift(src_[length_]);
       length_ += step;
     }
-    const bool takes_next = length_ < srclen_ && (src_[length_] == walker_.shift_out ||
-                                                  (src_[length_] == 0 && mode != LXS_EXACT_LENGTH && !ends_in_zero()));
-    glo->consumed = length_ + (takes_next ? 1 : 0);
-    const bool terminates = mode == LXS_NUL_TERMINATED && (walker_.shifted_out || !ends_in_zero());
+    glo->consumed = length_ + (consumes_next_byte() ? 1 : 0);
+    const bool terminates = mode_ == LXS_NUL_TERMINATED && (walker_.shifted_out || !ends_in_zero());
 
     std::memmove(dst_, src_, length_);
     u64 written = length_;
@@ -62,9 +60,15 @@ class ShiftedCopy {
  private:
   [[nodiscard]] bool ends_in_zero() const { return length_ != 0 && src_[length_ - 1] == 0; }
 
+  /** A shift-out byte or the terminator that follows the copy counts as consumed. */
+  [[nodiscard]] bool consumes_next_byte() const {
+    if (length_ == srclen_) return false;
+    return src_[length_] == walker_.shift_out || (src_[length_] == 0 && mode_ != LXS_EXACT_LENGTH && !ends_in_zero());
+  }
+
   /** The default mode takes a NUL at the very start as data. */
-  [[nodiscard]] bool ends_here(u32 mode) const {
-    return src_[length_] == 0 && mode != LXS_EXACT_LENGTH && (length_ != 0 || mode == LXS_NUL_TERMINATED);
+  [[nodiscard]] bool ends_here() const {
+    return src_[length_] == 0 && mode_ != LXS_EXACT_LENGTH && (length_ != 0 || mode_ == LXS_NUL_TERMINATED);
   }
 
   /** The bytes of the next shift byte or character; 0 when it is not to be taken. */
@@ -79,13 +83,16 @@ class ShiftedCopy {
       return room > walker_.wide + 1U || is_empty_run ? 1 : 0;
     }
     const u32 width = walker_.width(next, left);
-    return width <= left && width + (walker_.shifted_out ? 1 : 0) <= room ? width : 0;
+    if (!walker_.shifted_out) return width;
+    const bool is_whole = width <= left && (mode_ == LXS_EXACT_LENGTH || next[width - 1] != 0);
+    return is_whole && width < room ? width : 0;
   }
 
   u8* dst_;
   u64 size_;
   const u8* src_;
   u64 srclen_;
+  u32 mode_;
   ShiftWalker walker_;
   u64 length_ = 0;
 };
@@ -198,7 +205,7 @@ extern "C" u64 lxsCpStr(u8* dst, u64 dstsize, const u8* src, u64 srclen, u32 fla
   if (srclen == 0 || dstsize == 0) {
     if (flags == LXS_NUL_TERMINATED) terminate(out, encoding);
   } else if (encoding.is(Scheme::Shifting)) {
-    return ShiftedCopy{dst, dstsize, src, srclen, handle}.run(flags, glo);
+    return ShiftedCopy{dst, dstsize, src, srclen, flags, handle}.run(glo);
   } else {
     glo->consumed = (flags == LXS_EXACT_LENGTH ? copy_exactly : copy_terminated)(out, src, srclen, encoding);
   }

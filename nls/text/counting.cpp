@@ -180,6 +180,7 @@ extern "C" u32 lxsCntChar(const u8* text, u64 length, u32 flags, const lxhnd* ha
   if (charset_of(handle, glo) == nullptr) return fail(glo, LX_STATUS_NO_CHARSET);
   const Encoding encoding{handle, glo};
   const Semantics semantics = semantics_of(flags, encoding);
+  // UTF-16 units are defined by way of AL32UTF8, so an installation without that set cannot count them.
   if (semantics == Semantics::Utf16Units && required_charset(LXCS_ID_AL32UTF8, glo) == nullptr) return 0;
   const lxcsobj* marks = semantics == Semantics::CompleteCharacters ? marks_for(encoding, glo) : nullptr;
   if (glo->status != LX_STATUS_OK) return 0;

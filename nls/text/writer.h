@@ -42,7 +42,8 @@ class Writer {
 
   /** Whether the character fits together with its shift byte. */
   [[nodiscard]] bool fits(Character character, u32 spare = 0) const {
-    return character.width() + (needs_shift(character.is_multibyte()) ? 1 : 0) + spare <= room_;
+    const bool needs_shift = shifts_ != nullptr && character.is_multibyte() != shifted_out_;
+    return character.width() + (needs_shift ? 1 : 0) + spare <= room_;
   }
 
   /** Writes the character, or nothing at all unless it fits and leaves `spare` bytes. */
@@ -87,10 +88,8 @@ class Writer {
   }
 
  private:
-  [[nodiscard]] bool needs_shift(bool out) const { return shifts_ != nullptr && out != shifted_out_; }
-
   void shift(bool out) {
-    if (!needs_shift(out) || room_ == 0) return;
+    if (shifts_ == nullptr || out == shifted_out_ || room_ == 0) return;
     *position_ = out ? shifts_->shift_out : shifts_->shift_in;
     shifted_out_ = out;
     pass(1, 0);

@@ -88,7 +88,7 @@ class Exerciser {
     length_ = text.size();
     const u32 flags = (flags_ & ~kExact) | kTerminated;
     lxsbcpu(destination_.room(128), src_, handle_, area_);
-    check(lxsCpStr(dst_, room_, src_, length_, kTerminated, handle_, area_));
+    check(lxsCpStr(dst_, room_, src_, kAll, kTerminated, handle_, area_));
     lxsCntChar(src_, kAll, flags, handle_, area_);
     lxsCntDisp(src_, kAll, flags, handle_, area_);
     lxsCntExc(src_, kAll, flags, handle_, area_);
