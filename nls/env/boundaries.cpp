@@ -6,30 +6,10 @@
 #include "lxm.h"
 #include "nls/charset/characters.h"
 #include "nls/env/objects.h"
+#include "nls/env/quick_cut.h"
 
 namespace vornik::nls {
 namespace {
-
-/** Decides from the last three bytes where that is possible; null when it is not. */
-const u8* quick_cut(const u8* end, u32 width, const u16* classes, lxglo* area) {
-  const u64 last = class_length(classes[end[-1]]);
-  const u64 second_last = class_length(classes[end[-2]]);
-  const u64 third_last = class_length(classes[end[-3]]);
-  const auto uncounted = [&](const u8* cut) {
-    area->chars_consumed = area->chars_written = 0;
-    return cut;
-  };
-  switch (width) {
-    case 2:
-      if (last == 1) return end;
-      return last == 2 && second_last == 1 ? uncounted(end - 1) : nullptr;
-    case 3:
-      if (last == 1 && second_last < 3) return end;
-      return second_last == 1 && third_last < 3 ? uncounted(end - 1) : nullptr;
-    case 4: return last == 1 && second_last < 3 && third_last < 4 ? uncounted(end) : nullptr;
-    default: return nullptr;
-  }
-}
 
 const u8* walk(const u8* text, u64 length, const u16* classes, bool is_gb18030, lxglo* area) {
   u64 characters = 0;
@@ -59,13 +39,16 @@ extern "C" const u8* lxptmutf8(const u8* start, const u8* end) {
 }
 
 extern "C" const u8* lxptmult(const u8* text, u64 length, const lxhnd* handle, lxglo* area) {
-  constexpr u64 kQuickCutBytes = 3;
   area->consumed = length;
   if (length == 0) return text;
   const u16* classes = class_table(handle, area);
   const bool is_gb18030 = has(handle, LX_HANDLE_GB18030);
   if (!is_gb18030 && length > kQuickCutBytes) {
-    if (const u8* cut = quick_cut(text + length, handle->width, classes, area)) return cut;
+    if (const u8* cut = quick_cut(text + length, handle->width, classes)) {
+      // The counts stay as they were only when the whole text stands in a set of two or three bytes.
+      if (cut != text + length || handle->width == kMaxCodeBytes) area->chars_consumed = area->chars_written = 0;
+      return cut;
+    }
   }
   return walk(text, length, classes, is_gb18030, area);
 }

@@ -3,6 +3,7 @@
 #include "nls/text/copy.h"
 
 #include "lxo.h"
+#include "nls/env/quick_cut.h"
 #include "nls/text/encoding.h"
 
 namespace vornik::nls::text {
@@ -121,16 +122,10 @@ u64 copy_up_to(const u8* end, u64 characters, const u8* src, Writer& out, lxmcur
 
 /** The end of the last whole character within the limit, where the last three bytes show it; else null. */
 const u8* quick_end(const Encoding& encoding, const u8* text, u64 limit) {
-  if (!encoding.is(Scheme::ClassTable) || limit < 3) return nullptr;
+  if (!encoding.is(Scheme::ClassTable) || limit < kQuickCutBytes) return nullptr;
   const u8* end = text + limit;
-  if (encoding.is_utf8()) return lxptmutf8(text, end);
-  const ClassTableWalker walker{encoding.charset()};
-  const u32 last = walker.width(end - 1, 1);
-  const u32 second = walker.width(end - 2, 1);
-  const u32 third = walker.width(end - 3, 1);
-  const u32 widest = encoding.charset().width;
-  if (last == 1) return second < 3 && (third < 4 || widest < 4) ? end : nullptr;
-  return second == 1 && (widest == 2 || (widest == 3 && third < 3)) ? end - 1 : nullptr;
+  return encoding.is_utf8() ? lxptmutf8(text, end)
+                            : quick_cut(end, encoding.charset().width, encoding.charset().classes);
 }
 
 /** A shift-sensitive buffer whose length, unlike that of a Source, need not count its bytes. */
