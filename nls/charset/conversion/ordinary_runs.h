@@ -1,0 +1,21 @@
+// Most text is ordinary: well-formed characters of the Basic Multilingual Plane that both sets hold. Every kind of
+// conversion treats those alike, so tight loops convert runs of them and leave all else to the general loop.
+#pragma once
+
+#include "nls/charset/conversion/encoding.h"
+
+namespace vornik::nls {
+
+struct Run {
+  u64 read = 0;
+  u64 written = 0;
+  u64 characters = 0;
+};
+
+/** Converts ordinary characters until another comes or one does not fit. Stores nothing beyond what it reports. */
+using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to, u8* out, u64 room);
+
+/** Null when a side has no such loop. */
+RunConverter ordinary_run_between(const Encoding& from, const Encoding& to);
+
+}  // namespace vornik::nls

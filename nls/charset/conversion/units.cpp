@@ -1,0 +1,162 @@
+#include "nls/charset/conversion/units.h"
+
+#include "lxg.h"
+#include "lxm.h"
+#include "nls/charset/conversion/iso2022.h"
+
+namespace vornik::nls {
+namespace {
+
+/** Measures what the characters would take as units. Four bytes of AL32UTF8 count as a pair, well-formed or not. */
+struct UnitCounter {
+  static u32 least_room() { return 0; }
+
+  static Fit write(Output& output, const Character& character) {
+    const Codec codec = character.encoding->codec;
+    u32 units = 1;
+    if (codec == Codec::Al32Utf8 && character.length == 4) units = 2;
+    if (codec == Codec::Gb18030 || codec == Codec::SupplementaryTable) units = utf16::units_of(character.value());
+    output.advance(units * kUnitSize, units);
+    return Fit::Written;
+  }
+};
+
+bool is_guaranteed(const lxglo& area) { return (area.options & LX_AREA_ROOM_GUARANTEED) != 0; }
+
+/** The bytes up to the end of the last character that looks whole, in the sets whose tail tells. */
+u64 whole_bytes(const Encoding& from, const Input& input) {
+  if (from.has_units()) return input.left() - input.left() % kUnitSize;
+  const bool utf8 = from.codec == Codec::Al32Utf8 || from.codec == Codec::Utf8;
+  if (!utf8 || input.left() == 0 || input.left() == kUnbounded || input.at()[input.left() - 1] < 0x80) {
+    return input.left();
+  }
+  return static_cast<u64>(lxptmutf8(input.at(), input.at() + input.left()) - input.at());
+}
+
+bool reports_decoding_loss(const Encoding& from, const Input& text, const Output& output, const lxglo& area) {
+  if (from.codec == Codec::Utf8) {
+    return !is_guaranteed(area) || std::min(output.room() / kUnitSize, output.allowance()) < text.left();
+  }
+  return from.codec != Codec::Al32Utf8 && !from.has_units();
+}
+
+Ending count_units(const Encoding& from, Input input, lxglo* glo) {
+  Output output = Output::counting();
+  if (from.has_units() || is_single_byte(*from.set)) {
+    const u64 width = from.has_units() ? kUnitSize : 1;
+    const u64 count = std::min(input.left() / width, input.allowance());
+    input.take(count * width, count);
+    output.advance(count * kUnitSize, count);
+    return {Stop::SourceEnd, input, output};
+  }
+  if (from.codec == Codec::Al32Utf8) input.shorten(whole_bytes(from, input));
+  Conversion count{TextReader(from), input, UnitCounter{}, output};
+  // The tail of this text looked whole, so a cut character in it is a malformed one.
+  if (count.run() == Stop::Cut && from.codec == Codec::Al32Utf8) glo->status = LX_STATUS_INCOMPLETE;
+  return {Stop::SourceEnd, count.input, count.output};
+}
+
+bool has_no_converter(const lxcsobj* cs) { return cs == nullptr || is_native_utf16(*cs) || is_repertoire_index(*cs); }
+
+u64 refuse_set(lxglo* glo) {
+  glo->consumed = 0;
+  return fail(glo, LX_STATUS_NO_CHARSET);
+}
+
+/** The bytes that units take in a set whose characters all have one length. */
+u64 count_uniform(u64 units, u64 width, lxglo* glo) {
+  glo->consumed = glo->chars_written = units;
+  glo->chars_consumed = static_cast<u16>(units);
+  return units * width;
+}
+
+/** With LXG_FLAG_PIECEWISE the output goes on in the state in which a split character left it. */
+u64 encode_plain(const lxcsobj& cs, Input input, Output output, u32 flags, lxglo* glo) {
+  const bool piecewise = (flags & LXG_FLAG_PIECEWISE) != 0;
+  const bool carries_state = piecewise && !output.is_counting();
+  const bool more_follows = is_shift_sensitive(cs) ? (flags & ~LXG_FLAG_CHECKED) == LXG_FLAG_PIECEWISE : piecewise;
+  const bool reports_loss = cs.id != LXCS_ID_AL16UTF16LE && reports_encoding_loss(cs, input, output, *glo);
+  if (piecewise && !is_ordered_utf16(cs)) {
+    output.on_overflow((flags & LXG_FLAG_NO_SPLIT) != 0 ? Overflow::Lose : Overflow::Split, glo);
+  }
+
+  TextConversion conversion{units_reader(cs, more_follows), input, TextWriter(Encoding(cs)), output};
+  if (carries_state) conversion.writer.resume(*glo);
+  const Stop stop = conversion.run();
+  if (stop != Stop::Overflowed || output.overflow() != Overflow::Split) conversion.writer.close(conversion.output);
+  if (carries_state) conversion.writer.suspend(*glo);
+
+  if (stop == Stop::Full || stop == Stop::Overflowed) glo->status = LX_STATUS_NO_ROOM;
+  if (reports_loss) report_loss(conversion.output, glo);
+  glo->consumed = conversion.input.taken() / kUnitSize;
+  glo->chars_written = conversion.output.characters();
+  return conversion.output.written();
+}
+
+Output output_or_count(void* dst, u64 room, u32 flags) {
+  return room == 0 && (flags & LXG_FLAG_CHECKED) == 0 ? Output::counting() : Output(dst, room);
+}
+
+}  // namespace
+
+bool reports_encoding_loss(const lxcsobj& to, const Input& units, const Output& output, const lxglo& area) {
+  if (!is_guaranteed(area) || output.is_counting() || (to.id != LXCS_ID_AL32UTF8 && to.id != LXCS_ID_UTF8)) return true;
+  const u64 count = units.left() / kUnitSize;
+  return output.room() / (to.id == LXCS_ID_UTF8 ? 3 : 4) < count || output.allowance() < count;
+}
+
+Ending decode_plain(const Encoding& from, Input input, Output output, lxglo* glo) {
+  if (output.is_counting()) return count_units(from, input, glo);
+  const u64 size = input.left();
+  input.shorten(whole_bytes(from, input));
+  TextConversion conversion{TextReader(from), input, TextWriter(Encoding::native(), {.whole_units = true}), output};
+  Stop stop = conversion.run_whole();
+  if (stop == Stop::SourceEnd && input.left() < size && conversion.input.allowance() > 0) stop = Stop::Cut;
+  if (conversion.output.lossy && reports_decoding_loss(from, input, output, *glo)) glo->lossy = LX_LOSSY;
+  return {stop, conversion.input, conversion.output};
+}
+
+u64 text_to_units(const lxcsobj* cs, Input input, Output output, lxglo* glo) {
+  if (has_no_converter(cs)) return refuse_set(glo);
+  glo->consumed = 0;
+  if (input.left() == 0) return 0;
+  if (is_composite(*cs)) return composite_to_units(*cs, input, output, glo);
+  if (is_jis(*cs)) return jis_to_units(*cs, input, output, &glo->consumed, glo);
+
+  const Ending ending = decode_plain(Encoding(*cs), input, output, glo);
+  if (ending.stop == Stop::Cut) glo->status = LX_STATUS_INCOMPLETE;
+  if (ending.stop == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
+  glo->consumed = output.is_counting() && is_ordered_utf16(*cs) ? input.left() : ending.input.taken();
+  return ending.output.written();
+}
+
+u64 units_to_text(const lxcsobj* cs, Input input, Output output, u32 flags, lxglo* glo) {
+  if (has_no_converter(cs)) return refuse_set(glo);
+  glo->consumed = 0;
+  const u64 units = input.left() / kUnitSize;
+  if (units == 0) return 0;
+  input.shorten(units * kUnitSize);
+  if (is_composite(*cs)) return units_to_composite(*cs, input, output, glo);
+  if (is_jis(*cs)) return units_to_jis(*cs, input, output, &glo->consumed, glo);
+  if (output.is_counting() && is_single_byte(*cs)) return count_uniform(units, 1, glo);
+  if (output.is_counting() && is_ordered_utf16(*cs)) return count_uniform(units, kUnitSize, glo);
+  return encode_plain(*cs, input, output, flags, glo);
+}
+
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
+
+extern "C" u32 lxgt2u(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srccs, u32 srclen, u32 flags, lxglo* glo) {
+  if ((flags & LXG_FLAG_CHECKED) == 0) clear_verdict(glo);
+  return text_to_units(srccs, {src, srclen}, output_or_count(dst, dstunits * kUnitSize, flags), glo) / kUnitSize;
+}
+
+extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src, u32 srcunits, u32 flags, lxglo* glo) {
+  if ((flags & LXG_FLAG_CHECKED) == 0) {
+    clear_verdict(glo);
+    glo->chars_consumed = glo->chars_written = 0;
+  }
+  return units_to_text(dstcs, {src, srcunits * kUnitSize}, output_or_count(dst, dstsize, flags),
+                       static_cast<u16>(flags), glo);
+}

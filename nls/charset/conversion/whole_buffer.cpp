@@ -1,0 +1,124 @@
+#include "nls/charset/conversion/whole_buffer.h"
+
+#include "lxg.h"
+#include "lxh.h"
+#include "nls/charset/conversion/same_set.h"
+#include "nls/charset/conversion/units.h"
+
+namespace vornik::nls {
+namespace {
+
+u64 copy_within_set(const lxcsobj& cs, Input input, Output output, lxglo* glo) {
+  const bool short_of_room = input.left() > output.room();
+  const CopyEnd end = copy_whole_characters(cs, input, output);
+  if (end.cut) glo->status = LX_STATUS_INCOMPLETE;
+  // The closing shift-in byte can crowd a character out of a room that is as large as the source.
+  if (short_of_room || (is_shift_sensitive(cs) && !end.cut && input.left() > 0)) glo->status = LX_STATUS_NO_ROOM;
+  glo->consumed = input.taken();
+  glo->chars_written = output.characters();
+  if (is_native_utf16(cs)) glo->chars_consumed = output.characters();
+  glo->source_state = end.shifted_out ? 1 : 0;
+  glo->source_designated = 0;
+  return output.written();
+}
+
+Stop convert_text(TextConversion& conversion, lxglo* glo) {
+  const Stop stop = conversion.run_whole();
+  conversion.writer.close(conversion.output);
+  conversion.reader.suspend(*glo);
+  report_loss(conversion.output, glo);
+  glo->chars_written = conversion.output.characters();
+  return stop;
+}
+
+u64 convert_between(const lxcsobj& from, Input input, const lxcsobj& to, Output output, lxglo* glo) {
+  TextConversion conversion{TextReader(Encoding(from), {.together = keeps_pairs(from, to)}),
+                            without_odd_byte(from, input), TextWriter(Encoding(to)), output};
+  const Stop stop = convert_text(conversion, glo);
+  if (stop != Stop::SourceEnd) glo->status = stop == Stop::Cut ? LX_STATUS_INCOMPLETE : LX_STATUS_NO_ROOM;
+  glo->consumed = conversion.input.taken();
+  return conversion.output.written();
+}
+
+/** Set 799 converts with single-byte sets only, without a consumed count. For any other set it is copied. */
+u64 convert_repertoire_codes(const lxcsobj& from, Input input, const lxcsobj& to, Output output, lxglo* glo) {
+  if (!is_single_byte(from) && !is_single_byte(to)) {
+    const u64 count = copy_unconverted(output.at(), output.room(), input.at(), input.left(), glo);
+    glo->chars_written = count / 2;
+    return count;
+  }
+  if (is_repertoire_index(from)) input.shorten(input.left() - input.left() % 2);
+  TextConversion conversion{TextReader(Encoding(from)), input, TextWriter(Encoding(to)), output};
+  if (convert_text(conversion, glo) == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
+  return conversion.output.written();
+}
+
+u64 convert_with_tables(const lxcsobj& from, Input input, const lxcsobj& to, Output output, u32 flags, lxglo* glo) {
+  if (!is_shift_sensitive(from)) glo->source_state = glo->source_designated = 0;
+  if (&from == &to) return copy_within_set(from, input, output, glo);
+  if (is_repertoire_index(from) || is_repertoire_index(to))
+    return convert_repertoire_codes(from, input, to, output, glo);
+  if (is_native_utf16(from) || is_native_utf16(to)) return convert_native_buffer(from, input, to, output, flags, glo);
+  return convert_between(from, input, to, output, glo);
+}
+
+}  // namespace
+
+u64 convert_native_buffer(const lxcsobj& from, Input input, const lxcsobj& to, Output output, u32 flags, lxglo* glo) {
+  const bool decodes = is_native_utf16(to);
+  if (is_odd_address(decodes ? output.at() : input.at())) return fail(glo, LX_STATUS_ODD_ADDRESS);
+  if (output.room() == 0 && (flags & LXG_FLAG_CHECKED) == 0) output = Output::counting();
+  u64 written = 0;
+  if (decodes) {
+    written = text_to_units(&from, input, output, glo);
+    glo->chars_written = written / kUnitSize;
+  } else {
+    written = units_to_text(&to, input, output, flags, glo);
+    glo->consumed *= kUnitSize;
+  }
+  if (glo->status == LX_STATUS_NO_CHARSET) glo->status = LX_STATUS_COPIED;
+  return written;
+}
+
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
+
+extern "C" {
+
+u64 lxgcnv(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const lxcsobj* srccs, u64 srclen,
+           lxglo* glo) {
+  return lxgcnvb(dst, dstcs, dstsize, src, srccs, srclen, 0, glo);
+}
+
+u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const lxcsobj* srccs, u64 srclen, u16 flags,
+            lxglo* glo) {
+  clear_verdict(glo);
+  glo->consumed = glo->chars_consumed = glo->chars_written = 0;
+  if ((srclen == 0 || dstsize == 0) && !either_is(srccs, dstcs, is_native_utf16))
+    return srclen == 0 ? 0 : fail(glo, LX_STATUS_NO_ROOM);
+  if (srccs == nullptr || dstcs == nullptr || (is_repertoire_index(*srccs) && is_repertoire_index(*dstcs))) {
+    return copy_unconverted(dst, dstsize, src, srclen, glo);
+  }
+
+  auto* out = static_cast<u8*>(dst);
+  const auto* text = static_cast<const u8*>(src);
+  if (either_is(srccs, dstcs, is_composite)) return lxg2cnv(out, dstcs, dstsize, text, srccs, srclen, glo);
+  if (either_is(srccs, dstcs, is_jis)) return lxg2olcnv(out, dstcs, dstsize, text, srccs, srclen, glo);
+  if (either_is(srccs, dstcs, is_gb18030)) {
+    return lxgbcnv(out, dstcs, &dstsize, nullptr, text, srccs, &srclen, nullptr, LXG_REPORT_IN_AREA, glo);
+  }
+  return convert_with_tables(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, flags, glo);
+}
+
+u64 lxgratio(const lxcsobj* dstcs, const lxcsobj* srccs, lxglo* glo) {
+  if (dstcs == nullptr || srccs == nullptr) return fail(glo, LX_STATUS_NO_CHARSET);
+  glo->status = LX_STATUS_OK;
+  if (dstcs->id == srccs->id || is_single_byte(*dstcs)) return 1;
+  if (dstcs->id == LXCS_ID_AL32UTF8) return srccs->id == LXCS_ID_AL16UTF16 ? 2 : 3;
+  const u64 shortest = is_composite(*srccs) ? 1 : std::max<u64>(lxhnsize(srccs), 1);
+  const u64 widest = is_composite(*dstcs) ? as_composite(*dstcs).widest_external : dstcs->width;
+  return (widest + shortest - 1) / shortest + (is_shift_sensitive(*dstcs) ? 1 : 0);
+}
+
+}  // extern "C"
