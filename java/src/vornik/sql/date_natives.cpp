@@ -1,0 +1,246 @@
+// The natives of vornik.sql.LdxLibServer.
+
+#include <limits>
+
+#include "java/src/vornik/sql/language.h"
+#include "ldx.h"
+#include "leh.h"
+
+namespace vornik::bridge {
+namespace {
+
+constexpr const char* kDateException = "ldx";
+
+using DateText = LibraryText<Language::kLongestText>;
+
+struct DateArgument : ByteArgument {
+  DateArgument(const NativeCall& call, jbyteArray array)
+      : ByteArgument(call, array, sizeof(ldxextdate), std::numeric_limits<jsize>::max()) {}
+};
+
+/**
+ * A call with its own copy of the host's date context. A native is a chain of the steps below, each of which either
+ * succeeds or has reported its failure; the first step of every chain is begin().
+ */
+class DateCall : public NativeCall {
+ public:
+  DateCall(JNIEnv* env, const char* method) : NativeCall(env, "DATE", method) {
+    LehInitialize(&exceptions_, nullptr, nullptr, nullptr);
+  }
+  ~DateCall() { LehTerminate(&exceptions_); }
+
+  bool begin() {
+    const auto* host = host_object<ldxctx>(env(), JHOST_DATE_CONTEXT);
+    if (host == nullptr) return report();
+    if (!language.adopt(host->handle, host->area)) return false;
+    ctx_ = *host;
+    ctx_.callback = jldx_err;
+    ctx_.callback_argument = &exceptions_;
+    ctx_.handle = language.handle();
+    ctx_.area = language.area();
+    ctx_.table = *ctx_.area->table_ref;
+    return true;
+  }
+
+  bool speak(jstring name) { return name == nullptr || (language.select(name) && run(ldxsen, language.handle())); }
+
+  bool read(jbyteArray array, ldxdate& date) {
+    const DateArgument bytes{*this, array};
+    if (!bytes) return report();
+    ldxeti(&ctx_, reinterpret_cast<const ldxextdate*>(bytes.data()), &date);
+    return true;
+  }
+
+  bool read(jbyteArray array, ldxjday& day) {
+    ldxdate date;
+    return read(array, date) && run(ldxdtd, &date, &day);
+  }
+
+  bool compile(decltype(ldxsto)* compiler, jstring model, ldxfmt (&format)[LDX_FORMAT_MAX]) {
+    DateText text;
+    if (!language.encode(model, text)) return false;
+    return completes([&] { compiler(&ctx_, text.bytes, text.length, format, LDX_FORMAT_MAX); }) || report_code("BADFORMATORLD");
+  }
+
+  /** Runs operation(context, arguments...). */
+  template <class Operation, class... Arguments>
+  bool run(Operation operation, Arguments... arguments) {
+    return completes([&] { operation(&ctx_, arguments...); }) || report();
+  }
+
+  /** The same, keeping what the operation returns. */
+  template <class Value, class Operation, class... Arguments>
+  bool get(Value& value, Operation operation, Arguments... arguments) {
+    return completes([&] { value = operation(&ctx_, arguments...); }) || report();
+  }
+
+  /** Stores a pair in the first elements of two arrays, or in neither. */
+  bool store(ldxjday pair, jintArray days, jintArray seconds) const {
+    const auto has_room = [this](jintArray array) { return array != nullptr && env()->GetArrayLength(array) > 0; };
+    if (!has_room(days) || !has_room(seconds)) return report();
+    env()->SetIntArrayRegion(days, 0, 1, &pair.day);
+    env()->SetIntArrayRegion(seconds, 0, 1, &pair.seconds);
+    return true;
+  }
+
+  jbyteArray result(bool succeeded, const ldxdate& date) {
+    if (!succeeded) return error_array();
+    ldxextdate external;
+    ldxite(&ctx_, &date, &external);
+    return new_array({reinterpret_cast<const u8*>(&external), sizeof external});
+  }
+
+  jbyteArray result(bool succeeded, const NumberResult& number) const {
+    return succeeded ? new_array(number.view()) : error_array();
+  }
+
+  Language language{*this};
+
+ private:
+  /** Whether the work ends without a date error. An error leaves it by longjmp, so it may hold no destructor. */
+  template <class Work>
+  bool completes(Work work) {
+    lehframe frame;
+    lehpinf(&exceptions_, &frame);
+    if (setjmp(frame.jump) == 0) {
+      work();
+    } else if (lehpcmp(&exceptions_, frame.id, kDateException) == 0) {
+      frame.pending = 0;
+    }
+    lehptrf(&exceptions_, &frame);
+    return frame.handling == 0;
+  }
+
+  lehctx exceptions_;
+  ldxctx ctx_;
+};
+
+/** The date that operation(context, &result, &date, settings...) makes of a date. */
+template <class Operation, class... Settings>
+jbyteArray moved(JNIEnv* env, const char* method, Operation operation, jbyteArray array, Settings... settings) {
+  DateCall call{env, method};
+  ldxdate date;
+  ldxdate result;
+  return call.result(call.begin() && call.read(array, date) && call.run(operation, &result, &date, settings...), result);
+}
+
+jbyteArray to_unit(JNIEnv* env, const char* method, decltype(ldxrnd)* operation, jbyteArray array, jstring unit_name) {
+  DateCall call{env, method};
+  ldxdate date;
+  ldxdate result;
+  DateText name;
+  u32 unit = 0;
+  const bool done = call.begin() && call.read(array, date) && call.language.encode(unit_name, name) &&
+                    call.get(unit, ldxgpc, name.bytes, name.length) && call.run(operation, &result, &date, unit);
+  return call.result(done, result);
+}
+
+}  // namespace
+}  // namespace vornik::bridge
+
+using namespace vornik::bridge;
+
+extern "C" void jldx_err(ldxctx* ctx, i32 /*error*/) {
+  lehpdt(static_cast<lehctx*>(ctx->callback_argument), kDateException, nullptr, 0, "ldxlibsv", 170);
+}
+
+DATE_NATIVE(jbyteArray, ldxadm, jbyteArray date, jint months) { return moved(env, "addMonths", ldxadm, date, months); }
+DATE_NATIVE(jbyteArray, ldxldd, jbyteArray date) { return moved(env, "lastDayOfMonth", ldxldd, date); }
+
+DATE_NATIVE(jbyteArray, ldxads, jbyteArray date, jint days, jint seconds) {
+  const ldxjday distance{days, seconds};
+  return moved(env, "addJulianDays", ldxads, date, &distance);
+}
+
+DATE_NATIVE(jbyteArray, ldxnxd, jbyteArray date, jint weekday) {
+  return moved(env, "setDayOfWeek", ldxnxd, date, static_cast<i8>(weekday));
+}
+
+DATE_NATIVE(jbyteArray, ldxrnd, jbyteArray date, jstring unit) { return to_unit(env, "round", ldxrnd, date, unit); }
+DATE_NATIVE(jbyteArray, ldxtrn, jbyteArray date, jstring unit) { return to_unit(env, "truncate", ldxtrn, date, unit); }
+
+DATE_NATIVE(jint, ldxchk, jbyteArray array) {
+  DateCall call{env, "checkValidity"};
+  const DateArgument date{call, array};
+  u32 faults = 0;
+  const bool checked = call.begin() && (date || call.report()) && call.get(faults, ldxchk, date.data(), LDX_KIND_EXTERNAL);
+  return static_cast<jint>(checked ? faults : u32{LDX_FAULT_KIND});
+}
+
+DATE_NATIVE(jbyteArray, ldxgdt) {
+  DateCall call{env, "getCurrentDate"};
+  ldxdate now;
+  u32 milliseconds = 0;
+  return call.result(call.begin() && call.run(sldxgd, &now, &milliseconds), now);
+}
+
+DATE_NATIVE(jbyteArray, ldxdfd, jint day, jint seconds) {
+  DateCall call{env, "fromJulianDays"};
+  const ldxjday pair{day, seconds};
+  ldxdate date;
+  return call.result(call.begin() && call.run(ldxdfd, &pair, &date), date);
+}
+
+DATE_NATIVE(void, ldxdtd, jbyteArray date, jintArray day, jintArray seconds) {
+  DateCall call{env, "toJulianDays"};
+  ldxjday pair;
+  if (call.begin() && call.read(date, pair)) call.store(pair, day, seconds);
+}
+
+// Days and seconds are subtracted each on their own, with no borrow between them.
+DATE_NATIVE(void, ldxsub, jbyteArray first, jbyteArray second, jintArray days, jintArray seconds) {
+  DateCall call{env, "diffInJulianDays"};
+  ldxjday a;
+  ldxjday b;
+  if (call.begin() && call.read(first, a) && call.read(second, b)) {
+    call.store({a.day - b.day, a.seconds - b.seconds}, days, seconds);
+  }
+}
+
+DATE_NATIVE(jbyteArray, ldxsbm, jbyteArray first, jbyteArray second) {
+  DateCall call{env, "diffInMonths"};
+  ldxdate a;
+  ldxdate b;
+  NumberResult months;
+  const bool done = call.begin() && call.read(first, a) && call.read(second, b) && call.get(months.length, ldxsbm, months.bytes, &a, &b);
+  return call.result(done, months);
+}
+
+DATE_NATIVE(jbyteArray, ldxdyf, jbyteArray date) {
+  DateCall call{env, "toNumber"};
+  ldxjday pair;
+  NumberResult days;
+  return call.result(call.begin() && call.read(date, pair) && call.get(days.length, ldxdyf, &pair, days.bytes), days);
+}
+
+DATE_NATIVE(void, ldxftd, jbyteArray number, jintArray day, jintArray seconds) {
+  DateCall call{env, "numberToJulianDays"};
+  const NumberArgument n{call, number};
+  ldxjday pair{};
+  if (call.begin() && (n || call.report()) && call.run(ldxftd, n.data(), static_cast<i64>(n.size()), &pair)) {
+    call.store(pair, day, seconds);
+  }
+}
+
+DATE_NATIVE(jstring, ldxdts, jbyteArray array, jstring model, jstring language) {
+  DateCall call{env, "toText"};
+  ldxdate date;
+  ldxfmt format[LDX_FORMAT_MAX] = {};
+  DateText text;
+  const bool done = call.begin() && call.speak(language) && call.read(array, date) && call.compile(ldxsto, model, format) &&
+                    call.get(text.length, ldxdts, text.bytes, u32{Language::kLongestText}, &date, format);
+  return done ? call.language.decode({text.bytes, text.length}) : call.error_string();
+}
+
+DATE_NATIVE(jbyteArray, ldxstd, jstring written, jstring model, jstring language) {
+  DateCall call{env, "fromText"};
+  ldxfmt format[LDX_FORMAT_MAX] = {};
+  DateText text;
+  ldxdate now;
+  u32 milliseconds = 0;
+  ldxdate date;
+  const bool done = call.begin() && call.speak(language) && call.compile(ldxsti, model, format) &&
+                    call.language.encode(written, text) && call.run(sldxgd, &now, &milliseconds) &&
+                    call.run(ldxstd, &date, &now, text.bytes, text.length, format);
+  return call.result(done, date);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "java/src/vornik/sql/native_call.h"
+#include "jhost.h"
+#include "lx.h"
+
+namespace vornik::bridge {
+
+/** Asks the host for one of its NLS objects, through its extension of the JNI function table. */
+template <class T>
+const T* host_object(JNIEnv* env, i32 request) {
+  const GetNlsObject get = reinterpret_cast<const GetNlsObject*>(env->functions)[JHOST_NLS_ENTRY];
+  return get != nullptr ? static_cast<const T*>(get(env, request)) : nullptr;
+}
+
+/** Text in a handle's character set, of at most kRoom bytes. Zeros follow it, enough to end a 16-bit text. */
+template <size_t kRoom>
+struct LibraryText {
+  u8 bytes[kRoom + 2] = {};
+  u32 length = 0;
+};
+
+/**
+ * The language of one call. NLS writes into the area and the handle that it is given, and the host's are shared by all
+ * threads, so the call works on copies. Every step that fails has reported it.
+ */
+class Language {
+ public:
+  explicit Language(const NativeCall& call) : call_(call) {}
+  Language(const Language&) = delete;
+  Language& operator=(const Language&) = delete;
+
+  /** Starts from the host's objects. */
+  bool adopt(const lxhnd* handle, const lxglo* area);
+
+  /** Changes to the language of that name; a null name changes nothing. */
+  bool select(jstring name);
+
+  lxhnd* handle() { return handle_; }
+  lxglo* area() { return &area_; }
+
+  /** Fails for a null string, and for one of which more than blanks would be cut off. */
+  template <size_t kRoom>
+  bool encode(jstring string, LibraryText<kRoom>& text) {
+    return encode(string, {text.bytes, kRoom}, text.length);
+  }
+
+  /** The Java string of a text of at most kLongestText bytes. */
+  jstring decode(std::span<const u8> text);
+  static constexpr size_t kLongestText = 255;
+
+ private:
+  bool encode(jstring string, std::span<u8> room, u32& length);
+  const lxcsobj* charset();
+
+  const NativeCall& call_;
+  lxglo area_;
+  lxhnd adopted_;
+  lxhnd named_;
+  lxhnd* handle_ = nullptr;
+};
+
+}  // namespace vornik::bridge
