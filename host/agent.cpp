@@ -34,7 +34,9 @@ void* get_nls_object(void* /*env*/, i32 request) {
 
 /** The natives always name their format, so a default one that does not compile only earns a warning. */
 void begin_date_context(lxobjtab* table) {
-  const ldxerrcb give_up = [](ldxctx* ctx, i32 error) { std::longjmp(*static_cast<std::jmp_buf*>(ctx->callback_argument), error); };
+  const ldxerrcb give_up = [](ldxctx* ctx, i32 error) {
+    std::longjmp(*static_cast<std::jmp_buf*>(ctx->callback_argument), error);
+  };
   std::jmp_buf on_error;
   if (setjmp(on_error) == 0) {
     ldxnbeg(&date_context, &handle, give_up, &on_error, table, &area);
@@ -125,6 +127,7 @@ extern "C" JNIEXPORT jint JNICALL Agent_OnLoad(JavaVM* machine, char* /*options*
 extern "C" JNIEXPORT jstring JNICALL Java_vornik_sql_NativeLibrary_path(JNIEnv* env, jclass /*receiver*/) {
   Dl_info library{};
   char path[PATH_MAX];
-  const bool found = dladdr(reinterpret_cast<const void*>(jldx_err), &library) != 0 && realpath(library.dli_fname, path) != nullptr;
+  const bool found =
+      dladdr(reinterpret_cast<const void*>(jldx_err), &library) != 0 && realpath(library.dli_fname, path) != nullptr;
   return found ? env->NewStringUTF(path) : nullptr;
 }

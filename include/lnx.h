@@ -23,6 +23,7 @@
 #pragma once
 
 #include "lnxtab.h"
+#include "lnxtext.h"
 #include "slnx.h"
 #include "vortypes.h"
 

@@ -179,6 +179,9 @@ class Result {
     set_length(number.size());
   }
 
+  /** Leaves no NUMBER at all: the length 0. */
+  void clear() const { set_length(0); }
+
   /** Completes a result whose digits and terminator are in place. */
   [[gnu::always_inline]] void finish(u32 digit_count, i32 exponent, bool negative) const {
     *data() = exponent_byte(exponent, negative);

@@ -67,7 +67,9 @@ public final class LnxLibServer {
   public static native byte[] lnxren(double value);
   public static native double lnxnur(byte[] n);
 
-  /** Reads the numeral that a text begins with, zero when there is none; rounds it when given a precision or a scale. */
+  /**
+   * Reads the numeral that a text begins with, zero when there is none; rounds it when given a precision or a scale.
+   */
   public static native byte[] lnxcpn(
       String text, boolean hasPrecision, int precision, boolean hasScale, int scale, String language);
   /** Right-aligns n in |size| bytes of text, at most 45. A negative size asks for scientific notation. */

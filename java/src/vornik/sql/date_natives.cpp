@@ -59,7 +59,8 @@ class DateCall : public NativeCall {
   bool compile(decltype(ldxsto)* compiler, jstring model, ldxfmt (&format)[LDX_FORMAT_MAX]) {
     DateText text;
     if (!language.encode(model, text)) return false;
-    return completes([&] { compiler(&ctx_, text.bytes, text.length, format, LDX_FORMAT_MAX); }) || report_code("BADFORMATORLD");
+    return completes([&] { compiler(&ctx_, text.bytes, text.length, format, LDX_FORMAT_MAX); }) ||
+           report_code("BADFORMATORLD");
   }
 
   /** Runs operation(context, arguments...). */
@@ -121,7 +122,8 @@ jbyteArray moved(JNIEnv* env, const char* method, Operation operation, jbyteArra
   DateCall call{env, method};
   ldxdate date;
   ldxdate result;
-  return call.result(call.begin() && call.read(array, date) && call.run(operation, &result, &date, settings...), result);
+  return call.result(call.begin() && call.read(array, date) && call.run(operation, &result, &date, settings...),
+                     result);
 }
 
 jbyteArray to_unit(JNIEnv* env, const char* method, decltype(ldxrnd)* operation, jbyteArray array, jstring unit_name) {
@@ -163,7 +165,8 @@ DATE_NATIVE(jint, ldxchk, jbyteArray array) {
   DateCall call{env, "checkValidity"};
   const DateArgument date{call, array};
   u32 faults = 0;
-  const bool checked = call.begin() && (date || call.report()) && call.get(faults, ldxchk, date.data(), LDX_KIND_EXTERNAL);
+  const bool checked =
+      call.begin() && (date || call.report()) && call.get(faults, ldxchk, date.data(), LDX_KIND_EXTERNAL);
   return static_cast<jint>(checked ? faults : u32{LDX_FAULT_KIND});
 }
 
@@ -202,7 +205,8 @@ DATE_NATIVE(jbyteArray, ldxsbm, jbyteArray first, jbyteArray second) {
   ldxdate a;
   ldxdate b;
   NumberResult months;
-  const bool done = call.begin() && call.read(first, a) && call.read(second, b) && call.get(months.length, ldxsbm, months.bytes, &a, &b);
+  const bool done = call.begin() && call.read(first, a) && call.read(second, b) &&
+                    call.get(months.length, ldxsbm, months.bytes, &a, &b);
   return call.result(done, months);
 }
 
@@ -227,7 +231,8 @@ DATE_NATIVE(jstring, ldxdts, jbyteArray array, jstring model, jstring language) 
   ldxdate date;
   ldxfmt format[LDX_FORMAT_MAX] = {};
   DateText text;
-  const bool done = call.begin() && call.speak(language) && call.read(array, date) && call.compile(ldxsto, model, format) &&
+  const bool done = call.begin() && call.speak(language) && call.read(array, date) &&
+                    call.compile(ldxsto, model, format) &&
                     call.get(text.length, ldxdts, text.bytes, u32{Language::kLongestText}, &date, format);
   return done ? call.language.decode({text.bytes, text.length}) : call.error_string();
 }

@@ -31,7 +31,7 @@ bool Language::select(jstring name) {
 // A set that was chosen by number has its id in the place of an index, and no object in the table.
 const lxcsobj* Language::charset() {
   const u16 index = handle_->charset;
-  if (index == LXCS_ID_UCS2 || index == LXCS_ID_AL16UTF16LE) return nullptr;
+  if (index == LXCS_ID_NATIVE_UTF16 || index == LXCS_ID_AL16UTF16LE) return nullptr;
   return static_cast<const lxcsobj*>((*area_.table_ref)[index]);
 }
 

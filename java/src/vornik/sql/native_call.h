@@ -100,7 +100,8 @@ struct NumberResult {
 }  // namespace vornik::bridge
 
 /** The head of a native of one of the two classes. The receiver is never read. */
-#define VORNIK_NATIVE(Result, java_class, name, ...) \
-  extern "C" JNIEXPORT Result JNICALL Java_vornik_sql_##java_class##_##name(JNIEnv* env, jclass __VA_OPT__(, ) __VA_ARGS__)
+#define VORNIK_NATIVE(Result, java_class, name, ...)                                     \
+  extern "C" JNIEXPORT Result JNICALL Java_vornik_sql_##java_class##_##name(JNIEnv* env, \
+                                                                            jclass __VA_OPT__(, ) __VA_ARGS__)
 #define NUMBER_NATIVE(Result, name, ...) VORNIK_NATIVE(Result, LnxLibServer, name, __VA_ARGS__)
 #define DATE_NATIVE(Result, name, ...) VORNIK_NATIVE(Result, LdxLibServer, name, __VA_ARGS__)

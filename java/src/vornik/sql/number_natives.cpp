@@ -25,7 +25,8 @@ class NumberCall : public NativeCall {
     const NumberArgument a{*this, first};
     const NumberArgument b{*this, second};
     if (!a || !b) return refuse<decltype(operation(nullptr, 0, nullptr, 0, nullptr, nullptr))>();
-    return result_of([&](u8* out, u64* outlen) { return operation(a.data(), a.size(), b.data(), b.size(), out, outlen); });
+    return result_of(
+        [&](u8* out, u64* outlen) { return operation(a.data(), a.size(), b.data(), b.size(), out, outlen); });
   }
 
   /** What conversion(n, nlen, &value, size, settings...) stores; 0 for a refused argument. */
@@ -132,7 +133,9 @@ BINARY_NATIVE(lnxlog, logarithm)
 NUMBER_NATIVE(jbyteArray, lnxasin, jbyteArray n) { return NumberCall{env, "asin"}.unary(lnxqtri, n, LNX_ASIN); }
 NUMBER_NATIVE(jbyteArray, lnxacos, jbyteArray n) { return NumberCall{env, "acos"}.unary(lnxqtri, n, LNX_ACOS); }
 NUMBER_NATIVE(jbyteArray, lnxatan, jbyteArray n) { return NumberCall{env, "atan"}.unary(lnxqtri, n, LNX_ATAN); }
-NUMBER_NATIVE(jbyteArray, lnxatan2, jbyteArray y, jbyteArray x) { return NumberCall{env, "atan2"}.binary(lnxatn2, y, x); }
+NUMBER_NATIVE(jbyteArray, lnxatan2, jbyteArray y, jbyteArray x) {
+  return NumberCall{env, "atan2"}.binary(lnxatn2, y, x);
+}
 
 NUMBER_NATIVE(jbyteArray, lnxsca, jbyteArray number, jint limit, jint scale, jbooleanArray overflow) {
   const NumberCall call{env, "lnxsca"};

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "java/src/vornik/sql/language.h"
-#include "lnxtext.h"
 
 namespace vornik::bridge {
 namespace {
@@ -39,8 +38,8 @@ struct TextCall : NativeCall {
 using namespace vornik::bridge;
 
 // A text that is no numeral is not reported: it reads as zero.
-NUMBER_NATIVE(jbyteArray, lnxcpn, jstring numeral, jboolean has_precision, jint precision, jboolean has_scale, jint scale,
-              jstring language) {
+NUMBER_NATIVE(jbyteArray, lnxcpn, jstring numeral, jboolean has_precision, jint precision, jboolean has_scale,
+              jint scale, jstring language) {
   TextCall call{env, "lnxcpn"};
   LibraryText<kLongestNumeral> text;
   if (!call.speaks(language) || !call.language.encode(numeral, text)) return call.error_array();
@@ -55,8 +54,9 @@ NUMBER_NATIVE(jbyteArray, lnxfcn, jstring formatted, jstring model, jstring lang
   lnxfmt format;
   LibraryText<kLongestFormattedText> text;
   NumberResult result;
-  const bool read = call.speaks(language) && call.compiles(model, format) && call.language.encode(formatted, text) &&
-                    call.require(lnxfcn(text.bytes, text.length, &format, result.bytes, &result.length, call.language.handle()) != 0);
+  const bool read =
+      call.speaks(language) && call.compiles(model, format) && call.language.encode(formatted, text) &&
+      call.require(lnxfcn(text.bytes, text.length, &format, result.bytes, &result.length, call.language.handle()) != 0);
   return read ? call.new_array(result.view()) : call.error_array();
 }
 
@@ -65,7 +65,8 @@ NUMBER_NATIVE(jstring, lnxnfn, jbyteArray number, jstring model, jstring languag
   TextCall call{env, "lnxnfn"};
   const NumberArgument n{call, number};
   LibraryText<kLongestModel> format;
-  if (!call.require(bool{n}) || !call.speaks(language) || !call.language.encode(model, format)) return call.error_string();
+  if (!call.require(bool{n}) || !call.speaks(language) || !call.language.encode(model, format))
+    return call.error_string();
   u8 text[Language::kLongestText];
   const i64 length = lnxnfn(n.data(), n.size(), format.bytes, text, call.language.handle());
   return call.language.decode({text, static_cast<size_t>(length)});

@@ -1,0 +1,173 @@
+// NUMBER to a plain numeral that fits a given room.
+
+#include "src/corehto/lnx/batch.h"
+#include "src/corehto/lnx/text/numeral.h"
+
+namespace vornik::number {
+namespace {
+
+enum class Notation { Positional, Scientific, Infinity, None };
+
+/** How a value is shown: rounded as its room demands, in so many characters, the sign included. */
+struct Layout {
+  Notation notation = Notation::None;
+  Decimal value;
+  i64 length = 0;
+};
+
+constexpr i64 kScientificZeroLength = 5;  // 0E+00
+
+i64 sign_length(const Decimal& value) { return value.negative ? 1 : 0; }
+
+/** Scientific notation fills the room, and needs two digits. Rounding may lengthen the exponent, and so go on. */
+Layout scientific_layout(Decimal value, i64 room) {
+  if (value.is_zero()) return {Notation::Scientific, value, kScientificZeroLength};
+  while (!value.is_infinite()) {
+    const Shape shape{value};
+    const i64 digits = room - sign_length(value) - 1 - shape.exponent_length();
+    if (digits < 2) break;
+    if (shape.digits <= digits) return {Notation::Scientific, value, room};
+    value = rounded_to_significant(value, digits);
+  }
+  return {};
+}
+
+/** Fraction digits are rounded off until the value fits. A large or a very small one turns to scientific notation. */
+Layout positional_layout(Decimal value, i64 room) {
+  constexpr i64 kLeastScientificRoom = 7;
+  constexpr i32 kLargestSmallExponent = -6;
+  while (!value.is_infinite()) {
+    const Shape shape{value};
+    const i64 unsigned_room = room - sign_length(value);
+    if (shape.positional_length() <= unsigned_room || value.is_zero()) {
+      return {Notation::Positional, value, sign_length(value) + shape.positional_length()};
+    }
+    const bool is_very_small = shape.exponent <= kLargestSmallExponent && unsigned_room >= kLeastScientificRoom;
+    if (shape.integer_digits() > unsigned_room || is_very_small) return scientific_layout(value, room);
+    const i64 digits =
+        shape.exponent < 0 ? unsigned_room + shape.exponent : std::max<i64>(shape.integer_digits(), unsigned_room - 1);
+    value = rounded_to_significant(value, digits);
+  }
+  return {};
+}
+
+Layout layout_of(const Decimal& value, i64 room, bool scientific) {
+  const Layout layout = value.is_infinite() ? Layout{Notation::Infinity, value, sign_length(value) + 1}
+                        : scientific        ? scientific_layout(value, room)
+                                            : positional_layout(value, room);
+  return layout.notation == Notation::None || layout.length > room ? Layout{.length = room} : layout;
+}
+
+void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* out) {
+  u8* const end = out + layout.length;
+  if (layout.notation == Notation::None) {
+    std::fill(out, end, alphabet.hash);
+    return;
+  }
+  if (layout.value.negative) *out++ = alphabet.minus;
+  if (layout.notation == Notation::Infinity) {
+    *out = alphabet.tilde;
+    return;
+  }
+  const Numeral numeral{layout.value, alphabet};
+  const bool scientific = layout.notation == Notation::Scientific;
+  const i32 integer_digits = scientific ? 1 : numeral.integer_digits();
+  u8* const digits_end = scientific ? end - numeral.exponent_length() : end;
+  out = numeral.write(out, 0, std::max(integer_digits, 0));
+  if (out != digits_end) {
+    *out++ = point;
+    numeral.write(out, integer_digits, integer_digits + (digits_end - out));
+  }
+  if (scientific) numeral.write_exponent(digits_end, alphabet);
+}
+
+/** Returns the bytes of the text. */
+u32 write_plain(const Decimal& value, i64 size, bool pad, const lxhnd* handle, u8* out) {
+  const bool two_byte = is_two_byte(handle);
+  const u32 point = decimal_character(handle);
+  if (two_byte && point > INT8_MAX) return 0;  // such text is made of ASCII only
+
+  const Alphabet& alphabet = Alphabet::of(handle);
+  const i64 room = two_byte ? std::abs(size) / 2 : std::abs(size);
+  const Layout layout = layout_of(value, room, size < 0);
+  const i64 length = pad ? room : layout.length;
+  write_layout(layout, alphabet, point, std::fill_n(out, length - layout.length, alphabet.blank));
+  if (!two_byte) return length;
+
+  widen_ascii(out, length);
+  if (!pad) return 2 * length;
+  std::fill(out + 2 * length, out + std::abs(size), 0);  // the last byte of an odd room
+  return std::abs(size);
+}
+
+u32 write_plain(const u8* n, u64 nlen, u8* out, i64 size, const lxhnd* handle, bool pad, const lxglo* area) {
+  if (size == 0) return 0;
+  const std::optional<Decimal> value = valid_value(n, nlen);
+  if (!value) {
+    *out = 0;
+    return 0;
+  }
+  if (handle == nullptr || area != nullptr) return write_plain(*value, size, pad, handle, out);
+  std::fill_n(out, std::abs(size), Alphabet::of(nullptr).hash);
+  return std::abs(size);
+}
+
+/** The writer never writes to an area, so the handle's shared one will do. */
+lxglo* area_of(const lxhnd* handle) { return handle != nullptr ? handle->area : nullptr; }
+
+/** Packs the texts of write(row, out), which tells how many bytes each takes. */
+template <class Write>
+void pack_texts(Rows rows, u8* buffer, u8** outptrs, Write write) {
+  rows.for_each([&](u32 row) {
+    outptrs[row] = buffer;
+    buffer += write(row, buffer);
+    *buffer++ = 0;
+  });
+}
+
+}  // namespace
+}  // namespace vornik::number
+
+using namespace vornik::number;
+
+extern "C" void lnxnucoptg_int(const u8* n, u64 nlen, u8* out, i32 size, const lxhnd* handle, u32* outlen, i32 pad,
+                               lxglo* area) {
+  *outlen = write_plain(n, nlen, out, size, handle, pad != 0, area);
+}
+
+extern "C" void lnxnucoptg(const u8* n, u64 nlen, u8* out, i32 size, const lxhnd* handle, u32* outlen, i32 pad,
+                           lxglo* area) {
+  lnxnucoptg_int(n, nlen, out, size, handle, outlen, pad, area);
+}
+
+extern "C" void lnxnucopt(const u8* n, u64 nlen, u8* out, i32 size, const lxhnd* handle, u32* outlen, i32 pad) {
+  lnxnucoptg_int(n, nlen, out, size, handle, outlen, pad, area_of(handle));
+}
+
+extern "C" void lnxnucg(const u8* n, u64 nlen, u8* out, i32 size, const lxhnd* handle, lxglo* area) {
+  write_plain(n, nlen, out, size, handle, true, area);
+}
+
+extern "C" void lnxnuc(const u8* n, u64 nlen, u8* out, i32 size, const lxhnd* handle) {
+  lnxnucg(n, nlen, out, size, handle, area_of(handle));
+}
+
+extern "C" i32 lnxnucgarr(const u8* const* n, const u16* nlens, u32 count, const u8* nulls, u8* buffer, u8** outptrs,
+                          const u8* rooms, const lxhnd* handle, lxglo* area) {
+  if (!all_given(n, nlens, nulls, buffer, outptrs, rooms)) return LNX_FAILED;
+  pack_texts({count, nulls}, buffer, outptrs, [&](u32 row, u8* out) {
+    lnxnucg(n[row], nlens[row], out, rooms[row], handle, area);
+    return rooms[row];
+  });
+  return LNX_OK;
+}
+
+extern "C" i32 lnxnucoptgarr(const u8* const* n, const u16* nlens, u32 count, const u8* nulls, u8* buffer, u8** outptrs,
+                             const u8* rooms, const i32* pads, i32* outlens, const lxhnd* handle, lxglo* area) {
+  if (!all_given(n, nlens, nulls, buffer, outptrs, rooms, outlens)) return LNX_FAILED;
+  pack_texts({count, nulls}, buffer, outptrs, [&](u32 row, u8* out) {
+    const bool pad = pads != nullptr && pads[row] != 0;
+    return outlens[row] = static_cast<i32>(write_plain(n[row], nlens[row], out, rooms[row], handle, pad, area));
+  });
+  return LNX_OK;
+}
