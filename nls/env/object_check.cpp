@@ -98,6 +98,8 @@ void Directory::check() const {
 bool is_usable(const lxobjhdr& object, u16 boot_id) {
   if (!walk_object(object, check_texts)) return false;
   switch (object.kind) {
+    case LX_OBJECT_CHARSET:
+      return walk_object(object, [](Region bytes) { check_charset(bytes, *Directory::of(bytes)); });
     case LX_OBJECT_SORT: return is_sound(as<lxlingobj>(object));
     case LX_OBJECT_AUXILIARY: return !is_mapping(boot_id) || is_sound(as<lxauxmap>(object), boot_id);
     default: return true;

@@ -43,6 +43,9 @@ class Directory {
   Shape shape_;
 };
 
+/** The part of `is_usable` that walks the tables of a character set. */
+void check_charset(Region object, const Directory& directory);
+
 /** True when all that the readers of its type follow lies inside an object that has passed lxlchkobj. */
 bool is_usable(const lxobjhdr& object, u16 boot_id);
 

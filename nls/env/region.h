@@ -46,6 +46,9 @@ class Region {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
+  /** Whether the walk of the object has found no fault so far. */
+  bool is_sound() const { return *verdict_; }
+
   bool require(bool condition) const {
     *verdict_ = *verdict_ && condition;
     return condition;

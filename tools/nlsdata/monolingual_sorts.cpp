@@ -169,6 +169,12 @@ std::vector<lxligexpansion> expansion_list(const Mappings& mappings, const Lette
   return list;
 }
 
+u16 longest_output(const Mappings& mappings) {
+  size_t longest = 1;
+  for (const auto& [character, output] : mappings) longest = std::max(longest, output.size());
+  return narrow<u16>(longest);
+}
+
 DataObject build(const MonolingualSort& sort) {
   const Letters letters = ranked_letters(sort);
   const Weights weights = weights_of(letters);
@@ -185,6 +191,10 @@ DataObject build(const MonolingualSort& sort) {
   set_list(builder, SortTable::SpecialLower, SortFeature::SpecialLower, casing_list(sort.special_lower));
   set_list(builder, SortTable::SpecialBaseLetters, SortFeature::SpecialBaseLetters,
            casing_list(sort.special_base_letters));
+  builder.fields().expansion_ratio = longest_output(sort.expansions);
+  builder.fields().upper_ratio = longest_output(sort.special_upper);
+  builder.fields().lower_ratio = longest_output(sort.special_lower);
+  builder.fields().base_letter_ratio = longest_output(sort.special_base_letters);
   return builder.finish(sort.id, sort.name);
 }
 

@@ -39,7 +39,7 @@ inline constexpr auto kShippedLocales = std::to_array<ShippedLocale>({
   {"HUNGARIAN",            "HU",  "hu",      "HU", "HUNGARY",        "WINDOWS-1250", "igen",  "nem"},
   {"CROATIAN",             "HR",  "hr",      "HR", "CROATIA",        "WINDOWS-1250", "da",    "ne"},
   {"SLOVENIAN",            "SL",  "sl",      "SI", "SLOVENIA",       "WINDOWS-1250", "da",    "ne"},
-  {"ROMANIAN",             "RO",  "ro",      "RO", "ROMANIA",        "WINDOWS-1250", "da",    "nu"},
+  {"ROMANIAN",             "RO",  "ro",      "RO", "ROMANIA",        "AL32UTF8",     "da",    "nu"},
   {"BULGARIAN",            "BG",  "bg",      "BG", "BULGARIA",       "WINDOWS-1251", "да",    "не"},
   {"RUSSIAN",              "RU",  "ru",      "RU", "RUSSIA",         "AL32UTF8",     "да",    "нет"},
   {"UKRAINIAN",            "UK",  "uk",      "UA", "UKRAINE",        "AL32UTF8",     "так",   "ні"},

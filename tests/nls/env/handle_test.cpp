@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "lxcs.h"
+#include "tests/nls/env/installation.h"
+#include "tests/support/guarded_buffer.h"
+
+namespace vornik::test {
+namespace {
+
+using namespace std::string_literals;
+
+class Handles : public testing::Test {
+ protected:
+  u32 change(lxhnd& handle, u32 item, std::string_view text, bool reset = false) {
+    return lxhlmod(&handle, text.data(), text.size(), item, 0, reset, nls);
+  }
+
+  std::string names(const lxhnd& handle) {
+    return nls.item(handle, LX_ITEM_LANGUAGE) + '_' + nls.item(handle, LX_ITEM_TERRITORY) + '.' +
+           nls.item(handle, LX_ITEM_CHARSET);
+  }
+
+  Nls nls;
+};
+
+TEST_F(Handles, ASpecificationNamesThreePartsOrTakesTheirDefaults) {
+  const std::tuple<std::string, const char*, u32> cases[] = {
+      {" german _ france . utf8 ", "GERMAN_FRANCE.UTF8", 0},
+      {"JAPANESE", "JAPANESE_JAPAN.EUC-JP", 0},
+      {".KOI8-R", "AMERICAN_AMERICA.KOI8-R", 0},
+      {"FRENCH_.UTF8", "FRENCH_FRANCE.UTF8", 0},
+      {"FRENC", "AMERICAN_AMERICA.US7ASCII", LX_STATUS_NO_LANGUAGE},
+      {"FRENCH_MARS.UTF9", "FRENCH_FRANCE.ISO-8859-15", LX_STATUS_NO_CHARSET},
+      {"FRENCH_MARS", "FRENCH_FRANCE.ISO-8859-15", LX_STATUS_NO_TERRITORY},
+  };
+  for (const auto& [text, expected, strict_status] : cases) {
+    lxhnd handle;
+    ASSERT_EQ(lxhLaToId(text.c_str(), 0, &handle, LX_BUILD_TERMINATED, nls), &handle) << text;
+    EXPECT_EQ(nls->status, LX_STATUS_OK);
+    EXPECT_EQ(names(handle), expected);
+    EXPECT_EQ(handle.options, 12U);
+    EXPECT_EQ(lxhLaToId(text.data(), text.size(), &handle, LX_BUILD_STRICT, nls) == nullptr, strict_status != 0)
+        << text;
+    EXPECT_EQ(nls->status, strict_status) << text;
+    EXPECT_EQ(handle.language == 0, strict_status != 0);
+  }
+}
+
+TEST_F(Handles, FlagsFollowTheLanguageTheSetAndTheSort) {
+  const std::tuple<const char*, u32, u8> cases[] = {
+      {"", 0x2820670, 1},       {".CP037", 0x0820670, 1},     {"GERMAN", 0x2800530, 1},     {"ARABIC", 0x2800631, 1},
+      {".CP930", 0x0060060, 2}, {".AL32UTF8", 0x12020060, 4}, {".AL16UTF16", 0xC820060, 2}, {".GB18030", 0x22020060, 4},
+  };
+  for (const auto& [specification, flags, width] : cases) {
+    const lxhnd handle = nls.handle(specification);
+    EXPECT_EQ(handle.flags, flags) << specification;
+    EXPECT_EQ(handle.width, width) << specification;
+  }
+  const lxhnd composite = nls.handle(".ISO-2022-JP");
+  EXPECT_EQ(composite.width, 8);
+  EXPECT_EQ(composite.class_offset, 0U);
+}
+
+TEST_F(Handles, ATerritoryHasAVariantForEachOfItsLanguages) {
+  EXPECT_EQ(nls.item(nls.handle("CANADIAN FRENCH"), LX_ITEM_DECIMAL), ",");
+  EXPECT_EQ(nls.item(nls.handle("CANADIAN FRENCH_CANADA"), LX_ITEM_DECIMAL), ",");
+  EXPECT_EQ(nls.item(nls.handle("GERMAN_CANADA"), LX_ITEM_DECIMAL), ".");
+}
+
+TEST_F(Handles, ChangingTheSetConvertsTheCachedTexts) {
+  lxhnd handle = nls.handle("FRENCH");
+  for (const std::string set : {"AL16UTF16", "AL32UTF8", "GB18030", "WINDOWS-1252"}) {
+    handle.flags &= ~LX_HANDLE_FORMATS_CHANGED;
+    ASSERT_EQ(lxhlmod(&handle, ("x_y." + set).c_str(), set.size() + 4, LX_ITEM_CHARSET, 1, 0, nls), 1U);
+    const lxhnd fresh = nls.handle("FRENCH." + set);
+    EXPECT_EQ(handle.flags, fresh.flags) << set;
+    EXPECT_EQ(std::memcmp(&handle.width, &fresh.width, sizeof handle - offsetof(lxhnd, width)), 0) << set;
+  }
+}
+
+TEST_F(Handles, FixedItemsOutliveAChangeOfLanguageAndTerritory) {
+  lxhnd handle = nls.handle(".AL32UTF8");
+  handle.flags |= LX_HANDLE_ALL_FIXED;
+  const lxhnd before = handle;
+  nls.set(handle, LX_ITEM_LANGUAGE, "GERMAN");
+  nls.set(handle, LX_ITEM_TERRITORY, "GERMANY");
+  for (const u32 item : {0, 53, 69, 71, 72, 73, 76, 80, 121, 126, 129})
+    EXPECT_EQ(nls.item(handle, item), nls.item(before, item)) << item;
+  EXPECT_EQ(nls.item(handle, LX_ITEM_YES) + nls.item(handle, LX_ITEM_DEFAULT_CURRENCY), "ja€");
+}
+
+TEST_F(Handles, TextsAreCheckedBeforeTheyAreSet) {
+  const char* const kRefused = nullptr;
+  const std::tuple<const char*, u32, std::string, const char*> cases[] = {
+      {"", 71, ",.x", ",."},
+      {"", 71, ",,", kRefused},
+      {"", 71, "1.", kRefused},
+      {"", 72, ".<", kRefused},
+      {"", 72, ".", kRefused},
+      {".UTF8", 71, ",é", kRefused},
+      {"", 73, ";", ";"},
+      {"", 73, ".", kRefused},
+      {"GERMAN", 73, ",", kRefused},
+      {"", 73, ";;", kRefused},
+      {"", 69, "-x", kRefused},
+      {".CP037", 69, "\x4E", kRefused},
+      {"", 69, "abcdefghijkl", "abcdefghij"},
+      {".UTF8", 121, "€€€€", "€€€"},
+      {".UTF8", 69, "５", kRefused},
+      {"", 74, "-debit-debit", "-debit-de"},
+      {"", 127, "YYYY", "YYYY"},
+      {"", 77, "czech", "CZECH"},
+      {"", 70, "japan", "JAPAN"},
+      {"", 78, "Mars", kRefused},
+      {"", 80, "binary_ai", "BINARY_AI"},
+      {"", 80, "GERMAN_CI", "GERMAN_CI"},
+      {"", 80, "NONE_CI", kRefused},
+      {"", 81, "english hijrah", "English Hijrah"},
+      {"", 81, "Persia", kRefused},
+      {"", 119, "ansi", "ANSI"},
+      {"", 130, "Char", "CHAR"},
+      {"", 131, "false", "FALSE"},
+      {"", 60, "GERMAN", kRefused},
+      {"", 76, "", kRefused},
+  };
+  for (const auto& [specification, item, text, expected] : cases) {
+    lxhnd handle = nls.handle(specification);
+    const lxhnd before = handle;
+    EXPECT_EQ(change(handle, item, text), expected != kRefused) << item << text;
+    if (expected == kRefused) {
+      EXPECT_EQ(std::memcmp(&handle, &before, sizeof handle), 0) << item << text;
+      continue;
+    }
+    EXPECT_EQ(nls.item(handle, item), expected);
+    EXPECT_EQ(change(handle, item, "", true), 1U) << item;
+    EXPECT_EQ(nls.item(handle, item), nls.item(before, item)) << item;
+  }
+
+  lxhnd wide = nls.handle(".AL16UTF16");
+  EXPECT_EQ(change(wide, LX_ITEM_MONETARY_CHARS, "\0,\x20\x19"s), 1U);
+  EXPECT_EQ(nls.item(wide, LX_ITEM_MONETARY_GROUP), "\x20\x19");
+  EXPECT_EQ(change(wide, LX_ITEM_CURRENCY, "\0a\0b\0c\0d\0e"s), 1U);
+  EXPECT_EQ(nls.item(wide, LX_ITEM_CURRENCY), "\0a\0b\0c\0d"s);
+}
+
+TEST_F(Handles, OptionsAreSetByKeywordOrByNumber) {
+  const struct {
+    u32 item;
+    const char* keyword;
+    u32 number, options, complaint;
+  } cases[] = {{108, "visual", 16, 0x1C, 25},
+               {119, "LINGUISTIC", 32, 0x2D, 29},
+               {130, "char", 2, 0xE, 31},
+               {131, "false", 0, 0x8, 32},
+               {132, "false", 0, 0x4, 33}};
+  for (const auto& c : cases) {
+    lxhnd by_keyword = nls.handle("");
+    lxhnd handle = by_keyword;
+    EXPECT_EQ(change(by_keyword, c.item, c.keyword), 1U);
+    EXPECT_EQ(lxhnmod(&handle, c.number, c.item, 0, nls), 1U);
+    EXPECT_EQ(by_keyword.options, c.options);
+    EXPECT_EQ(handle.options, c.options);
+    EXPECT_EQ(lxhninfo(&handle, c.item, nls), c.number);
+
+    EXPECT_EQ(change(handle, c.item, std::string(c.keyword, 3)), c.item == LX_ITEM_STORAGE_ORDER);
+    EXPECT_EQ(nls->status, c.complaint);
+    EXPECT_EQ(lxhnmod(&handle, 77, c.item, 0, nls), c.item == LX_ITEM_STORAGE_ORDER);
+    EXPECT_EQ(nls->status, c.complaint);
+    EXPECT_EQ(lxhnmod(&handle, 77, c.item, 1, nls), 1U);
+    EXPECT_EQ(handle.options, 12U);
+  }
+}
+
+TEST_F(Handles, ACalendarBringsItsFormatAndItsNameWidths) {
+  lxhnd handle = nls.handle(".AL32UTF8");
+  nls.set(handle, LX_ITEM_CALENDAR, "Japanese Imperial");
+  EXPECT_EQ(nls.item(handle, LX_ITEM_DATE_FORMAT), R"(EEYY"年"MM"月"DD"日")");
+  EXPECT_EQ(lxhninfo(&handle, LX_ITEM_MONTH_COLUMNS, nls), 4U);
+  nls.set(handle, LX_ITEM_CALENDAR, "gregorian");
+  EXPECT_EQ(nls.item(handle, LX_ITEM_DATE_FORMAT), "DD-MON-YY");
+
+  lxhnd wide = nls.handle(".AL16UTF16");
+  nls.set(wide, LX_ITEM_CALENDAR, "Persian");
+  EXPECT_EQ(nls.item(wide, LX_ITEM_DATE_FORMAT).size(), 2 * std::strlen("DD Month YYYY"));
+}
+
+TEST_F(Handles, AUcaSortKeepsItsOptionsInTheHandle) {
+  lxhnd handle = nls.handle("", "UCA0001_DUCET_S2");
+  EXPECT_NE(handle.flags & LX_HANDLE_UCA_SORT, 0U);
+  EXPECT_EQ(handle.options & 0x70FFF, 0x2010CU);
+  const std::string name = nls.item(handle, LX_ITEM_SORT);
+  EXPECT_TRUE(name.starts_with("UCA0001_DUCET_S2_")) << name;
+  EXPECT_EQ(nls.handle("", name).options, handle.options);
+  nls.set(handle, LX_ITEM_SORT, "BINARY");
+  EXPECT_EQ(handle.options, 12U);
+}
+
+TEST_F(Handles, ASetChosenByNumberHasNoTextsButIsSafeToUse) {
+  for (const u32 id : {1000, 2002}) {
+    lxhnd handle = nls.handle(".UTF8");
+    ASSERT_EQ(lxhnmod(&handle, id, LX_ITEM_CHARSET, 0, nls), 1U);
+    EXPECT_EQ(lxhcsn(&handle, nls), static_cast<i32>(id));
+    EXPECT_EQ(lxhasc(&handle, nls), 0U);
+    EXPECT_EQ(nls.item(handle, LX_ITEM_DAY), "");
+    EXPECT_EQ(nls->status, LX_STATUS_NO_ITEM_TEXTS);
+    lxmcur cursor = nls.reader("abcd", handle);
+    EXPECT_EQ(lxm2wux(&cursor, nls), 0x6162U);
+    EXPECT_EQ(lxmfwdx(&cursor, nls), 2U);
+    EXPECT_EQ(lxhnmod(&handle, 1, LX_ITEM_CHARSET, 0, nls), 0U);
+    EXPECT_EQ(nls->status, LX_STATUS_CHARSET_BY_NUMBER);
+    nls.set(handle, LX_ITEM_TERRITORY, "JAPAN");
+    nls.set(handle, LX_ITEM_CHARSET, "UTF8");
+    EXPECT_EQ(lxhcsn(&handle, nls), LXCS_ID_UTF8);
+  }
+}
+
+TEST_F(Handles, EveryItemIsCutInsideEveryRoom) {
+  const GuardedBuffer memory;
+  for (const char* set : {"EUC-JP", "CP930", "CP037", "AL32UTF8", "AL16UTF16", "ISO-2022-JP"}) {
+    const lxhnd handle = nls.handle("JAPANESE."s + set, "GERMAN_CI");
+    const size_t zeros = set == "AL16UTF16"s ? 2 : 1;
+    for (u32 item = 0; item <= LX_ITEM_TEXT_LIMIT; ++item) {
+      const std::string whole = nls.item(handle, item);
+      for (size_t size = 0; size <= whole.size() + zeros; ++size) {
+        auto* out = static_cast<char*>(std::memset(memory.room(size), 'x', size));
+        lxhlinfo(&handle, item, out, size, nls);
+        const std::string answer(out, size);
+        ASSERT_TRUE(size < zeros || answer.find(std::string(zeros, '\0')) != std::string::npos) << set << item;
+        if (size == whole.size() + zeros) {
+          ASSERT_EQ(answer.substr(0, whole.size()), whole) << set << item;
+        }
+        lxmcur cursor = nls.writer(out, size, handle);
+        lxlinfo(&cursor, ~u64{0}, item, nls);
+        ASSERT_EQ(nls->written, static_cast<u64>(cursor.current - cursor.start)) << set << item;
+      }
+    }
+  }
+}
+
+TEST_F(Handles, ItemsAreWrittenAtACursor) {
+  const std::tuple<const char*, u32, u64, std::string, u32> cases[] = {
+      {"FRENCH.UTF8", 15, 20, "février", 0},
+      {"FRENCH.UTF8", 15, 2, "f", 6},
+      {"", 76, 3, "DD-", 6},
+      {".AL16UTF16", 76, 5, "\0D\0D"s, 6},
+      {".AL16UTF16", 110, 2, "\0 "s, 0},
+      {".AL16UTF16", 110, 1, "", 6},
+      {".CP037", 83, 2, "\xD3\xE3", 6},
+      {"", 119, 20, "", 9},
+      {"", 109, 20, "", 9},
+      {"JAPANESE.CP930", 7, 20, "\x0E\x45\x62", 0},
+  };
+  for (const auto& [specification, item, room, expected, status] : cases) {
+    const lxhnd handle = nls.handle(specification);
+    char buffer[32];
+    lxmcur cursor = nls.writer(buffer, sizeof buffer, handle);
+    lxlinfo(&cursor, room, item, nls);
+    EXPECT_EQ(std::string(buffer, nls->written).substr(0, expected.size() + (status != 0)), expected)
+        << specification << item;
+    EXPECT_EQ(nls->status, status) << specification << item;
+  }
+}
+
+TEST_F(Handles, NumericItems) {
+  const std::tuple<const char*, u32, u32> cases[] = {
+      {"", 115, 9},
+      {".SHIFT-JIS", 115, 13},
+      {".SHIFT-JIS", 116, 6},
+      {".CP930", 115, 18},
+      {".EUC-JP", 115, 13},
+      {".UTF8", 115, 27},
+      {".UTFE", 118, 12},
+      {"JAPANESE.UTF8", 117, 9},
+      {"JAPANESE", 113, 33},
+      {"GERMAN", 97, 1},
+      {"", 97, 7},
+      {"", 104, 1},
+      {"GERMAN", 104, 2},
+      {"", 153, 0},
+      {"", 109, LX_NO_NUMBER},
+  };
+  for (const auto& [specification, item, expected] : cases) {
+    const lxhnd handle = nls.handle(specification);
+    EXPECT_EQ(lxhninfo(&handle, item, nls), expected) << specification << item;
+    EXPECT_EQ(nls->status, expected == LX_NO_NUMBER ? 9U : 0U);
+  }
+}
+
+TEST_F(Handles, SetsAreFoundByNameAndByIdThroughACacheOfTwo) {
+  for (const auto& [id, size] :
+       {std::pair<u16, u32>{799, 2}, {1000, 2}, {2002, 2}, {9998, 0}, {31, 1}, {873, 0}, {2000, 2}}) {
+    ASSERT_NE(lxhci2h(id, nls), nullptr) << id;
+    EXPECT_EQ(lxhh2ci(lxhci2h(id, nls)), id);
+    EXPECT_EQ(lxhnsize(lxhci2h(id, nls)), size) << id;
+  }
+  EXPECT_EQ(nls->cached_ids[0] + nls->cached_ids[1], 873 + 2000);
+  EXPECT_EQ(lxhci2h(0, nls), nullptr);
+  EXPECT_EQ(nls.charset("Al16Utf16LE"), lxhci2h(2002, nls));
+  EXPECT_EQ(lxhchtoid("UTF", 3, nls), nullptr);
+}
+
+TEST_F(Handles, SingleByteTextConvertsInPlace) {
+  char text[] = "?a\xE9\xA4.";
+  lxhmcnv(text + 1, text, 4, nls.charset("CP037"), nls.charset("ISO-8859-1"), nls);
+  EXPECT_STREQ(text, "?\x6F\x81\x51\x9F");
+  EXPECT_EQ(nls->lossy, 0);
+  lxhmcnv(text, "\xA4", 1, nls.charset("ISO-8859-1"), nls.charset("ISO-8859-15"), nls);
+  EXPECT_EQ(nls->lossy, LX_LOSSY);
+}
+
+TEST(DisplaySet, OnlyAnAlternateSetServes) {
+  const DataDirectory directory;
+  std::string file = read_file(kShippedData / "lx20024.nlb");
+  record_in<lxcsobj>(file).flags |= LXCS_FLAG_ALTERNATE;
+  directory.replace("lx20024.nlb", file);
+  Nls nls;
+  lxhnd handle = nls.handle("");
+  EXPECT_EQ(lxhdisp("A.UTF8", 6, &handle, nls), 0U);
+  EXPECT_EQ(lxhdisp("A.ISO-8859-6", 12, &handle, nls), 1U);
+  EXPECT_EQ(nls.item(handle, LX_ITEM_DISPLAY_CHARSET), "ISO-8859-6");
+  EXPECT_NE(handle.flags & LX_HANDLE_ALTERNATE_SET, 0U);
+}
+
+}  // namespace
+}  // namespace vornik::test

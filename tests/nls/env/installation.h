@@ -1,0 +1,118 @@
+// For tests of the loader: data directories that can be damaged, and tables whose memory is accounted for.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "lxl.h"
+#include "nls/records/boot_file.h"
+#include "nls/records/file_names.h"
+#include "tests/support/nls.h"
+#include "tests/support/temporary_folder.h"
+
+namespace vornik::test {
+
+inline const std::filesystem::path kShippedData = VORNIK_BUILD_DIR "/nls/data";
+inline const std::string kBootFile = "lx1boot.nlb";
+
+template <class Record>
+Record& record_in(std::string& bytes, size_t offset = 0) {
+  return *reinterpret_cast<Record*>(bytes.data() + offset);
+}
+
+/** For what a process can do only once, such as reading NLS_LANG. */
+inline void in_new_process(void (*checks)()) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [&] {
+    checks();
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int part = 0; part < result.total_part_count(); ++part) std::cerr << result.GetTestPartResult(part);
+    std::_Exit(result.Failed() ? 1 : 0);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+/** Sets a variable for a scope, after which it is unset. */
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+  ~Variable() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+/** Stands in for the shipped data directory, whose files it has until they are replaced. */
+class DataDirectory {
+ public:
+  DataDirectory() {
+    for (const auto& file : std::filesystem::directory_iterator(kShippedData))
+      std::filesystem::create_symlink(file.path(), folder_ / file.path().filename().string());
+  }
+
+  void remove(const std::string& file) const { std::filesystem::remove(folder_ / file); }
+  void replace(const std::string& file, std::string_view bytes) const {
+    remove(file);
+    folder_.write(file, bytes);
+  }
+
+ private:
+  TemporaryFolder folder_;
+  Variable variable_{"VOR_NLS10", folder_.path()};
+};
+
+/** A host's memory callbacks, which must get back exactly what they gave. */
+class Host {
+ public:
+  Host() { lxldini(&callbacks); }
+  ~Host() { EXPECT_TRUE(blocks.empty()) << blocks.size() << " blocks were not given back"; }
+
+  std::map<void*, u64> blocks;
+  long allocations_left = -1;
+  lxldcbk_table callbacks{.allocate = allocate, .allocate_context = this, .free = release, .free_context = this};
+
+ private:
+  static void* allocate(void* context, u64 size) {
+    constexpr u64 kMost = 64 << 20;
+    auto& host = *static_cast<Host*>(context);
+    if (host.allocations_left-- == 0 || size > kMost) return nullptr;
+    return host.blocks.emplace(std::malloc(size), size).first->first;
+  }
+
+  static u32 release(void* context, void* block) {
+    EXPECT_EQ(static_cast<Host*>(context)->blocks.erase(block), 1U);
+    std::free(block);
+    return 1;
+  }
+};
+
+/** An area over a table of its own. */
+class PrivateTable {
+ public:
+  PrivateTable() { lxinitc(&area, lxlinit(&host.callbacks, 0, &status), &host.callbacks, 0); }
+  ~PrivateTable() { lxlfterm(&area); }
+
+  const lxboot& boot() const { return *static_cast<const lxboot*>(area.table[0]); }
+
+  u16 index_of(lxobjtype type, std::string_view name) const {
+    for (u16 index = boot().first(type); index < boot().end(type); ++index)
+      if (boot().entry(index).name() == name) return index;
+    throw std::runtime_error("no object " + std::string(name));
+  }
+
+  std::string file_of(u16 index) const {
+    return nls::object_file_name(boot().entry(index).type, boot().entry(index)).data() + std::string(".nlb");
+  }
+
+  void* load(u16 index) { return lxdgetobj(index, boot().entry(index).type, &area); }
+  void unload(u16 index) { lxldunl(&host.callbacks, &area.table[index]); }
+
+  Host host;
+  u32 status = 0;
+  lxglo area{};
+};
+
+}  // namespace vornik::test

@@ -1,0 +1,219 @@
+#include <functional>
+#include <random>
+
+#include "lxg.h"
+#include "nls/env/objects.h"
+#include "nls/records/charset_object.h"
+#include "tests/nls/env/installation.h"
+
+namespace vornik::test {
+namespace {
+
+using Damage = std::pair<const char*, std::function<void(std::string&)>>;
+
+TEST(Loader, EveryShippedObjectLoads) {
+  PrivateTable table;
+  ASSERT_EQ(table.status, LX_STATUS_OK);
+  for (u16 index = 1; index < table.boot().count(); ++index)
+    EXPECT_NE(table.load(index), nullptr) << table.boot().entry(index).name();
+}
+
+TEST(Loader, AnIndexMustBelongToTheRequestedType) {
+  PrivateTable table;
+  for (const auto& [index, type] : {std::pair<u16, u32>{1, LX_OBJECT_TERRITORY},
+                                    {1, LX_OBJECT_ERAS},
+                                    {60000, LX_OBJECT_SORT},
+                                    {table.boot().count(), LX_OBJECT_AUXILIARY}}) {
+    table.area.status = 0;
+    EXPECT_EQ(lxdgetobj(index, type, &table.area), nullptr);
+    EXPECT_EQ(table.area.status, LX_STATUS_LOAD_FAILED);
+  }
+}
+
+TEST(Loader, FindsEntriesByIdAndByFileName) {
+  PrivateTable table;
+  const u16 canada = table.index_of(LX_OBJECT_TERRITORY, "CANADA");
+  const u16 french = table.index_of(LX_OBJECT_LANGUAGE, "CANADIAN FRENCH");
+  const u16 id = table.boot().entry(canada).id();
+  const struct {
+    u32 id, type, language, index, not_found;
+  } cases[] = {{LX_ID_BINARY_SORT, LX_OBJECT_SORT, 0, 0, 0},
+               {15999, LX_OBJECT_SORT, 0, 0, 1},
+               {0, LX_OBJECT_AUXILIARY, 0, 0, 1},
+               {4321, LX_OBJECT_CHARSET, 0, table.boot().first(LX_OBJECT_CHARSET), 1},
+               {43, LX_OBJECT_LANGUAGE, 0, 43, 0},
+               {id, LX_OBJECT_TERRITORY, 1, canada, 0},
+               {id, LX_OBJECT_TERRITORY, french, canada + 1U, 0}};
+  for (const auto& c : cases) {
+    u32 not_found = 9;
+    EXPECT_EQ(lxpe2i(c.id, table.area.table, c.type, &not_found, c.language), c.index) << c.id;
+    EXPECT_EQ(not_found, c.not_found) << c.id;
+  }
+
+  const std::string base = table.file_of(canada).substr(0, 7);
+  EXPECT_EQ(lxlgsz(&lxldcbk, (base + "1").c_str(), table.area.table), file_size(kShippedData / (base + "1.nlb")));
+  EXPECT_EQ(lxlgsz(&lxldcbk, (base + "2").c_str(), table.area.table), 0U);
+  EXPECT_EQ(lxlgsz(&lxldcbk, "lx21234", table.area.table), 0U);
+}
+
+lxboot& boot_in(std::string& file) { return record_in<lxboot>(file); }
+lxbootent& first_entry(std::string& file, lxobjtype type) { return boot_in(file).entries()[boot_in(file).first(type)]; }
+
+TEST(Loader, ADamagedBootFileGivesWayToTheBuiltInObjects) {
+  const Damage damages[] = {
+      {"magic", [](auto& file) { boot_in(file).magic = 0; }},
+      {"version", [](auto& file) { boot_in(file).version = 0x02000000; }},
+      {"cut header", [](auto& file) { file.resize(47); }},
+      {"cut entries", [](auto& file) { file.pop_back(); }},
+      {"size", [](auto& file) { boot_in(file).size -= 40; }},
+      {"order", [](auto& file) { boot_in(file).starts[1] = boot_in(file).starts[2] + 1; }},
+      {"default", [](auto& file) { first_entry(file, LX_OBJECT_CHARSET).tagged_id = 2; }},
+      {"name size", [](auto& file) { first_entry(file, LX_OBJECT_SORT).name_size = 30; }},
+      {"name end", [](auto& file) { std::ranges::fill(first_entry(file, LX_OBJECT_SORT).name_text, 'A'); }},
+      {"variant", [](auto& file) { first_entry(file, LX_OBJECT_TERRITORY).variant = 0x11; }},
+      {"wrapping count",
+       [](auto& file) {
+         file.resize(48 + 40 * 65530);
+         boot_in(file).size = file.size();
+         boot_in(file).starts[LX_OBJECT_SECTIONS] = 65530;
+       }},
+  };
+  const DataDirectory directory;
+  for (const auto& [name, damage] : damages) {
+    std::string file = read_file(kShippedData / kBootFile);
+    damage(file);
+    directory.replace(kBootFile, file);
+    EXPECT_EQ(PrivateTable().status, LX_STATUS_BUILT_IN_DATA) << name;
+  }
+}
+
+TEST(Loader, TheProfilesBootFileComesFirstButObjectsComeFromTheDataDirectory) {
+  std::string file = read_file(kShippedData / kBootFile);
+  first_entry(file, LX_OBJECT_LANGUAGE).name_text[0] = 'O';
+  const TemporaryFolder profile;
+  profile.write("lx2boot.nlb", file);
+  const Variable variable("VOR_NLS_PROFILE33", profile.path());
+  PrivateTable table;
+  EXPECT_NE(table.load(table.index_of(LX_OBJECT_LANGUAGE, "OMERICAN")), nullptr);
+}
+
+void expect_refused(lxobjtype type, const char* object, std::initializer_list<Damage> damages) {
+  const DataDirectory directory;
+  PrivateTable table;
+  const u16 index = table.index_of(type, object);
+  for (const auto& [name, damage] : damages) {
+    std::string file = read_file(kShippedData / table.file_of(index));
+    damage(file);
+    directory.replace(table.file_of(index), file);
+    table.area.status = 0;
+    EXPECT_EQ(table.load(index), nullptr) << name;
+    EXPECT_EQ(table.area.status, LX_STATUS_LOAD_FAILED) << name;
+    table.unload(index);
+  }
+}
+
+TEST(Loader, RefusesADamagedLanguage) {
+  const auto language = [](std::string& file) -> lxlangobj& { return record_in<lxlangobj>(file); };
+  expect_refused(LX_OBJECT_LANGUAGE, "FRENCH",
+                 {{"magic", [&](auto& file) { language(file).header.magic = 'Y'; }},
+                  {"version", [&](auto& file) { language(file).header.version = 0x01100000; }},
+                  {"kind", [&](auto& file) { language(file).header.kind = 5; }},
+                  {"size", [&](auto& file) { file.append(8, 0), language(file).header.size += 8; }},
+                  {"cut", [&](auto& file) { file.pop_back(); }},
+                  {"data length", [&](auto& file) { --language(file).header.data_length; }},
+                  {"repeated offset", [&](auto& file) { language(file).offsets[2] = language(file).offsets[1]; }},
+                  {"text end", [&](auto& file) { file[sizeof(lxlangobj) + language(file).offsets[12] - 2] = 'x'; }},
+                  {"name end", [&](auto& file) { file.replace(file.size() - 2, 2, "xx"); }}});
+}
+
+TEST(Loader, RefusesADamagedCharacterSet) {
+  using namespace nls;
+  const auto set = [](std::string& file) -> lxcsobj& { return record_in<lxcsobj>(file); };
+  const auto at = [&](std::string& file, size_t slot) { return sizeof(lxcsobj) + set(file).offsets[slot]; };
+  const auto node = [&](std::string& file, u8 byte) -> TrieNode& {
+    return record_in<TrieNode>(file, at(file, kTypeTrieSlot) + 8 * byte);
+  };
+  expect_refused(
+      LX_OBJECT_CHARSET, "SHIFT-JIS",
+      {{"width", [&](auto& file) { set(file).width = 1; }},
+       {"id of another encoding", [&](auto& file) { set(file).id = LXCS_ID_AL32UTF8; }},
+       {"class length", [&](auto& file) { set(file).classes[0x81] |= 3; }},
+       {"composite flag", [&](auto& file) { set(file).flags |= LXCS_FLAG_COMPOSITE; }},
+       {"matrix", [&](auto& file) { set(file).trail_count += 50; }},
+       {"pair count", [&](auto& file) { ++set(file).counts[kUpperCaseSlot]; }},
+       {"leaf offset", [&](auto& file) { node(file, 0x82).offset = 1 << 24; }},
+       {"trie cycle", [&](auto& file) { node(file, 0x82) = {.offset = 8}; }},
+       {"page offset", [&](auto& file) { record_in<PageEntry>(file, at(file, kEncodeSlot)).offset = 1 << 24; }}});
+}
+
+/** Uses whatever the specification names, if it loads, on text that reaches most of its tables. */
+void exercise(const std::string& specification, lxglo* area) {
+  lxhnd handle;
+  if (lxhLaToId(specification.c_str(), 0, &handle, LX_BUILD_TERMINATED, area) == nullptr) return;
+  std::vector<u8> out(1024);
+  for (u32 item = 0; item < LX_ITEM_TEXT_LIMIT; ++item) lxhlinfo(&handle, item, out.data(), 100, area);
+
+  std::mt19937 random(1);
+  std::vector<u16> units(128);
+  std::ranges::generate(units, [&] { return random() >> (16 + random() % 10); });
+  std::vector<u8> text(256);
+  std::ranges::generate(text, random);
+  const lxcsobj* charset = nls::charset_of(&handle, area);
+  lxgu2t(out.data(), charset, 512, units.data(), 128, 0, area);
+  lxgt2u(units.data(), 128, text.data(), charset, 256, 0, area);
+  lxmcur cursor;
+  lxmcpen(text.data(), text.size(), &cursor, &handle, area);
+  do {
+    lxm2wux(&cursor, area), lxmdspx(&cursor, area), lxmctex(&cursor, '"', area);
+  } while (lxmfwdx(&cursor, area) != 0);
+}
+
+TEST(Loader, NoFlippedBitOrCutCrashesLoadingOrUse) {
+  const DataDirectory directory;
+  PrivateTable table;
+  std::mt19937 random(7);
+  const std::tuple<lxobjtype, std::string, std::string> objects[] = {
+      {LX_OBJECT_LANGUAGE, "THAI", ""},     {LX_OBJECT_TERRITORY, "JAPAN", "_"},  {LX_OBJECT_CHARSET, "CP037", "."},
+      {LX_OBJECT_CHARSET, "CP930", "."},    {LX_OBJECT_CHARSET, "EUC-TW", "."},   {LX_OBJECT_CHARSET, "GB18030", "."},
+      {LX_OBJECT_CHARSET, "AL32UTF8", "."}, {LX_OBJECT_CHARSET, "AL16UTF16", "."}};
+  for (const auto& [type, name, mark] : objects) {
+    const u16 index = table.index_of(type, name);
+    const std::string original = read_file(kShippedData / table.file_of(index));
+    for (int round = 0; round < 200; ++round) {
+      std::string file = original;
+      // Most flips go where they matter most: the fields, and a character set's directory.
+      const size_t places[] = {random() % 140, 92 + random() % 32, 2188 + random() % 288, random()};
+      file[places[round % 4] % file.size()] ^= static_cast<char>(1 << random() % 8);
+      if (round % 50 == 0) file.resize(random() % file.size());
+      directory.replace(table.file_of(index), file);
+      table.unload(index);
+      exercise(mark + name, &table.area);
+    }
+  }
+
+  const std::string boot = read_file(kShippedData / kBootFile);
+  for (int round = 0; round < 300; ++round) {
+    std::string file = boot;
+    file[random() % (round % 2 == 0 ? sizeof(lxboot) : file.size())] ^= static_cast<char>(1 << random() % 8);
+    directory.replace(kBootFile, file);
+    PrivateTable damaged;
+    exercise("CANADIAN FRENCH_CANADA", &damaged.area);
+  }
+}
+
+TEST(Loader, ReadsAnEraFileAsItIs) {
+  const TemporaryFolder home;
+  const std::string eras = std::string("\x4E\x61\xBC\0\1\0\1\0", 8) + std::string(136 + 12, 'e');
+  home.write("nls/lxecalah.nlb", eras);
+  PrivateTable table;
+  setenv("VORNIK_HOME", home.path().c_str(), 1);
+  const u16 index = lxpeget("arabic hijrah", table.area.table);
+  EXPECT_EQ(index, table.boot().count() + 4);
+  const auto* object = static_cast<const char*>(lxdgetobj(index, LX_OBJECT_ERAS, &table.area));
+  EXPECT_TRUE(object != nullptr && std::string(object, eras.size()) == eras);
+  EXPECT_EQ(lxdgetobj(index + 1, LX_OBJECT_ERAS, &table.area), nullptr);
+  setenv("VORNIK_HOME", VORNIK_BUILD_DIR, 1);
+}
+
+}  // namespace
+}  // namespace vornik::test
