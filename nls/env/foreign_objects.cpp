@@ -50,6 +50,9 @@ void adjust(Region object) {
   if (!directory) return;
   if (is_foreign(header.flags)) reverse_fixed_fields(object, header.kind, directory->fixed_fields());
   if (!object.require(lxlchkobj(object.data()) != 0)) return;
+  // Offsets that count from the object's start could lead the changes below into the fields that were just checked.
+  if (!object.require(directory->slot(0).data() >= directory->fixed_fields().data() + directory->fixed_fields().size()))
+    return;
 
   // An auxiliary object's name tells what its slots hold, so it is translated first.
   if (is_ebcdic(header.flags)) {

@@ -16,25 +16,17 @@ namespace {
 using Starts = std::array<u16, LX_OBJECT_SORT + 1>;
 constexpr Starts kListStarts{1, 59, 172, 429};
 
-/** The default object that serves a slot; null outside their three sections. */
-constexpr const DefaultObject* default_at(const Starts& starts, size_t index) {
+/** The default object that serves a slot; an empty one outside their three sections. */
+constexpr DefaultObject default_at(const Starts& starts, size_t index) {
   for (size_t type = 0; type < kDefaultObjects.size(); ++type)
-    if (index >= starts[type] && index < starts[type + 1]) return &kDefaultObjects[type];
-  return nullptr;
-}
-
-constexpr const void* image_at(const Starts& starts, size_t index) {
-  const DefaultObject* object = default_at(starts, index);
-  return object == nullptr ? nullptr : object->image;
+    if (index >= starts[type] && index < starts[type + 1]) return kDefaultObjects[type];
+  return {};
 }
 
 template <class Image>
 constexpr void lay_out(Image& boot, const Starts& starts) {
   std::ranges::copy(starts, boot.header.starts);
-  for (size_t index = 0; index < boot.entries.size(); ++index) {
-    const DefaultObject* object = default_at(starts, index);
-    boot.entries[index] = object == nullptr ? lxbootent{} : object->entry;
-  }
+  for (size_t index = 0; index < boot.entries.size(); ++index) boot.entries[index] = default_at(starts, index).entry;
 }
 
 template <class Image>
@@ -52,7 +44,7 @@ constexpr Image built_in_boot(u32 origin, const Starts& starts) {
 }
 
 constexpr const void* first_list_slot(u32 index) {
-  return index == 0 ? __builtin_addressof(slxdflbot_ref) : image_at(kListStarts, index);
+  return index == 0 ? __builtin_addressof(slxdflbot_ref) : default_at(kListStarts, index).image;
 }
 
 struct ThreadList {
@@ -78,7 +70,7 @@ std::optional<List> own_list() {
 
 void point_slots(const List& list, const Starts& starts) {
   for (size_t index = 1; index < list.slots.size(); ++index)
-    list.slots[index] = const_cast<void*>(image_at(starts, index));
+    list.slots[index] = const_cast<void*>(default_at(starts, index).image);
 }
 
 std::optional<List> ready_list() {

@@ -63,6 +63,7 @@ void use_served_files() {
   setenv("VORNIK_HOME", home.path().c_str(), 1);
   const Variable ignored("VOR_NLS10", "/nowhere");
   ASSERT_EQ(lfvini(LFV_MODE_CALLBACK, "nls", nullptr, serve_shipped_file, 0), 0);
+  lfvSetOHome(home.path().c_str());
   Nls nls;
   EXPECT_EQ(nls.item(nls.handle("FRENCH"), LX_ITEM_DAY), "dimanche");
 
