@@ -164,7 +164,8 @@ u32 lxucaSkipIgnorables(lxucactx* ctx, u32 level_word, u32 level_number);
  *
  * Results: -1 the first string sorts first, 0 equal, 2 it sorts last, 1 it sorts last because it continues the second.
  * Strings are so many bytes from a cursor's position, in the set of the first cursor's handle; the cursors do not move.
- * The consumed cells receive the bytes that were read. `id` is the effective id of a UCA sort. Should the Unicode data
+ * The consumed cells receive the bytes that were read; they may be null, and then lxoCmpStrUCA is faster.
+ * `id` is the effective id of a UCA sort. Should the Unicode data
  * not load, text is weighed without being decomposed.
  */
 

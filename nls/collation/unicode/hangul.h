@@ -23,14 +23,15 @@ constexpr bool in_syllable_pages(u32 code) { return code >= kFirstSyllable && co
 /** What a run of Hangul consists of. */
 constexpr bool is_hangul(u32 code) { return code >> 8 == kFirstLeading >> 8 || in_syllable_pages(code); }
 
+constexpr u32 jamo_count(u16 syllable) { return (syllable - kFirstSyllable) % kTrailings == 0 ? 2 : kMostJamo; }
+
 /** Writes the two or three jamo of a syllable and returns their number. */
 constexpr u32 decompose(u16 syllable, u16* jamo) {
   const u32 index = syllable - kFirstSyllable;
   jamo[0] = static_cast<u16>(kFirstLeading + index / (kVowels * kTrailings));
   jamo[1] = static_cast<u16>(kFirstVowel + index / kTrailings % kVowels);
-  if (index % kTrailings == 0) return 2;
-  jamo[2] = static_cast<u16>(kNoTrailing + index % kTrailings);
-  return 3;
+  if (index % kTrailings != 0) jamo[2] = static_cast<u16>(kNoTrailing + index % kTrailings);
+  return jamo_count(syllable);
 }
 
 /** The syllable that two units make, or 0. */

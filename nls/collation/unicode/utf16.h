@@ -5,6 +5,9 @@
 
 namespace vornik::nls::utf16 {
 
+/** The ten bits of a code point that a surrogate carries. */
+constexpr u32 payload(u32 surrogate) { return surrogate & 0x3FF; }
+
 constexpr bool starts_with_pair(const u16* text, u64 units) {
   return units >= 2 && is_high(text[0]) && is_low(text[1]);
 }

@@ -1,0 +1,154 @@
+// Sort keys, built in place: each level has a region of the buffer, and a full region borrows room from the others.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "nls/collation/uca/elements.h"
+#include "nls/env/objects.h"
+#include "src/support/bytes.h"
+
+namespace vornik::nls::uca {
+namespace {
+
+struct RegionFormat {
+  u32 separator_bytes;
+  u32 weight_bytes;
+  std::array<u32, LXUCA_REGION_COUNT - 1> lenders;  // in the order in which they are asked for room
+};
+
+constexpr RegionFormat kFormats[LXUCA_REGION_COUNT] = {
+    {0, 2, {LXUCA_SECONDARIES, LXUCA_TERTIARIES, LXUCA_QUATERNARIES}},
+    {2, 2, {LXUCA_TERTIARIES, LXUCA_PRIMARIES, LXUCA_QUATERNARIES}},
+    {2, 1, {LXUCA_SECONDARIES, LXUCA_PRIMARIES, LXUCA_QUATERNARIES}},
+    {1, 2, {LXUCA_TERTIARIES, LXUCA_SECONDARIES, LXUCA_PRIMARIES}},
+};
+
+/** Room is lent in steps of this many bytes while there are any. */
+constexpr u32 kLoan = 2;
+
+u32 regions_of(lxucaparam param) { return static_cast<u32>(deepest_level(param)); }
+
+u64 free_bytes(const lxucakey& key, u32 region) {
+  return (region + 1 < LXUCA_REGION_COUNT ? key.regions[region + 1].start : key.end) - key.regions[region].write;
+}
+
+void move_region(lxucaregion& region, u8* start) {
+  if (start == region.start) return;
+  std::memmove(start, region.start, region.write - region.start);
+  region = {start, start + (region.write - region.start)};
+}
+
+void lend(lxucakey& key, u32 lender, u32 borrower, u32 bytes) {
+  for (u32 i = lender; i > borrower; --i) move_region(key.regions[i], key.regions[i].start + bytes);
+  for (u32 i = lender + 1; i <= borrower; ++i) move_region(key.regions[i], key.regions[i].start - bytes);
+}
+
+/** Finds room for one more weight in a region, down to the last stray bytes of the others. */
+[[gnu::noinline]] bool borrow(lxucakey& key, u32 region) {
+  const RegionFormat& format = kFormats[region];
+  u64 stray_bytes = free_bytes(key, region);
+  for (const u32 lender : format.lenders) {
+    if (free_bytes(key, lender) >= kLoan) {
+      lend(key, lender, region, kLoan);
+      return true;
+    }
+    stray_bytes += free_bytes(key, lender);
+  }
+  if (stray_bytes < format.weight_bytes) return false;
+  for (const u32 lender : format.lenders) {
+    if (free_bytes(key, region) < format.weight_bytes && free_bytes(key, lender) != 0) lend(key, lender, region, 1);
+  }
+  return true;
+}
+
+/** Appends a weight unless it is 0; false when the buffer is full. */
+template <u32 Region>
+[[gnu::always_inline]] inline bool append(lxucakey& key, u32 weight) {
+  constexpr u32 kBytes = kFormats[Region].weight_bytes;
+  if (weight == 0) return true;
+  if (free_bytes(key, Region) < kBytes && !borrow(key, Region)) [[unlikely]]
+    return false;
+  u8* const at = key.regions[Region].write;
+  key.regions[Region].write = at + kBytes;
+  if constexpr (kBytes == 1) {
+    *at = static_cast<u8>(weight);
+  } else {
+    store_big_endian<u16>(at, static_cast<u16>(weight));
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool append_element(lxucakey& key, lxucace element) {
+  return append<LXUCA_PRIMARIES>(key, primary_of(element)) && append<LXUCA_SECONDARIES>(key, secondary_of(element)) &&
+         append<LXUCA_TERTIARIES>(key, tertiary_of(element));
+}
+
+/** Gives the first `count` regions room for equally many weights, and the last of them the rest. */
+bool lay_out(lxucakey& key, u8* buffer, u64 size, u32 count) {
+  u64 separator_bytes = 0;
+  u64 element_bytes = 0;
+  for (const RegionFormat& format : std::span{kFormats, count}) {
+    separator_bytes += format.separator_bytes;
+    element_bytes += format.weight_bytes;
+  }
+  if (size < separator_bytes) return false;
+
+  const u64 elements = (size - separator_bytes) / element_bytes;
+  key.end = buffer + size;
+  std::ranges::fill(key.regions, lxucaregion{key.end, key.end});
+  for (u32 i = 0; i < count; ++i) {
+    key.regions[i] = {buffer, std::fill_n(buffer, kFormats[i].separator_bytes, 0)};
+    buffer = key.regions[i].write + elements * kFormats[i].weight_bytes;
+  }
+  return true;
+}
+
+}  // namespace
+
+}  // namespace vornik::nls::uca
+
+using namespace vornik::nls;
+using namespace vornik::nls::uca;
+
+extern "C" u32 lxucaInitKeyBufferPosition(lxucakey* key, u8* buf, u64 n, lxucaparam param, lxglo* glo) {
+  if (lay_out(*key, buf, n, regions_of(param))) return 1;
+  // Where only the fourth separator has no room, callers find the layout of three levels.
+  if (deepest_level(param) == Level::Quaternary) lay_out(*key, buf, n, regions_of(LX_COLLATION_TERTIARY));
+  glo->consumed = 0;
+  return fail(glo, LX_STATUS_NO_ROOM);
+}
+
+extern "C" u32 lxucaPushWeightToBuffer(lxucakey* key, lxucace element, lxucaparam param) {
+  return append_element(*key, element & mask_up_to(deepest_level(param))) ? LX_STATUS_OK : LX_STATUS_NO_ROOM;
+}
+
+extern "C" u32 lxucaPushKeyToBuffer(lxucakey* key, const lxucactx* ctx) {
+  const lxucace mask = mask_up_to(deepest_level(ctx->param));
+  for (const lxucace element : Elements{ctx->element, ctx->element_count}) {
+    if (!append_element(*key, element & mask)) return LX_STATUS_NO_ROOM;
+  }
+  for (const u16 weight : std::span{ctx->quaternaries, ctx->quaternary_count}) {
+    if (!append<LXUCA_QUATERNARIES>(*key, weight)) return LX_STATUS_NO_ROOM;
+  }
+  return LX_STATUS_OK;
+}
+
+extern "C" void lxucaReversSecondary(u8** region) {
+  constexpr RegionFormat kFormat = kFormats[LXUCA_SECONDARIES];
+  const auto [start, write] = *reinterpret_cast<const lxucaregion*>(region);
+  if (write - start < kFormat.separator_bytes) return;
+  for (u8 *first = start + kFormat.separator_bytes, *end = write; end - first > kFormat.weight_bytes;
+       first += kFormat.weight_bytes) {
+    end -= kFormat.weight_bytes;
+    std::swap_ranges(first, first + kFormat.weight_bytes, end);
+  }
+}
+
+extern "C" void lxucaCompactKeyBuffer(lxucakey* key, lxucaparam param) {
+  const u32 count = regions_of(param);
+  lxucaregion& primaries = key->regions[LXUCA_PRIMARIES];
+  if (count == 1 && primaries.write == primaries.start && primaries.write != key->end) *primaries.write++ = 0;
+  for (u32 i = 1; i < count; ++i) move_region(key->regions[i], key->regions[i - 1].write);
+  key->end = key->regions[count - 1].write;
+}
