@@ -32,17 +32,15 @@ enum {
 };
 
 /** Value bits, besides the strength and LX_COLLATION_HIRAGANA. */
-enum {
-  LXUCA_SHIFTED = 0,             /**< VS: variable characters count on the fourth level only */
-  LXUCA_NON_IGNORABLE = 0x80000, /**< VN: they count like letters */
-  LXUCA_BLANKED = 0x200000,      /**< VB: they do not count */
-  LXUCA_BACKWARD = 0x400000,     /**< BY: accents are compared from the end */
-  LXUCA_UNNORMALISED = 0x800000, /**< NN: only recorded; text is always decomposed */
-  LXUCA_UPPER_FIRST = 0x2000000, /**< FU: only recorded */
-  LXUCA_CASE_FIRST_MASK = 0x6000000,
-  LXUCA_E_MASK = 0x1000000, /**< the classes E, D and M have no value but 0 */
-  LXUCA_D_MASK = 0x10000000
-};
+#define LXUCA_SHIFTED 0u             /**< VS: variable characters count on the fourth level only */
+#define LXUCA_NON_IGNORABLE 0x80000u /**< VN: they count like letters */
+#define LXUCA_BLANKED 0x200000u      /**< VB: they do not count */
+#define LXUCA_BACKWARD 0x400000u     /**< BY: accents are compared from the end */
+#define LXUCA_UNNORMALISED 0x800000u /**< NN: only recorded; text is always decomposed */
+#define LXUCA_UPPER_FIRST 0x2000000u /**< FU: only recorded */
+#define LXUCA_CASE_FIRST_MASK 0x6000000u
+#define LXUCA_E_MASK 0x1000000u /**< the classes E, D and M have no value but 0 */
+#define LXUCA_D_MASK 0x10000000u
 #define LXUCA_M_MASK 0xE0000000u
 
 enum {
@@ -87,10 +85,8 @@ u32 lxucaGetImplicitWeightBase(u32 cp);
 u32 lxucaCalcImplicitKey(lxucace* pair, const u16* s, u64 n, u32 secondary);
 
 /** Bits of the flag word that only this family reads; for the others see lxs.h. */
-enum {
-  LXUCA_EXACT = 0x1,   /**< convert no more than is needed, so that input positions are exact; substring mode */
-  LXUCA_TRIM_END = 0x4 /**< lxucaFindTrimPosition: find the trailing ignorable characters too */
-};
+#define LXUCA_EXACT 0x1u    /**< convert no more than is needed, so that input positions are exact; substring mode */
+#define LXUCA_TRIM_END 0x4u /**< lxucaFindTrimPosition: find the trailing ignorable characters too */
 
 enum { LXUCA_STAGING_UNITS = 500, LXUCA_DECOMPOSED_UNITS = 2011 };
 

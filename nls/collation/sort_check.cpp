@@ -113,7 +113,7 @@ bool has_sound_uca_tables(const lxlingobj& sort) {
 bool is_sound(const lxlingobj& sort) {
   return has_sound_monolingual_tables(sort) &&
          (!sort.is(SortKind::Multilingual) || has_sound_multilingual_tables(sort)) &&
-         (!sort.is(SortKind::Uca) || has_sound_uca_tables(sort));
+         ((!sort.is(SortKind::Uca) && sort.bytes(SortTable::UcaTrie) == 0) || has_sound_uca_tables(sort));
 }
 
 }  // namespace vornik::nls

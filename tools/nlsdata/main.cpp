@@ -18,7 +18,7 @@ DataObjects shipped_objects() {
 
   ship(sort_objects());
 
-  // ship(uca_objects());
+  ship(uca_objects());
 
   ship(mapping_objects());
 

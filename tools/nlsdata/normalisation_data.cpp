@@ -166,7 +166,8 @@ class CompositionTrie {
     follow(state, std::span{bytes}.first(bytes.size() - 1))->composites[bytes.back()] = composite;
   }
 
-  /** Gives each state the lowest base of its own at which its nodes are free. Returns the nodes that states can reach. */
+  /** Gives each state the lowest base of its own at which its nodes are free. Returns the nodes that states can reach.
+   */
   size_t place_states() {
     std::set<size_t> bases;
     std::vector<bool> taken(UINT16_MAX + kPageSize);

@@ -81,7 +81,7 @@ Alphabet::Letter Alphabet::take_letter(Text& text) {
   const Letter letter = parts.empty() ? Letter{unit} : Letter{parts[0], parts.subspan(1)};
   if (letter.starter < unicode::kFirstMark) return letter;
   return utf16::is_surrogate(letter.starter) || unicode::CombiningClasses{unicode_data_}(letter.starter) != 0 ? Letter{}
-                                                                                                             : letter;
+                                                                                                              : letter;
 }
 
 Elements Alphabet::starter_elements(const Letter& letter, Text rest, lxucace* room) {
@@ -103,7 +103,7 @@ Elements Alphabet::starter_elements(const Letter& letter, Text rest, lxucace* ro
   if (letter.starter == 0) return 0;
   lxucace room[2];
   const Elements elements = starter_elements(letter, text, room);
-  if (elements.empty() || elements.size() + letter.accents.size() > kLongestExpansion) return 0;
+  if (elements.empty() || elements.size() + letter.accents.size() > kMaxUcaExpansion) return 0;
   if (elements.size() > 1 && !is_letter(elements[0])) return 0;
 
   u32 count = 0;
@@ -162,7 +162,7 @@ class WeightReader {
 /** Compares on `kLevel` and the levels after it. `matched` tells whether the strings had weights on an earlier one. */
 template <Level kLevel>
 std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, lxucaparam param, bool matched) {
-  lxucace rooms[2][kLongestExpansion];
+  lxucace rooms[2][kMaxUcaExpansion];
   WeightReader<kLevel> first{alphabet, a, rooms[0]};
   WeightReader<kLevel> second{alphabet, b, rooms[1]};
   for (;; matched = true) {
@@ -192,8 +192,8 @@ u64 common_prefix(Text a, Text b) {
 }
 
 /**
- * The last place in the common prefix from which the strings weigh the same as in the whole: an ASCII letter that is too
- * far from anything but plain ASCII to be part of a contraction or of a malformed character.
+ * The last place in the common prefix from which the strings weigh the same as in the whole: an ASCII letter that is
+ * too far from anything but plain ASCII to be part of a contraction or of a malformed character.
  */
 u64 fresh_start(const Alphabet& alphabet, Text a, Text b) {
   u64 start = 0;

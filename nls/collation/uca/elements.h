@@ -18,9 +18,6 @@ inline constexpr u32 kMostSecondary = 0x3FF;
 inline constexpr u32 kMostTertiary = 0x3F;
 inline constexpr u32 kCommonTertiary = 2;
 
-/** A longer expansion yields no elements. */
-inline constexpr u32 kLongestExpansion = 18;
-
 /** Primaries that lead a weight of two elements, whose second half is therefore never variable. */
 inline constexpr u32 kFirstLeadPrimary = 0xFB00;
 inline constexpr u32 kLastLeadPrimary = 0xFB3F;

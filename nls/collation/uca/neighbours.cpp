@@ -126,9 +126,8 @@ Predecessor predecessor(const lxucactx& ctx) {
 
 Elements elements_after(const lxlingobj& sort, u32 value, u16 letter, u16 character) {
   const UcaContext* list = contexts_at(sort, value);
-  const UcaContext* entry = find_entry(list, [&](const UcaContext& e) {
-    return e.length == 2 && e.context[0] == letter && e.context[1] == character;
-  });
+  const UcaContext* entry = find_entry(
+      list, [&](const UcaContext& e) { return e.length == 2 && e.context[0] == letter && e.context[1] == character; });
   if (entry == nullptr) {
     entry = find_entry(list, [&](const UcaContext& e) { return e.length == 1 && e.context[0] == character; });
   }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr PrimaryRange kLeadPrimaries{kFirstLeadPrimary, kLastLeadPrimary + 1};
 
-constexpr bool is_hiragana(u16 unit) { return (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x309D && unit <= 0x309F); }
+constexpr bool is_hiragana(u16 unit) {
+  return (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x309D && unit <= 0x309F);
+}
 
 u32 value_of_unit(const lxucactx& ctx, u16 unit) {
   return unit == 0 ? 0 : (*reinterpret_cast<const UnitTrie*>(ctx.trie))[unit];

@@ -48,7 +48,7 @@ Elements listed_elements(const lxlingobj& sort, u32 value, lxucace* room) {
     case SortTag::Expansion: {
       const u32* words = sort.start<u32>(SortTable::UcaExpansions) + index_of(value);
       const u32 count = static_cast<u16>(words[0]);
-      return {words + 1, count <= kLongestExpansion ? count : 0};
+      return {words + 1, count <= kMaxUcaExpansion ? count : 0};
     }
     case SortTag::UcaSplitPrimary: {
       const UcaSplitPrimary& entry = sort.start<UcaSplitPrimary>(SortTable::UcaSplitPrimaries)[index_of(value)];

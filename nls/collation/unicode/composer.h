@@ -18,8 +18,8 @@ class Composer {
       : classes_(data), table_(normalisation_table(data).composition()), reach_(reach) {}
 
   /**
-   * Composes `text` into `out`, which may be the text itself. Unless the text is `complete`, the starter and marks at its
-   * end are left unconsumed and in place, as what follows may still compose with them.
+   * Composes `text` into `out`, which may be the text itself. Unless the text is `complete`, the starter and marks at
+   * its end are left unconsumed and in place, as what follows may still compose with them.
    */
   Progress run(std::span<const u16> text, u16* out, bool complete);
 

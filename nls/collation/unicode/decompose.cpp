@@ -109,8 +109,9 @@ class Decomposer {
   }
 
   /**
-   * A sequence starts only at a starter whose page has no decompositions, or is the first, so in some scripts it runs on
-   * from word to word. When it alone overfills the output, its last starter has to do, or the caller would never get on.
+   * A sequence starts only at a starter whose page has no decompositions, or is the first, so in some scripts it runs
+   * on from word to word. When it alone overfills the output, its last starter has to do, or the caller would never get
+   * on.
    */
   Progress stopping_place() {
     if (sequence_.consumed > 0) return sequence_;

@@ -16,6 +16,7 @@ struct EmptyTables {
 constexpr EmptyTables kEmptyTables = [] {
   EmptyTables tables{};
   tables.decompositions.composition_offset = offsetof(EmptyTables, compositions) / sizeof(u16);
+  tables.compositions.threshold = 1;
   std::ranges::fill(tables.decompositions.pages, NormalisationTable::kNoEntry);
   return tables;
 }();

@@ -32,7 +32,8 @@ class CombiningClasses {
     if (character < kFirstMark) return 0;
     // The table starts with the unbroken run of the common accents.
     const u32 guess = character - kFirstMark;
-    if (guess < records_.size() && records_[guess].code == character) return static_cast<u8>(records_[guess].combining_class);
+    if (guess < records_.size() && records_[guess].code == character)
+      return static_cast<u8>(records_[guess].combining_class);
     for (const Gap& gap : gaps_) {
       if (character - gap.first < gap.size) return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "tools/nlsdata/charsets/draft.h"
 #include "tools/nlsdata/families.h"
+#include "tools/nlsdata/normalisation_data.h"
 
 namespace vornik::nlsdata {
 namespace {
@@ -147,6 +148,8 @@ DataObject unicode_set(const Identity& set) {
   add_digit_values(draft);
   if (set.id == LXCS_ID_AL16UTF16) {
     add_properties(draft);
+    draft.slots[nls::kCombiningClassSlot] = combining_class_table();
+    draft.slots[nls::kNormalisationSlot] = normalisation_table();
   }
   return finish(set, draft);
 }

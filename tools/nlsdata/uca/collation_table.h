@@ -36,7 +36,7 @@ struct CollationTable {
     }
   }
 
-  std::map<std::u32string, Elements> entries;                   // characters and contractions
+  std::map<std::u32string, Elements> entries;                     // characters and contractions
   std::map<char32_t, std::map<char32_t, Elements>> after_letter;  // by character, then by the letter before it
   u16 variable_end = 0;
 };

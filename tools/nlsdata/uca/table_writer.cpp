@@ -95,7 +95,7 @@ class TableWriter {
       const size_t offset = pairs_.append(nls::UcaPair{high_half(words[0]), low_half(words[0]), high_half(words[1])});
       return tagged(SortTag::UcaPair, narrow<u16>(offset / sizeof(u16)));
     }
-    require(words.size() <= nls::uca::kLongestExpansion, "an expansion is too long");
+    require(words.size() <= nls::kMaxUcaExpansion, "an expansion is too long");
     const size_t offset = expansions_.append(narrow<u32>(words.size()));
     expansions_.append_all(words);
     return tagged(SortTag::Expansion, narrow<u16>(offset / sizeof(u32)));

@@ -1,5 +1,5 @@
-// The UCA sorts that are shipped: the default order of Unicode, and CLDR's tailorings of it. Every one keeps the default
-// order of the scripts.
+// The UCA sorts that are shipped: the default order of Unicode, and CLDR's tailorings of it. Every one keeps the
+// default order of the scripts.
 
 #include "lxuca.h"
 #include "nls/collation/unicode/hangul.h"
