@@ -236,7 +236,7 @@ u64 KeyProducer::pre_vowel() {
   } else if (has_next) {
     restart_history(vowel);
   } else {
-    remember(vowel, kLowestWeights);
+    append_to_history(vowel);
   }
   consume(swapped || followed ? 2 : 1);
   return LX_KEYS_READY;
@@ -289,9 +289,16 @@ void KeyProducer::consume(u64 units) {
   if (state_.held == 0) state_.pending = 0;
 }
 
-void KeyProducer::remember(u16 unit, u32 key) {
+void KeyProducer::remember(u16 unit, u32 key) { is_mark_key(key) ? append_to_history(unit) : restart_history(unit); }
+
+void KeyProducer::restart_history(u16 unit) {
+  state_.history_length = 0;
+  append_to_history(unit);
+}
+
+void KeyProducer::append_to_history(u16 unit) {
   if (!keeps_history_) return;
-  if (!is_mark_key(key) || state_.history_length + sizeof unit > kMaxHistory) state_.history_length = 0;
+  if (state_.history_length + sizeof unit > kMaxHistory) state_.history_length = 0;
   store_big_endian<u16>(state_.history + state_.history_length, unit);
   state_.history_length += sizeof unit;
 }

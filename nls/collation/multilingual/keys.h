@@ -48,7 +48,8 @@ class KeyProducer {
   bool must_wait_for(u64 units);
   void consume(u64 units);
   void remember(u16 unit, u32 key);
-  void restart_history(u16 unit) { remember(unit, 0); }
+  void restart_history(u16 unit);
+  void append_to_history(u16 unit);
 
   const lxlingobj& sort_;
   lxucstate& state_;
