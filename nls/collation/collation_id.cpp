@@ -10,7 +10,7 @@ namespace {
 constexpr u32 kKnownModes =
     LX_PSEUDO_MODE_ANSI | LX_PSEUDO_MODE_LINGUISTIC | LX_PSEUDO_MODE_BINARY | LX_PSEUDO_MODE_CURRENT;
 
-constexpr bool is_pseudo_id(u32 id) { return id >= LX_PSEUDO_COLUMN_CS && id <= LX_PSEUDO_COMP; }
+constexpr bool is_pseudo_id(u32 id) { return id >= LX_PSEUDO_COLUMN_CS && id <= LX_PSEUDO_BINARY; }
 
 constexpr lxcollid accent_insensitive(lxcollid id) { return with_strength(id, LX_COLLATION_PRIMARY); }
 
@@ -53,6 +53,7 @@ extern "C" lxcollid lxpPseudoToNamedCollation(lxcollid current, lxcollid binary,
     case LX_PSEUDO_SORT_AI: return accent_insensitive(current);
     case LX_PSEUDO_SORT_CI: return case_insensitive(current);
     case LX_PSEUDO_SORT: return current;
+    case LX_PSEUDO_BINARY: return binary;
     case LX_PSEUDO_COMP: return compares_by_sort(hnd, mode) ? current : binary;
     default:
       if ((mode & LX_PSEUDO_MODE_CURRENT) != 0) return column_collation(pseudo_id, current);

@@ -12,11 +12,12 @@ const Entry* first_where(std::span<const Entry> entries, Predicate matches) {
 }
 
 const lxligcasing* special_casing(const lxlingobj& sort, SortTable list, u16 character, u16 next) {
-  const std::span<const lxligcasing> mappings =
-      std::ranges::equal_range(sort.counted<lxligcasing>(list), character, {}, &lxligcasing::key);
-  return first_where(mappings, [next](const lxligcasing& mapping) {
-    return mapping.kind == LX_CASING_ALWAYS || mapping.context == next;
-  });
+  const std::span mappings = sort.counted<lxligcasing>(list);
+  auto mapping = std::ranges::lower_bound(mappings, character, {}, &lxligcasing::key);
+  for (; mapping != mappings.end() && mapping->key == character; ++mapping) {
+    if (mapping->kind == LX_CASING_ALWAYS || mapping->context == next) return &*mapping;
+  }
+  return nullptr;
 }
 
 }  // namespace
