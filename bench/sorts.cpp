@@ -14,7 +14,8 @@ namespace {
 using vornik::bench::keep;
 
 std::vector<std::string> french_phrases() {
-  const char* const words[] = {"été", "Côte", "forêt", "garçon", "élève", "maison", "rivière", "Noël", "œuvre", "hôtel"};
+  const char* const words[] = {"été",    "Côte",    "forêt", "garçon", "élève",
+                               "maison", "rivière", "Noël",  "œuvre",  "hôtel"};
   std::vector<std::string> phrases;
   for (size_t at = 0; at < 1000; ++at) {
     const size_t mixed = at * 377;

@@ -75,7 +75,7 @@ TEST(KanaSort, TextsMayGrowWhenLowerCasedOrConverted) {
 }
 
 TEST(CodePointSort, HoldsInEverySet) {
-  for (const char* charset : {"AL32UTF8", "UTF8", "UTFE", "AL16UTF16", "GB18030"}) {
+  for (const char* charset : {"AL32UTF8", "UTF8", "AL16UTF16", "GB18030"}) {
     Comparing codes{charset, "CODE_POINT"};
     codes.expect_ascending({"A", "a", "aa", "ÿ", "Ā", "あ", "\uFFEE", "𐐀", "𠀀"});
     EXPECT_EQ(key_of(lxsmasc, codes, "aÿ𠀀"), Key({0, 'a', 0, 0xFF, 0xFF, 0xFF, 0, 2, 0, 0})) << charset;

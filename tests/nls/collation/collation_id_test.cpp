@@ -11,9 +11,17 @@ TEST(CollationId, PseudoIdsDeriveFromTheHandle) {
   Comparing french{"ISO-8859-1", "FRENCH_CI"};
   const u32 index = french.handle.sort;
   const std::pair<u32, lxcollid> expected[] = {
-      {16374, 0},     {16375, kPrimary},         {16376, kSecondary},         {16377, 0},
-      {16378, index}, {16379, index | kPrimary}, {16380, index | kSecondary}, {16381, index | kSecondary},
-      {16382, 0},     {16383, 0},                {16383 | kSecondary, kSecondary},
+      {16374, 0},
+      {16375, kPrimary},
+      {16376, kSecondary},
+      {16377, 0},
+      {16378, index},
+      {16379, index | kPrimary},
+      {16380, index | kSecondary},
+      {16381, index | kSecondary},
+      {16382, 0},
+      {16383, 0},
+      {16383 | kSecondary, kSecondary},
   };
   for (const auto& [external, effective] : expected) {
     EXPECT_EQ(lxpGetInternalCollationID(&french.handle, external, french.nls), effective) << external;

@@ -69,7 +69,8 @@ TEST(BinaryOrder, SingleByteText) {
 
 TEST(BinaryOrder, MultibyteTextGoesByCharacters) {
   Comparing japanese{"SHIFT-JIS"};
-  expect_results(japanese, {{"ﾝ", "あ", 0, -1}, {"あ", "ﾝ", 0, 1}, {"Ａ", "ａ", kCase, 0}, {"あ\0い"sv, "あ", kNul, 0}});
+  expect_results(japanese,
+                 {{"ﾝ", "あ", 0, -1}, {"あ", "ﾝ", 0, 1}, {"Ａ", "ａ", kCase, 0}, {"あ\0い"sv, "あ", kNul, 0}});
   EXPECT_EQ(japanese.raw("a\x82", "a"), 0);
 
   Comparing utf8{"AL32UTF8"};
@@ -116,8 +117,8 @@ TEST(ByteStrings, WithoutASort) {
 TEST(ByteStrings, UnderAMonolingualSort) {
   Comparing french{"ISO-8859-1", "FRENCH"};
   const Comparison rows[] = {
-      {"été", "etz", 0, -1}, {"été", "ete", 0, 1},   {"ÉTÉ", "été", kCase, 0}, {"a-c", "ab", 0, 1},
-      {"a-b", "ab", 0, -1},  {"ab-", "AB", 0, 1},    {"ab-", "ab,", 0, 1},     {"ab\0xyz"sv, "ab", 0, 0},
+      {"été", "etz", 0, -1}, {"été", "ete", 0, 1}, {"ÉTÉ", "été", kCase, 0}, {"a-c", "ab", 0, 1},
+      {"a-b", "ab", 0, -1},  {"ab-", "AB", 0, 1},  {"ab-", "ab,", 0, 1},     {"ab\0xyz"sv, "ab", 0, 0},
   };
   for (const auto& [a, b, flags, order] : rows) {
     EXPECT_EQ(sign(french.as_byte_strings(a, b, flags | LXS_LINGUISTIC)), order) << a << " against " << b;

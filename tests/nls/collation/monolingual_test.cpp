@@ -44,7 +44,7 @@ TEST(Monolingual, MinorWeightsAndPunctuationOnlyBreakTies) {
     Comparing french{charset, "FRENCH"};
     french.expect_ascending({"co,te", "co-te", "cote", "coté", "côte", "Cote", "cote-", "cotes", "Coton"});
     expect_results(french, {{"A", "a", 0, 2},
-                            {"b", "a", 0, 1},
+                            {"c", "b", 0, 1},
                             {"ab", "a", 0, 2},
                             {"a-", "a", 0, 1},
                             {"a", "abc", 0, -1},

@@ -158,7 +158,8 @@ TEST(MultilingualKeys, AskForTheUnitsTheyLack) {
 TEST(MultilingualKeys, APreVowelFollowsItsConsonantOnly) {
   Producing thai{"MULTILINGUAL", u"เกเaเ\uE000"};
   const u32 vowel = thai.key_of(u'เ');
-  for (const Keys& keys : {Keys{thai.key_of(u'ก'), vowel}, {vowel, thai.key_of(u'a')}, {vowel, kUnmapped, 0xE0000000}}) {
+  for (const Keys& keys :
+       {Keys{thai.key_of(u'ก'), vowel}, {vowel, thai.key_of(u'a')}, {vowel, kUnmapped, 0xE0000000}}) {
     EXPECT_EQ(thai.step(), LX_KEYS_READY);
     EXPECT_EQ(thai.keys(), keys);
   }

@@ -16,10 +16,24 @@ constexpr std::string_view kPieces =
     "a A é e \u0301 \u0323 c h H ß s - \1 и \u0306 เ ก ่ カ ー \u3099 \u1100 \u1161 가 𐐀 𐐨 \uE000";
 
 const char* const kSorts[] = {
-    "BINARY",        "FRENCH",          "SPANISH",      "SWEDISH",
-    "RUSSIAN",       "TURKISH",         "GERMAN",       "CZECH",
-    "MULTILINGUAL",  "MULTILINGUAL_FRENCH", "MULTILINGUAL_TSPANISH", "MULTILINGUAL_JAPANESE",
-    "MULTILINGUAL_KOREAN", "THAI_DICTIONARY", "THAI_TELEPHONE", "JAPANESE_KANA", "CANADIAN_FRENCH", "CODE_POINT",
+    "BINARY",
+    "FRENCH",
+    "SPANISH",
+    "SWEDISH",
+    "RUSSIAN",
+    "TURKISH",
+    "GERMAN",
+    "CZECH",
+    "MULTILINGUAL",
+    "MULTILINGUAL_FRENCH",
+    "MULTILINGUAL_TSPANISH",
+    "MULTILINGUAL_JAPANESE",
+    "MULTILINGUAL_KOREAN",
+    "THAI_DICTIONARY",
+    "THAI_TELEPHONE",
+    "JAPANESE_KANA",
+    "CANADIAN_FRENCH",
+    "CODE_POINT",
 };
 
 /** Words that share their beginnings, since a comparison may pass those unread. */
