@@ -5,6 +5,7 @@
 #include "lxcmp.h"
 #include "lxh.h"
 #include "lxo.h"
+#include "nls/collation/collation_id.h"
 #include "nls/text/encoding.h"
 
 namespace vornik::nls::text {
@@ -38,17 +39,25 @@ struct Match {
 
 class Matcher {
  public:
-  Matcher(const lxmcur* cursor, u64 length, lxglo* glo) : text_{*cursor}, glo_{glo} {
+  Matcher(const lxmcur* cursor, u64 length, lxglo* glo) : text_{*cursor}, encoding_{cursor->handle, glo}, glo_{glo} {
     text_.length = bytes_passed(cursor) + std::min(length, bytes_left(cursor));
+    // Only a collation can make names equal that start with different letters, and only single-byte text uses one.
+    const lxcollid collation = collation_of(text_.handle);
+    if (text_.single_byte == 0 || (sort_index(collation) == 0 && strength_of(collation) != LX_COLLATION_PRIMARY)) {
+      date_language_ = language_at(text_.handle->date_language, glo);
+      initial_ = lxoCnvCh2Wide(&text_, LXS_LOWER, glo);
+    }
   }
 
   /** How the text starts with an item; no characters when it does not. */
   Match match(u32 item, bool takes_initial) {
+    const bool is_answer = item == LX_ITEM_YES || item == LX_ITEM_NO;
+    if (!is_answer && starts_otherwise(item)) return {};
     const Name name{text_.handle, item, glo_};
     lxmcur reader;
     const u64 length = name.length() - lxmcpen(name.bytes(), kUnlimited, &reader, text_.handle, glo_);
     if (length == 0 || length > bytes_left(&text_)) return {};
-    if (takes_initial && (item == LX_ITEM_YES || item == LX_ITEM_NO) && has_initial_of(&reader))
+    if (takes_initial && is_answer && has_initial_of(&reader))
       return {item, 1, true, true};
     if (text_.single_byte == 0)
       return {item, lxipfx(&text_, &reader, class_table(text_.handle, glo_), glo_), false, true};
@@ -58,13 +67,25 @@ class Matcher {
   }
 
  private:
+  /** Rules most names out by their first letter, which saves converting them. */
+  [[nodiscard]] bool starts_otherwise(u32 item) const {
+    if (date_language_ == nullptr) return false;
+    const std::span<const u16> name = language_item(*date_language_, item);
+    if (name.empty() || utf16::is_surrogate(name[0])) return false;
+    const Character first = encoding_.encode(name[0], LXCS_REPLACE_BY_VALUE);
+    return first && code_case(encoding_.charset(), LetterCase::Lower, first.code()) != initial_;
+  }
+
   bool has_initial_of(lxmcur* name) {
     if (text_.single_byte != 0) return lxoCnvCh2Wide(&text_, LXS_LOWER, glo_) == lxoCnvCh2Wide(name, LXS_LOWER, glo_);
     return lxwcicx(lxmc2wx(&text_, glo_), lxmc2wx(name, glo_), text_.handle, glo_) == 0;
   }
 
   lxmcur text_;
+  Encoding encoding_;
   lxglo* glo_;
+  const lxlangobj* date_language_ = nullptr;  // null when first letters rule nothing out
+  u32 initial_ = 0;
 };
 
 Match search(Matcher matcher, u32 first, i32 last, bool wants_longest) {

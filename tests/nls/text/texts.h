@@ -41,7 +41,7 @@ class Locale {
   explicit Locale(const std::string& set, const std::string& sort = "BINARY", const std::string& language = "AMERICAN")
       : handle_{nls_.handle(language + "." + set, sort)},
         charset_{nls_.charset(set)},
-        utf8_{nls_.charset("AL32UTF8")} {}
+        utf8_{nls_.charset("AL32UTF8")}, halves_{nls_.charset("UTF8")} {}
 
   lxhnd* handle() { return &handle_; }
   const lxcsobj* charset() const { return charset_; }
@@ -82,7 +82,10 @@ class Locale {
   }
 
  private:
+  /** Supplementary characters reach UTFE only as the two halves that UTF8 makes of them. */
   std::string convert(std::string_view text, const lxcsobj* from, const lxcsobj* to) const {
+    if (charset_->id == LXCS_ID_UTFE && from != halves_ && to != halves_)
+      return convert(convert(text, from, halves_), halves_, to);
     if (from == to || text.empty()) return std::string{text};
     std::string result(4 * text.size() + 8, '\0');
     lxglo area = *const_cast<Nls&>(nls_).area();
@@ -94,6 +97,7 @@ class Locale {
   lxhnd handle_;
   const lxcsobj* charset_;
   const lxcsobj* utf8_;
+  const lxcsobj* halves_;
 };
 
 /** A text with a cursor at its first character. */
