@@ -57,8 +57,7 @@ class Matcher {
     lxmcur reader;
     const u64 length = name.length() - lxmcpen(name.bytes(), kUnlimited, &reader, text_.handle, glo_);
     if (length == 0 || length > bytes_left(&text_)) return {};
-    if (takes_initial && is_answer && has_initial_of(&reader))
-      return {item, 1, true, true};
+    if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
     if (text_.single_byte == 0)
       return {item, lxipfx(&text_, &reader, class_table(text_.handle, glo_), glo_), false, true};
     constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
@@ -107,16 +106,16 @@ using namespace vornik::nls::text;
 
 extern "C" u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 flags, lxglo* glo) {
   const bool wants_longest = flags != LXO_MATCH_FIRST;
-  Match match;
-  if (cursor->handle != nullptr && length > 0)
-    match = search({cursor, static_cast<u64>(length), glo}, first, last, wants_longest);
-  const u64 before = bytes_passed(cursor);
-  if (cursor->single_byte != 0) {
-    cursor->current += match.characters;
-  } else {
-    for (u64 passed = 0; passed < match.characters; ++passed) lxmfwdx(cursor, glo);
-  }
-  const bool reports_offset = cursor->single_byte == 0 && match.characters != 0 && (wants_longest || !match.by_initial);
-  glo->consumed = bytes_passed(cursor) - (reports_offset ? 0 : before);
+  const u64 available = cursor->handle != nullptr ? std::max(length, 0) : 0;
+  const Match match = available != 0 ? search({cursor, available, glo}, first, last, wants_longest) : Match{};
+  glo->consumed = 0;
+  if (match.characters == 0) return LXO_NO_MATCH;
+
+  Encoding{cursor->handle, glo}.read(Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
+    in.skip(match.characters);
+    in.commit(cursor);
+    const bool reports_offset = cursor->single_byte == 0 && (wants_longest || !match.by_initial);
+    glo->consumed = reports_offset ? bytes_passed(cursor) : in.consumed();
+  });
   return match.item;
 }

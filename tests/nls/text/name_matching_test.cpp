@@ -27,9 +27,12 @@ TEST(NameMatching, FindsEveryMonthInCapitals) {
 }
 
 TEST(NameMatching, FollowsTheCollationInSingleByteText) {
-  for (const auto& [sort, item] : {std::pair<const char*, u64>{"BINARY", LXO_NO_MATCH}, {"BINARY_AI", LX_ITEM_MONTH + 3}}) {
+  for (const auto& [sort, item] :
+       {std::pair<const char*, u64>{"BINARY", LXO_NO_MATCH}, {"BINARY_AI", LX_ITEM_MONTH + 3}}) {
     Locale locale{"ISO-8859-1", sort};
-    EXPECT_EQ(lxlMatch(Input{locale, "Ápril"}, 5, LX_ITEM_MONTH, kLastMonthAbbreviation, LXO_MATCH_LONGEST, locale.area()), item);
+    EXPECT_EQ(
+        lxlMatch(Input{locale, "Ápril"}, 5, LX_ITEM_MONTH, kLastMonthAbbreviation, LXO_MATCH_LONGEST, locale.area()),
+        item);
   }
 }
 

@@ -41,7 +41,8 @@ class Locale {
   explicit Locale(const std::string& set, const std::string& sort = "BINARY", const std::string& language = "AMERICAN")
       : handle_{nls_.handle(language + "." + set, sort)},
         charset_{nls_.charset(set)},
-        utf8_{nls_.charset("AL32UTF8")}, halves_{nls_.charset("UTF8")} {}
+        utf8_{nls_.charset("AL32UTF8")},
+        halves_{nls_.charset("UTF8")} {}
 
   lxhnd* handle() { return &handle_; }
   const lxcsobj* charset() const { return charset_; }
