@@ -87,7 +87,7 @@ class Region {
   }
 
   /** The same for as many whole records as there are. */
-  void reverse_all(Layout layout) const { reverse(layout, size_ / record_size(layout)); }
+  void reverse_all(Layout layout) const { reverse(layout, size_ / std::max<size_t>(1, record_size(layout))); }
 
  private:
   u8* bytes_;

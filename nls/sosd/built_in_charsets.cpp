@@ -99,7 +99,7 @@ constexpr Component component(const ComponentRow& row) {
 
 constexpr CompositeObject composite(u16 id, u8 widest_external, std::initializer_list<ComponentRow> rows) {
   const ComponentRow& first = *rows.begin();
-  const u8 widest_internal = std::ranges::max(rows, {}, &ComponentRow::internal_width).internal_width;
+  const u8 widest_internal = std::ranges::max_element(rows, {}, &ComponentRow::internal_width)->internal_width;
   CompositeObject set{
       .header = built_in_header(LX_OBJECT_CHARSET, sizeof(CompositeObject), 0),
       .id = id,

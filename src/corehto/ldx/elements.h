@@ -26,7 +26,7 @@ inline constexpr u32 kBareName = LDX_ELEMENT_NAME | LDX_ELEMENT_UNPADDED;
 inline constexpr Use kOutputOnly = Use::OutputOnly;
 
 /** The name that only consumes its D, so that DSP is a spelled D and not DS followed by P. */
-inline constexpr char kSpelledWeekday[] = "DSP";
+inline constexpr const char* kSpelledWeekday = "DSP";
 
 inline constexpr Element kElements[] = {
     {LDX_ITEM_CC, {"CC"}, {0, 0, 48, 2}, kOutputOnly},

@@ -180,9 +180,12 @@ TEST(StartUpThreads, RacingFirstCallsShareOneTable) {
 }
 
 TEST(StartUp, EachThreadHasItsOwnTableInRunMode2) {
-  slts_runmode = SLTS_RUNMODE_PER_THREAD;
-  EXPECT_EQ(distinct_tables_and_sets(), std::pair(size_t{6}, size_t{6}));
-  slts_runmode = 0;
+  // Each thread starts a core of its own too, which is never stopped.
+  in_new_process([] {
+    slts_runmode = SLTS_RUNMODE_PER_THREAD;
+    EXPECT_EQ(distinct_tables_and_sets(), std::pair(size_t{6}, size_t{6}));
+    EXPECT_EQ(slxphsavep + lxzinit_flagp, 0U);
+  });
 }
 
 }  // namespace
