@@ -10,3 +10,7 @@ find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)
 
 include(UseJava)
 set(CMAKE_JAVA_COMPILE_FLAGS --release 17 -encoding UTF-8 -Xlint:all -Werror)
+
+# How the tests and the benchmarks start a virtual machine with the agent.
+set(VORNIK_JAVA ${Java_JAVA_EXECUTABLE} -agentpath:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/libvornikhost.so)
+set(VORNIK_JAR ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/vornik.jar)

@@ -1,0 +1,110 @@
+import static vornik.sql.LnxLibServer.*;
+
+import java.math.BigDecimal;
+import java.math.BigInteger;
+import java.math.MathContext;
+import java.math.RoundingMode;
+import java.util.Random;
+
+class NumberScenes extends Checks {
+  static void expectValue(byte[] actual, BigDecimal expected) {
+    expect(value(actual), expected.stripTrailingZeros());
+  }
+
+  static void expectNear(byte[] actual, double expected) {
+    expect(Math.abs(lnxnur(actual) / expected - 1) < 1e-13, true);
+  }
+
+  static BigDecimal anyValue(Random random) {
+    return BigDecimal.valueOf(random.nextLong() >> random.nextInt(40), random.nextInt(12));
+  }
+
+  static void arithmetic() {
+    Random random = new Random(1);
+    for (int i = 0; i < 2000; i++) {
+      BigDecimal x = anyValue(random);
+      BigDecimal y = anyValue(random);
+      byte[] a = number(x);
+      byte[] b = number(y);
+      int places = random.nextInt(12) - 4;
+      expectValue(lnxadd(a, b), x.add(y));
+      expectValue(lnxsub(a, b), x.subtract(y));
+      expectValue(lnxmul(a, b), x.multiply(y));
+      expectValue(lnxdiv(lnxmul(a, b), b), x);
+      expectValue(lnxmod(a, b), x.remainder(y));
+      expectValue(lnxabs(a), x.abs());
+      expectValue(lnxneg(a), x.negate());
+      expectValue(lnxflo(a), x.setScale(0, RoundingMode.FLOOR));
+      expectValue(lnxceil(a), x.setScale(0, RoundingMode.CEILING));
+      expectValue(lnxrou(a, places), x.setScale(places, RoundingMode.HALF_UP));
+      expectValue(lnxtru(a, places), x.setScale(places, RoundingMode.DOWN));
+      expectValue(lnxfpr(a, places + 5), x.round(new MathContext(places + 5)));
+      expectValue(lnxshift(a, places), x.scaleByPowerOfTen(places));
+      expectValue(lnxpow(a, 2), x.pow(2));
+      expectValue(lnxmin(x.unscaledValue().longValue()), new BigDecimal(x.unscaledValue()));
+      expect(lnxsni(a), x.longValue());
+    }
+    expect(lnxinc(number(99)), number(100));
+    expect(lnxdec(number(100)), number(99));
+    expect(lnxsni(number(BigInteger.ONE.shiftLeft(70).negate())), Long.MIN_VALUE);
+
+    boolean[] overflow = {false, true};
+    expect(lnxsca(number("99.96"), 2, 1, overflow), number(100));
+    expect(overflow, new boolean[] {true, true});
+    expect(lnxsca(number("1.25"), 2, 1, new boolean[0]), number("1.3"));
+  }
+
+  static void functions() {
+    final double x = 0.625;
+    byte[] n = lnxren(x);
+    expectValue(n, new BigDecimal(x));
+    expectNear(lnxsqr(n), Math.sqrt(x));
+    expectNear(lnxexp(n), Math.exp(x));
+    expectNear(lnxln(n), Math.log(x));
+    expectNear(lnxlog(n, number(10)), Math.log10(x));
+    expectNear(lnxbex(number(3), n), Math.pow(3, x));
+    expectNear(lnxsin(n), Math.sin(x));
+    expectNear(lnxcos(n), Math.cos(x));
+    expectNear(lnxtan(n), Math.tan(x));
+    expectNear(lnxsnh(n), Math.sinh(x));
+    expectNear(lnxcsh(n), Math.cosh(x));
+    expectNear(lnxtnh(n), Math.tanh(x));
+    expectNear(lnxasin(n), Math.asin(x));
+    expectNear(lnxacos(n), Math.acos(x));
+    expectNear(lnxatan(n), Math.atan(x));
+    expectNear(lnxatan2(n, number(-2)), Math.atan2(x, -2));
+  }
+
+  static void text() {
+    for (String set : new String[] {"AL32UTF8", "AL16UTF16", "ISO-8859-15"}) {
+      String german = "GERMAN_GERMANY." + set;
+      expect(lnxnfn(number("-1234.5"), "FM9G999D00L", german), "-1.234,50€");
+      expect(lnxcpn("1,255", true, 5, true, 2, german), number("1.26"));
+      expect(lnxnuc(number("1.5"), 6, german).trim(), "1,5");
+    }
+    expect(lnxfcn("1.234,50€", "9G999D00L", "GERMAN_GERMANY.AL32UTF8"), number("1234.5"));
+    expect(lnxnuc(number("1234"), -10, "AMERICAN_AMERICA.CP037"), "1.2340E+03");
+    expect(lnxnuc(number(1), 0, null), "");
+    expect(lnxnfn(number("1e60"), "TM", null), "1" + "0".repeat(60));
+    expect(lnxnfn(number(1), "0".repeat(32), ".AL16UTF16"), " " + "0".repeat(31) + "1");
+    expect(lnxnfn(number(1), "9G9.9", null), "##########");
+    expect(number("7" + " ".repeat(200)), number(7));
+    expect(number(""), number(0));
+  }
+
+  static void failures() {
+    expectReport(() -> lnxasin(number(2)), new byte[0], "Error encountered in vornik.sql.NUMBER.asin");
+    expectReport(() -> lnxatan2(number(0), number(0)), new byte[0], "NUMBER.atan2");
+    expectReport(() -> lnxacos(null), new byte[0], "NUMBER.acos");
+    expectReport(() -> lnxren(1e300), new byte[] {-1, 101}, "too large for a NUMBER");
+    expectReport(() -> lnxren(1e-200), number(0), "too small for a NUMBER");
+    expect(reportsOf(() -> lnxren(-0.0)), "");
+    expectReport(() -> lnxfcn("1", "9G9.9", null), ERROR, "invalid number format");
+    expectReport(() -> lnxfcn("123", "99", null), ERROR, "NUMBER.formattedTextToNumber");
+    expectReport(() -> lnxfcn(" ".repeat(42) + "12", "99", null), ERROR, "NUMBER.formattedTextToNumber");
+    expectReport(() -> number("1".repeat(130)), ERROR, "NUMBER.lnxcpn");
+    expectReport(() -> lnxnuc(number(1), Integer.MIN_VALUE, null), "", "NUMBER.lnxnuc");
+    expectReport(() -> lnxadd(new byte[0], new byte[22]), ERROR, "NUMBER.lnxadd");
+    expectReport(() -> lnxsni(new byte[22]), 0L, "NUMBER.lnxsni");
+  }
+}
