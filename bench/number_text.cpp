@@ -40,7 +40,8 @@ VORNIK_BENCHMARKS(number_text) {
   lnxfmt format;
   lnxpfl(reinterpret_cast<const u8*>(model.data()), model.size(), &format, &handle);
   UErrorCode status = U_ZERO_ERROR;
-  const icu::LocalUNumberFormatPointer peer{unum_open(UNUM_PATTERN_DECIMAL, u"#,###.00", -1, "en_US", nullptr, &status)};
+  const icu::LocalUNumberFormatPointer peer{
+      unum_open(UNUM_PATTERN_DECIMAL, u"#,###.00", -1, "en_US", nullptr, &status)};
   UChar units[64];
   table.compare(
       {"lnxnftg, 999G999G999D99", "ICU unum_formatDecimal", 1.0, kCount},

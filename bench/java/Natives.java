@@ -33,8 +33,8 @@ public class Natives {
     return (double) (System.nanoTime() - start) / calls / threads;
   }
 
-  static void compare(String name, String peerName, double goal, IntFunction<Object> ours, int threads, IntFunction<Object> peer)
-      throws InterruptedException {
+  static void compare(String name, String peerName, double goal, IntFunction<Object> ours, int threads,
+      IntFunction<Object> peer) throws InterruptedException {
     double ourBest = Double.MAX_VALUE;
     double peerBest = Double.MAX_VALUE;
     for (int i = 0; i < SAMPLES; i++) {
@@ -54,7 +54,8 @@ public class Natives {
     final String model = "YYYY-MM-DD HH24:MI:SS";
     DateTimeFormatter formatter = DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss");
     for (int i = 0; i <= COUNT; i++) {
-      decimals[i] = new BigDecimal(new BigInteger(112, random).multiply(BigInteger.valueOf(i % 2 * 2 - 1)), 29 + random.nextInt(8));
+      decimals[i] = new BigDecimal(
+          new BigInteger(112, random).multiply(BigInteger.valueOf(i % 2 * 2 - 1)), 29 + random.nextInt(8));
       numbers[i] = lnxcpn(decimals[i].toString(), false, 0, false, 0, null);
       times[i] = LocalDateTime.of(1970, 1, 1, 0, 0).plusSeconds(random.nextInt(Integer.MAX_VALUE));
       dates[i] = ldxstd(formatter.format(times[i]), model, null);
@@ -65,8 +66,8 @@ public class Natives {
     IntFunction<Object> print = i -> ldxdts(dates[i], model, null);
     compare("native lnxadd, 34 digits", "empty native", 1.25, add, 1, i -> empty(numbers[i], numbers[i + 1]));
     compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, 1, i -> decimals[i].add(decimals[i + 1], digits));
-    compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0, i -> lnxdiv(numbers[i], numbers[i + 1]), 1,
-        i -> decimals[i].divide(decimals[i + 1], digits));
+    compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0,
+        i -> lnxdiv(numbers[i], numbers[i + 1]), 1, i -> decimals[i].divide(decimals[i + 1], digits));
     compare("native ldxadm", "LocalDateTime.plusMonths", 0, i -> ldxadm(dates[i], i), 1, i -> times[i].plusMonths(i));
     compare("native ldxdts", "DateTimeFormatter.format", 0, print, 1, i -> formatter.format(times[i]));
     compare("native lnxadd, four threads", "one thread", 1.0 / 3, add, 4, add);

@@ -2,7 +2,8 @@
 
 #include <jni.h>
 
-extern "C" JNIEXPORT jbyteArray JNICALL Java_Natives_empty(JNIEnv* env, jclass /*receiver*/, jbyteArray a, jbyteArray b) {
+extern "C" JNIEXPORT jbyteArray JNICALL Java_Natives_empty(JNIEnv* env, jclass /*receiver*/, jbyteArray a,
+                                                           jbyteArray b) {
   const jsize length = env->GetArrayLength(a);
   jbyte* first = env->GetByteArrayElements(a, nullptr);
   env->GetArrayLength(b);

@@ -24,7 +24,7 @@ TEST(Exit, TheHandlerHasTheLastWordOutsideTheLock) {
 
 TEST(Wrappers, ACreatingOpenGetsItsMode) {
   const TemporaryFolder folder;
-  const int descriptor = ssOswOpen((folder / "new").c_str(), O_CREAT | O_WRONLY, 0500);
+  const int descriptor = ss_osw_wopen((folder / "new").c_str(), O_CREAT | O_WRONLY, 0500);
   struct stat status {};
   ASSERT_EQ(fstat(descriptor, &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0500U);

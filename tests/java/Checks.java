@@ -38,7 +38,10 @@ public class Checks {
   /** The call gives the result and one report, whose message ends with the text. */
   static void expectReport(Supplier<Object> call, Object result, String text) {
     String reports = reportsOf(() -> expect(call.get(), result));
-    expect(reports.lines().filter(line -> line.contains("java.sql.SQLException: ")).map(line -> line.endsWith(text) ? text : line).toArray(),
+    expect(reports.lines()
+               .filter(line -> line.contains("java.sql.SQLException: "))
+               .map(line -> line.endsWith(text) ? text : line)
+               .toArray(),
         new Object[] {text});
   }
 

@@ -23,7 +23,8 @@ class DateScenes extends Checks {
       int day = (int) time.getLong(JulianFields.JULIAN_DAY);
       int second = time.toLocalTime().toSecondOfDay();
       LocalDateTime monthEnd = time.with(TemporalAdjusters.lastDayOfMonth());
-      LocalDateTime later = time.equals(monthEnd) ? time.plusMonths(n).with(TemporalAdjusters.lastDayOfMonth()) : time.plusMonths(n);
+      LocalDateTime later =
+          time.equals(monthEnd) ? time.plusMonths(n).with(TemporalAdjusters.lastDayOfMonth()) : time.plusMonths(n);
 
       expect(ldxchk(date), 0);
       expect(ldxadm(date, n), date(later));
@@ -48,7 +49,8 @@ class DateScenes extends Checks {
 
     byte[] before = date(LocalDateTime.now());
     byte[] now = ldxgdt();
-    expect(Arrays.compareUnsigned(before, now) <= 0 && Arrays.compareUnsigned(now, date(LocalDateTime.now())) <= 0, true);
+    expect(
+        Arrays.compareUnsigned(before, now) <= 0 && Arrays.compareUnsigned(now, date(LocalDateTime.now())) <= 0, true);
   }
 
   static void text() {
@@ -63,7 +65,10 @@ class DateScenes extends Checks {
       }
     }
     expect(ldxdts(date("2024-02-29T00:00"), "FMMM\"月\" Day", "JAPANESE_JAPAN.CP930"), "2月 木曜日");
-    expect(ldxstd("2024" + " ".repeat(300), "YYYY", null)[1], (byte) 124);
+    expect(ldxstd("2024"
+                   + " ".repeat(300),
+               "YYYY", null)[1],
+        (byte) 124);
   }
 
   static void failures() {

@@ -15,29 +15,40 @@ import java.util.concurrent.Future;
 import java.util.stream.Stream;
 
 class HostScenes extends Checks {
-  static final String[] STRINGS = {null, "", "\0", "\uD800", "1.5", "31-DEC-99", "9G999D99L", "TM", "RN", "date", "XXX", "IW", "DD-MON-RR",
-      "DL TS", "Day Month SYEAR RM J Q E EE", "\"", "月".repeat(90), "9".repeat(300), "_.", "x".repeat(5000), ".AL16UTF16",
-      "JAPANESE_JAPAN.CP930", "RUSSIAN.UTFE", "THAI.GB18030", ".ISO-2022-JP", ".ISO-2022-CN", ".HZ-GB-2312", ".ISO-2022-JP-FULLKANA", ".CNS-11643"};
+  static final String[] STRINGS = {null, "", "\0", "\uD800", "1.5", "31-DEC-99", "9G999D99L", "TM", "RN", "date", "XXX",
+      "IW", "DD-MON-RR", "DL TS", "Day Month SYEAR RM J Q E EE", "\"", "月".repeat(90), "9".repeat(300), "_.",
+      "x".repeat(5000), ".AL16UTF16", "JAPANESE_JAPAN.CP930", "RUSSIAN.UTFE", "THAI.GB18030", ".ISO-2022-JP",
+      ".ISO-2022-CN", ".HZ-GB-2312", ".ISO-2022-JP-FULLKANA", ".CNS-11643"};
   static final int[] INTS = {0, 1, -1, 7, 45, -45, 46, 255, 2451545, Integer.MAX_VALUE, Integer.MIN_VALUE};
 
   static Object anyArgument(Class<?> type, Random random) {
-    if (type == int.class) return INTS[random.nextInt(INTS.length)];
-    if (type == long.class) return random.nextLong();
-    if (type == double.class) return Double.longBitsToDouble(random.nextLong());
-    if (type == boolean.class) return random.nextBoolean();
-    if (type == String.class) return STRINGS[random.nextInt(STRINGS.length)];
-    if (random.nextInt(20) == 0) return null;
-    if (type != byte[].class) return java.lang.reflect.Array.newInstance(type.getComponentType(), random.nextInt(3));
+    if (type == int.class)
+      return INTS[random.nextInt(INTS.length)];
+    if (type == long.class)
+      return random.nextLong();
+    if (type == double.class)
+      return Double.longBitsToDouble(random.nextLong());
+    if (type == boolean.class)
+      return random.nextBoolean();
+    if (type == String.class)
+      return STRINGS[random.nextInt(STRINGS.length)];
+    if (random.nextInt(20) == 0)
+      return null;
+    if (type != byte[].class)
+      return java.lang.reflect.Array.newInstance(type.getComponentType(), random.nextInt(3));
     byte[] bytes = new byte[random.nextInt(24)];
     random.nextBytes(bytes);
-    return List.of(bytes, bytes, date(DateScenes.anyTime(random)), number(NumberScenes.anyValue(random))).get(random.nextInt(4));
+    return List.of(bytes, bytes, date(DateScenes.anyTime(random)), number(NumberScenes.anyValue(random)))
+        .get(random.nextInt(4));
   }
 
   /** No argument crashes the machine or leaves an exception pending. */
   static void anyArguments() {
     List<Method> natives = Stream.of(vornik.sql.LnxLibServer.class, vornik.sql.LdxLibServer.class)
-        .flatMap(type -> Stream.of(type.getDeclaredMethods())).filter(method -> Modifier.isNative(method.getModifiers()))
-        .sorted(Comparator.comparing(Method::getName)).toList();
+                               .flatMap(type -> Stream.of(type.getDeclaredMethods()))
+                               .filter(method -> Modifier.isNative(method.getModifiers()))
+                               .sorted(Comparator.comparing(Method::getName))
+                               .toList();
     expect(natives.size(), 56);
     Random random = new Random(1);
     for (Method method : natives) {

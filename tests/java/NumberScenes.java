@@ -85,10 +85,16 @@ class NumberScenes extends Checks {
     expect(lnxfcn("1.234,50€", "9G999D00L", "GERMAN_GERMANY.AL32UTF8"), number("1234.5"));
     expect(lnxnuc(number("1234"), -10, "AMERICAN_AMERICA.CP037"), "1.2340E+03");
     expect(lnxnuc(number(1), 0, null), "");
-    expect(lnxnfn(number("1e60"), "TM", null), "1" + "0".repeat(60));
-    expect(lnxnfn(number(1), "0".repeat(32), ".AL16UTF16"), " " + "0".repeat(31) + "1");
+    expect(lnxnfn(number("1e60"), "TM", null),
+        "1"
+            + "0".repeat(60));
+    expect(lnxnfn(number(1), "0".repeat(32), ".AL16UTF16"),
+        " "
+            + "0".repeat(31) + "1");
     expect(lnxnfn(number(1), "9G9.9", null), "##########");
-    expect(number("7" + " ".repeat(200)), number(7));
+    expect(number("7"
+               + " ".repeat(200)),
+        number(7));
     expect(number(""), number(0));
   }
 

@@ -32,9 +32,15 @@ class Host : public JNIEnv {
     functions = &table_.standard;
     JNINativeInterface_& f = table_.standard;
     f.GetArrayLength = [](JNIEnv*, jarray array) -> jsize { return reinterpret_cast<std::string*>(array)->size(); };
-    f.GetStringLength = [](JNIEnv*, jstring string) -> jsize { return reinterpret_cast<std::u16string*>(string)->size(); };
-    f.GetByteArrayElements = [](JNIEnv* env, jbyteArray array, jboolean*) { return hold<jbyte, std::string>(env, array); };
-    f.GetStringChars = [](JNIEnv* env, jstring string, jboolean*) { return hold<const jchar, std::u16string>(env, string); };
+    f.GetStringLength = [](JNIEnv*, jstring string) -> jsize {
+      return reinterpret_cast<std::u16string*>(string)->size();
+    };
+    f.GetByteArrayElements = [](JNIEnv* env, jbyteArray array, jboolean*) {
+      return hold<jbyte, std::string>(env, array);
+    };
+    f.GetStringChars = [](JNIEnv* env, jstring string, jboolean*) {
+      return hold<const jchar, std::u16string>(env, string);
+    };
     f.ReleaseByteArrayElements = [](JNIEnv* env, jbyteArray, jbyte*, jint) { --of(env).held_; };
     f.ReleaseStringChars = [](JNIEnv* env, jstring, const jchar*) { --of(env).held_; };
     f.NewString = [](JNIEnv* env, const jchar* units, jsize count) { return of(env).make({units, units + count}); };
@@ -94,7 +100,8 @@ TEST(ForeignHostThreads, NothingOfTheHostsIsWrittenAndNothingAllocated) {
   auto* objects = new (page.begin()) HostObjects{nls.handle("GERMAN_GERMANY.AL32UTF8")};
   lxinitc(&objects->area, nls->table, nullptr, 0);
   objects->handle.area = &objects->area;
-  ldxnbeg(&objects->context, &objects->handle, [](ldxctx*, i32) { std::abort(); }, nullptr, nls->table, &objects->area);
+  ldxnbeg(
+      &objects->context, &objects->handle, [](ldxctx*, i32) { std::abort(); }, nullptr, nls->table, &objects->area);
   objects->handle.flags |= LX_HANDLE_FORMATS_CHANGED;
   ASSERT_EQ(mprotect(objects, sizeof *objects, PROT_READ), 0);
 

@@ -38,4 +38,12 @@ TEST(ReplacedWrappers, TheLibraryOpensThroughTheHost) {
   EXPECT_EQ(err.code, SLOS_PERMISSION_DENIED);
 }
 
+// The linker gives a program its own copy of each variable that it names, and the library has to use that copy.
+TEST(ExportedVariables, AreSharedWithTheHost) {
+  slts_runmode = SLTS_RUNMODE_PER_THREAD;
+  slts_set_running_status(SLTS_STATUS_UNMANAGED);
+  EXPECT_EQ(sltsini(), nullptr);
+  slts_runmode = SLTS_RUNMODE_PROCESS;
+}
+
 }  // namespace vornik::test

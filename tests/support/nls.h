@@ -1,6 +1,7 @@
 // NLS for tests and benchmarks: an area over the data of VORNIK_HOME, and handles, sets and texts made through it.
 #pragma once
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "lx.h"
 #include "lxh.h"
 #include "lxm.h"
+#include "nls/records/boot_file.h"
 
 namespace vornik::test {
 
@@ -53,6 +55,14 @@ class Nls {
     const lxcsobj* charset = lxhchtoid(name.data(), static_cast<i64>(name.size()), &area_);
     if (charset == nullptr) refuse(name);
     return charset;
+  }
+
+  /** The names of all objects of an lxobjtype, each once. */
+  std::set<std::string> names(u32 type) const {
+    const auto* boot = static_cast<const lxboot*>(area_.table[0]);
+    std::set<std::string> found;
+    for (u32 index = boot->first(type); index < boot->end(type); ++index) found.emplace(boot->entry(index).name());
+    return found;
   }
 
   /** An item's text in the handle's set, without its terminator. */

@@ -38,7 +38,7 @@ struct Alphabet {
     return character - upper[0] < 6 ? 10 + character - upper[0] : 16;
   }
 
-  /** The capital of a small letter, whatever the language: a roman i never gets a dot. Digits stay. */
+  /** A lower-case hexadecimal digit in upper case. */
   u8 capital(u8 character) const { return is_digit(character) ? character : character - lower[0] + upper[0]; }
 };
 

@@ -185,20 +185,28 @@ bool write_decimal(const Decimal& value, const lnxfmt& format, const TextContext
   return currency.has_value();
 }
 
-/** Roman numerals and hexadecimal digits. */
-bool write_letters(const Decimal& value, const lnxfmt& format, const TextContext& context, Field& field) {
-  const Alphabet& alphabet = context.alphabet();
-  Number whole{rounded(value, 0)};
-  if (has(format, LNX_FORMAT_ROMAN)) {
-    i32 integer = 0;
-    lnxsni(whole.buffer(), 0, &integer, sizeof integer, LNX_SIGNED);
-    field.end +=
-        lxsCnvIntToNumStr(field.end, format.width, integer, 0, LXS_NUM_ROMAN, context.handle(), context.area());
+bool write_roman(const Decimal& value, const lnxfmt& format, const TextContext& context, Field& field) {
+  i32 integer = 0;
+  lnxsni(Number{rounded(value, 0)}.buffer(), 0, &integer, sizeof integer, LNX_SIGNED);
+  u8 small[sizeof "mmmdccclxxxviii"];
+  const u64 length =
+      lxsCnvIntToNumStr(small, sizeof small, integer, 0, LXS_NUM_ROMAN, context.handle(), context.area());
+  if (has(format, LNX_FORMAT_LOWER_CASE)) {
+    field.put({small, length});
   } else {
-    field.end += lnxqn2h(whole.buffer(), 0, field.end, format.intdigits, format.minintdigits, alphabet.table());
+    // By the set's table, not by the language: a Turkish sort would give the capital I a dot.
+    constexpr lxsflags kCapitals = LXS_UPPER | LXS_BINARY | LXS_EXACT_LENGTH;
+    field.end += lxsCnvCase(field.end, sizeof small, small, length, kCapitals, context.handle(), context.area());
   }
+  return length != 0;
+}
+
+bool write_hexadecimal(const Decimal& value, const lnxfmt& format, const TextContext& context, Field& field) {
+  const Alphabet& alphabet = context.alphabet();
+  field.end += lnxqn2h(Number{rounded(value, 0)}.buffer(), 0, field.end, format.intdigits, format.minintdigits,
+                       alphabet.table());
   if (!has(format, LNX_FORMAT_LOWER_CASE)) {
-    for (u8& character : field.text()) character = alphabet.capital(character);
+    for (u8& digit : field.text()) digit = alphabet.capital(digit);
   }
   return !field.text().empty();
 }
@@ -217,7 +225,9 @@ std::optional<size_t> write_value(const Decimal& value, const lnxfmt& format, co
     return room.size();
   }
   Field field;
-  const auto write = has(format, LNX_FORMAT_ROMAN | LNX_FORMAT_HEXADECIMAL) ? write_letters : write_decimal;
+  const auto write = has(format, LNX_FORMAT_ROMAN)         ? write_roman
+                     : has(format, LNX_FORMAT_HEXADECIMAL) ? write_hexadecimal
+                                                           : write_decimal;
   if (!write(value, format, context, field) || field.text().size() > format.width) return std::nullopt;
   if (has(format, LNX_FORMAT_FILL)) field.align_right(format.width, context.alphabet().blank);
   return context.hand_out(field.text(), room);

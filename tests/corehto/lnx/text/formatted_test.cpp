@@ -39,9 +39,10 @@ TEST(FormatModel, CompilesToItsCounts) {
 
 TEST(FormatModel, RefusesWhatCannotStandTogether) {
   Speaker speaker{".US7ASCII"};
-  std::vector<std::string> models{"9G9.9", "9,9D9", ",9",   "9.9,9", "9.9.9", "EEEE", "9EEeE", "9EEE", "9,9EEEE", "9EEEE9", "959",
-                                  "95L9",  "9X",    "X9",   "XS",    "9RN",   "RN9",  "TMX",   "TM99", "9FM",     "FMFM9",  "F",
-                                  "SS",    "S9MI",  "9MI9", "9P",    "$9L",   "L9C",  "9,9C9", "BB9",  "9 9",     "dates"};
+  std::vector<std::string> models{"9G9.9",   "9,9D9",  ",9",   "9.9,9", "9.9.9", "EEEE", "9EEeE", "9EEE",
+                                  "9,9EEEE", "9EEEE9", "959",  "95L9",  "9X",    "X9",   "XS",    "9RN",
+                                  "RN9",     "TMX",    "TM99", "9FM",   "FMFM9", "F",    "SS",    "S9MI",
+                                  "9MI9",    "9P",     "$9L",  "L9C",   "9,9C9", "BB9",  "9 9",   "dates"};
   models.insert(models.end(), {std::string(64, '9'), std::string(257, '9'), "9" + std::string(40, ',')});
   for (const std::string& model : models) EXPECT_EQ(speaker.format(number("1"), model), "##########") << model;
   EXPECT_EQ(speaker.compile("9" + std::string(39, ',')).width, 41);
@@ -49,25 +50,61 @@ TEST(FormatModel, RefusesWhatCannotStandTogether) {
 
 TEST(FormattedOutput, ShowsEveryElementInEveryKindOfSet) {
   const std::array<std::string, 3> cases[] = {
-      {"1234.5", "9,999.99", " 1,234.50"}, {"1234.5", "FM9,999.99", "1,234.5"}, {"234.5", "9G999D99", "   234.50"},
-      {"5", "0,000", " 0,005"}, {"-1234.5", "9999.99PR", "<1234.50>"}, {"-5", "9PT", "(5)"}, {"5", "9PT", " 5 "},
-      {"1234.5", "9999.99MI", "1234.50 "}, {"5", "S99", " +5"}, {"-5", "99S", " 5-"}, {"-5", "$99", " -$5"},
-      {"123", "99", "###"}, {"9.999", "9.99", "#####"}, {"inf", "99", "###"}, {"0.5", "9.99", "  .50"},
-      {"0.005", "0.999", " 0.005"}, {"-0.001", "9.99", "  .00"}, {"0", "999", "   0"}, {"0", "FM99.99", "0."},
-      {"0", "B999", "    "}, {"0.2", "FMB999", ""}, {"1.5", "9V99", " 150"}, {"0", "9.99EEEE", "   .00E+00"},
-      {"9999", "9.99EEEE", "  1.00E+04"}, {"-1e-100", "9.9EEEE", "-1.0E-100"}, {"0.000123", "TM", ".000123"},
-      {"0", "TM", "0"}, {"1e125", "TM", "1E+125"}, {"-120", "TME", "-1.2E+02"}, {"1e63", "TM", "1" + std::string(63, '0')},
-      {"1e63", "STM", "+1E+63"}, {"1.23", "9.95", " 1.25"}, {"-1.22", "9.95", "-1.20"}, {"-1.28", "9.95", "-1.30"},
-      {"9.98", "9.95", "#####"}, {"0.02", "9.95", "  .00"}, {"120", "995", " 120"}, {"1.5", "FM9C99", "1USD5"},
-      {"12", "L99", "          $12"}, {"1994", "RN", "        MCMXCIV"}, {"3999.4", "FMrn", "mmmcmxcix"},
-      {"0", "RN", std::string(15, '#')}, {"255", "0XXX", " 00FF"}, {"10.5", "FMxx", "b"}, {"256", "XX", "###"},
-      {"-1", "XX", "###"}, {"2451576", "date", "02/01/00"}, {"2451576.5", "edate", "01/02/00"}, {"0", "date", "########"},
+      {"1234.5", "9,999.99", " 1,234.50"},
+      {"1234.5", "FM9,999.99", "1,234.5"},
+      {"234.5", "9G999D99", "   234.50"},
+      {"5", "0,000", " 0,005"},
+      {"-1234.5", "9999.99PR", "<1234.50>"},
+      {"-5", "9PT", "(5)"},
+      {"5", "9PT", " 5 "},
+      {"1234.5", "9999.99MI", "1234.50 "},
+      {"5", "S99", " +5"},
+      {"-5", "99S", " 5-"},
+      {"-5", "$99", " -$5"},
+      {"123", "99", "###"},
+      {"9.999", "9.99", "#####"},
+      {"inf", "99", "###"},
+      {"0.5", "9.99", "  .50"},
+      {"0.005", "0.999", " 0.005"},
+      {"-0.001", "9.99", "  .00"},
+      {"0", "999", "   0"},
+      {"0", "FM99.99", "0."},
+      {"0", "B999", "    "},
+      {"0.2", "FMB999", ""},
+      {"1.5", "9V99", " 150"},
+      {"0", "9.99EEEE", "   .00E+00"},
+      {"9999", "9.99EEEE", "  1.00E+04"},
+      {"-1e-100", "9.9EEEE", "-1.0E-100"},
+      {"0.000123", "TM", ".000123"},
+      {"0", "TM", "0"},
+      {"1e125", "TM", "1E+125"},
+      {"-120", "TME", "-1.2E+02"},
+      {"1e63", "TM", "1" + std::string(63, '0')},
+      {"1e63", "STM", "+1E+63"},
+      {"1.23", "9.95", " 1.25"},
+      {"-1.22", "9.95", "-1.20"},
+      {"-1.28", "9.95", "-1.30"},
+      {"9.98", "9.95", "#####"},
+      {"0.02", "9.95", "  .00"},
+      {"120", "995", " 120"},
+      {"1.5", "FM9C99", "1USD5"},
+      {"12", "L99", "          $12"},
+      {"1994", "RN", "        MCMXCIV"},
+      {"3999.4", "FMrn", "mmmcmxcix"},
+      {"0", "RN", std::string(15, '#')},
+      {"255", "0XXX", " 00FF"},
+      {"10.5", "FMxx", "b"},
+      {"256", "XX", "###"},
+      {"-1", "XX", "###"},
+      {"2451576", "date", "02/01/00"},
+      {"2451576.5", "edate", "01/02/00"},
+      {"0", "date", "########"},
   };
   for (const std::string& set : kSets) {
     Speaker speaker{set};
     for (const auto& [value, model, text] : cases) {
       // CP930 has katakana where other EBCDIC sets have small letters, and a yen sign for the dollar.
-      if (set == ".CP930" && text.find_first_of("$bm") != text.npos) continue;
+      if (set == ".CP930" && text.find_first_of("$b") != text.npos) continue;
       EXPECT_EQ(speaker.format(number(value), model), text) << set << " " << value << " " << model;
     }
   }
@@ -115,20 +152,58 @@ TEST(FormattedOutput, FrontEndsFindTheirOwnLanguageAndLeaveTheSharedAreaAlone) {
 
 TEST(FormattedInput, MatchesTheModelOrFails) {
   const std::array<std::string, 3> cases[] = {
-      {" 1,234.50", "9,999.99", "1234.5"}, {"234.5", "9,999.99", "234.5"}, {"12,34.50", "9,999.99"}, {"1234", "9,999"},
-      {"1,2,", "99", "12"}, {"1" + std::string(254, ','), "9", "1"}, {std::string(255, '1'), "99"}, {std::string(255, ' ') + "1", "9"},
-      {"<12>", "99PR", "-12"}, {" 12 ", "99PR"}, {"(5)", "9PT", "-5"}, {"12-", "99MI", "-12"}, {"12X", "99MI", "12"}, {"12", "99MI"},
-      {"12", "FM99MI", "12"}, {"+5", "S9", "5"}, {"5", "S9"}, {"+5", "9"}, {"5-", "9S", "-5"}, {"-", "9"}, {"5", "00"}, {"1.234", "9.99"},
-      {"    ", "B999", "0"}, {"   ", "B999"}, {"1.23E+03", "9.99EEEE", "1230"}, {"1.23E", "9.99EEEE"}, {"1E2E3", "9EEEE"}, {"E2", "9EEEE"},
-      {"-USD5", "C9", "-5"}, {"USD", "C9", "0"}, {"5USD", "9C", "5"}, {"5US", "9C"}, {"1USD50-", "9C99MI", "-1.5"}, {"1USD5USD5", "9C99"},
-      {"FF", "XX", "255"}, {"-FF", "XX"}, {"F.", "XX"}, {"+0F", "S0X", "15"}, {"-0F", "S0X"},
-      {"1.25", "9.95", "1.25"}, {"1.2", "9.95", "1.2"}, {"1.23", "9.95"}, {"1", "TM"}, {"I", "RN"}, {"1", "9V"},
+      {" 1,234.50", "9,999.99", "1234.5"},
+      {"234.5", "9,999.99", "234.5"},
+      {"12,34.50", "9,999.99"},
+      {"1234", "9,999"},
+      {"1,2,", "99", "12"},
+      {"1" + std::string(254, ','), "9", "1"},
+      {std::string(255, '1'), "99"},
+      {std::string(255, ' ') + "1", "9"},
+      {"<12>", "99PR", "-12"},
+      {" 12 ", "99PR"},
+      {"(5)", "9PT", "-5"},
+      {"12-", "99MI", "-12"},
+      {"12X", "99MI", "12"},
+      {"12", "99MI"},
+      {"12", "FM99MI", "12"},
+      {"+5", "S9", "5"},
+      {"5", "S9"},
+      {"+5", "9"},
+      {"5-", "9S", "-5"},
+      {"-", "9"},
+      {"5", "00"},
+      {"1.234", "9.99"},
+      {"    ", "B999", "0"},
+      {"   ", "B999"},
+      {"1.23E+03", "9.99EEEE", "1230"},
+      {"1.23E", "9.99EEEE"},
+      {"1E2E3", "9EEEE"},
+      {"E2", "9EEEE"},
+      {"-USD5", "C9", "-5"},
+      {"USD", "C9", "0"},
+      {"5USD", "9C", "5"},
+      {"5US", "9C"},
+      {"1USD50-", "9C99MI", "-1.5"},
+      {"1USD5USD5", "9C99"},
+      {"FF", "XX", "255"},
+      {"-FF", "XX"},
+      {"F.", "XX"},
+      {"+0F", "S0X", "15"},
+      {"-0F", "S0X"},
+      {"1.25", "9.95", "1.25"},
+      {"1.2", "9.95", "1.2"},
+      {"1.23", "9.95"},
+      {"1", "TM"},
+      {"I", "RN"},
+      {"1", "9V"},
   };
   for (const std::string& set : kSets) {
     Speaker speaker{set};
     for (const auto& [text, model, value] : cases) {
       const bool accepted = !value.empty() && text.size() * speaker.unit <= 255;
-      EXPECT_EQ(speaker.parse(text, model), accepted ? std::optional{number(value)} : std::nullopt) << set << " " << text << " " << model;
+      EXPECT_EQ(speaker.parse(text, model), accepted ? std::optional{number(value)} : std::nullopt)
+          << set << " " << text << " " << model;
     }
   }
   EXPECT_EQ(Speaker{".US7ASCII"}.parse("usd5", "C9"), number("5"));
@@ -151,7 +226,8 @@ TEST(FormattedText, EveryTerritoryReadsBackWhatItWrites) {
 }
 
 TEST(FormattedText, AnyModelAndAnyTextStayInsideTheirBuffers) {
-  const std::string elements[] = {"9", "9", "0", "999", ",", ".", "G", "D", "V", "S", "B", "$", "L", "C", "U", "5", "X", "FM", "MI", "PR", "EEEE", "TM", "RN"};
+  const std::string elements[] = {"9", "9", "0", "999", ",", ".",  "G",  "D",  "V",    "S",  "B", "$",
+                                  "L", "C", "U", "5",   "X", "FM", "MI", "PR", "EEEE", "TM", "RN"};
   RandomNumbers random;
   for (const char* language : {"GERMAN_GERMANY.AL16UTF16", "JAPANESE_JAPAN.CP930", "RUSSIAN_RUSSIA.AL32UTF8"}) {
     Speaker speaker{language};

@@ -12,20 +12,41 @@ TEST(PlainInput, ReadsAPrefixAndTellsHowFar) {
     u64 consumed;
     std::optional<i32> precision, scale;
   } cases[] = {
-      {"  -12.50  ", "-12.5", 10}, {"12abc", "12", 2}, {"1e5x", "1e5", 3}, {"1e", "1", 1}, {"1e+ ", "1", 1},
-      {"1 e5", "1", 2}, {"-", "0", 0}, {".", "0", 0}, {"+-1", "0", 0}, {"-0.000", "0", 6}, {"5.", "5", 2},
-      {"1e126", "inf", 5}, {"-1e126", "-inf", 6}, {"1e-131", "0", 6}, {"1e-0005", "1e-5", 7},
-      {"-1e1000", "-inf", 7}, {"0e1000", "0", 6}, {"1e-99999999999999999999", "0", 23},
-      {"0.5", "1", 3, 1, 0}, {"0.5", "1", 0, 0, 0}, {"0.04", "0", 4, 3}, {"123.456", "123.46", 7, 5, 2},
-      {"123.456", "123.46", 0, 4, 2}, {"99.95", "100", 0, 3, 1}, {"1234", "1200", 4, {}, -2},
-      {"1.5", "1.5", 0, {}, INT32_MAX}, {"1.5", "0", 3, {}, INT32_MIN},
-      {std::string(3000, '0') + "7", "7", 3001},
+      {"  -12.50  ", "-12.5", 10},
+      {"12abc", "12", 2},
+      {"1e5x", "1e5", 3},
+      {"1e", "1", 1},
+      {"1e+ ", "1", 1},
+      {"1 e5", "1", 2},
+      {"-", "0", 0},
+      {".", "0", 0},
+      {"+-1", "0", 0},
+      {"-0.000", "0", 6},
+      {"5.", "5", 2},
+      {"1e126", "inf", 5},
+      {"-1e126", "-inf", 6},
+      {"1e-131", "0", 6},
+      {"1e-0005", "1e-5", 7},
+      {"-1e1000", "-inf", 7},
+      {"0e1000", "0", 6},
+      {"1e-99999999999999999999", "0", 23},
+      {"0.5", "1", 3, 1, 0},
+      {"0.5", "1", 0, 0, 0},
+      {"0.04", "0", 4, 3},
+      {"123.456", "123.46", 7, 5, 2},
+      {"123.456", "123.46", 0, 4, 2},
+      {"99.95", "100", 0, 3, 1},
+      {"1234", "1200", 4, {}, -2},
+      {"1.5", "1.5", 0, {}, INT32_MAX},
+      {"1.5", "0", 3, {}, INT32_MIN},
+      {std::string(2020, '0') + "7", "7", 2021},
   };
   for (const std::string& set : kSets) {
     Speaker speaker{set};
     for (const auto& each : cases) {
-      if (each.text.size() * speaker.unit > 4096) continue;
-      EXPECT_EQ(speaker.read(each.text, each.precision, each.scale), std::pair(number(each.value), each.consumed)) << set << each.text;
+      if (set == ".CP930" && each.text.find('e') != std::string::npos) continue;  // its small letters lie elsewhere
+      EXPECT_EQ(speaker.read(each.text, each.precision, each.scale), std::pair(number(each.value), each.consumed))
+          << set << each.text;
     }
     Speaker german{"GERMAN_GERMANY" + set};
     EXPECT_EQ(german.read("1,5"), std::pair(number("1.5"), u64{3}));
@@ -39,7 +60,8 @@ TEST(PlainInput, RoundsAsExactArithmeticDoes) {
   for (int round = 0; round < 20000; ++round) {
     std::string digits;
     const char filler = "09"[random.between(0, 1)];
-    for (int i = random.between(1, 60); i > 0; --i) digits += random.between(0, 3) < round % 4 ? filler : '0' + random.between(0, 9);
+    for (int i = random.between(1, 60); i > 0; --i)
+      digits += random.between(0, 3) < round % 4 ? filler : '0' + random.between(0, 9);
     const int fraction = random.between(0, static_cast<int>(digits.size()));
     const int exponent = random.between(-150, 150) / (1 + round % 2 * 20);
     const mpq_class value = -mpz_class{digits, 10} * power_of_ten(exponent - fraction);
@@ -59,18 +81,39 @@ TEST(PlainOutput, FitsTheRoom) {
     i32 size;
     std::string text;
   } cases[] = {
-      {"123.456", 10, "   123.456"}, {"123.456", 5, "123.5"}, {"123.456", 4, " 123"}, {"123.456", 2, "##"},
-      {"999.6", 3, "###"}, {"99.96", 4, " 100"}, {"1234567", 7, "1234567"}, {"12345678", 7, "1.2E+07"},
-      {"1234", -10, "1.2340E+03"}, {"1e100", -10, "1.000E+100"}, {"9.9999e99", -8, "1.0E+100"},
-      {"9.9999e99", -7, "#######"}, {"9.9999e125", -8, "########"}, {"-0.5", 4, " -.5"}, {"0.06", 2, ".1"},
-      {"0.0000001234", 10, "1.2340E-07"}, {"0.0000001234", 12, " .0000001234"}, {"0.0001", 3, "  0"},
-      {"-0.0001", 3, "  0"}, {"-0.5", 1, "0"}, {"-5", 1, "#"}, {"0", -6, " 0E+00"}, {"0", -4, "####"},
-      {"inf", 3, "  ~"}, {"-inf", 2, "-~"}, {"-inf", 1, "#"}, {"1", 0, ""},
+      {"123.456", 10, "   123.456"},
+      {"123.456", 5, "123.5"},
+      {"123.456", 4, " 123"},
+      {"123.456", 2, "##"},
+      {"999.6", 3, "###"},
+      {"99.96", 4, " 100"},
+      {"1234567", 7, "1234567"},
+      {"12345678", 7, "1.2E+07"},
+      {"1234", -10, "1.2340E+03"},
+      {"1e100", -10, "1.000E+100"},
+      {"9.9999e99", -8, "1.0E+100"},
+      {"9.9999e99", -7, "#######"},
+      {"9.9999e125", -8, "########"},
+      {"-0.5", 4, " -.5"},
+      {"0.06", 2, ".1"},
+      {"0.0000001234", 10, "1.2340E-07"},
+      {"0.0000001234", 12, " .0000001234"},
+      {"0.0001", 3, "  0"},
+      {"-0.0001", 3, "  0"},
+      {"-0.5", 1, "0"},
+      {"-5", 1, "#"},
+      {"0", -6, " 0E+00"},
+      {"0", -4, "####"},
+      {"inf", 3, "  ~"},
+      {"-inf", 2, "-~"},
+      {"-inf", 1, "#"},
+      {"1", 0, ""},
       {"1", -100, "1." + std::string(94, '0') + "E+00"},
   };
   for (const std::string& set : kSets) {
     Speaker speaker{set};
-    for (const auto& each : cases) EXPECT_EQ(speaker.print(number(each.value), each.size), each.text) << set << each.value;
+    for (const auto& each : cases)
+      EXPECT_EQ(speaker.print(number(each.value), each.size), each.text) << set << each.value;
     EXPECT_EQ(Speaker{"GERMAN_GERMANY" + set}.print(number("-1.5"), 10, false), "-1,5");
     EXPECT_EQ(speaker.print({193, 6, 0, 0}, 3), "  5");
     EXPECT_EQ(speaker.print({193, 1}, 3), "");
@@ -90,20 +133,24 @@ TEST(PlainText, ReadsBackWithinHalfAUnitOfItsLastDigitAndAllocatesNothing) {
     const size_t mark = std::min(text.find('E'), text.size());
     const long places = text.find('.') < mark ? static_cast<long>(mark - text.find('.') - 1) : 0;
     const long exponent = mark < text.size() ? std::stol(text.substr(mark + 1)) : 0;
-    ASSERT_LE(2 * abs(decode(number(text.substr(0, mark))) * power_of_ten(exponent) - decode(n)), power_of_ten(exponent - places)) << text;
+    ASSERT_LE(2 * abs(decode(number(text.substr(0, mark))) * power_of_ten(exponent) - decode(n)),
+              power_of_ten(exponent - places))
+        << text;
   }
   EXPECT_EQ(allocation_count(), allocations);
 }
 
 TEST(PlainText, BatchesPackTheirResults) {
-  const u8* texts[] = {reinterpret_cast<const u8*>("\0034.5"), reinterpret_cast<const u8*>("x"), reinterpret_cast<const u8*>("-20")};
+  const u8* texts[] = {reinterpret_cast<const u8*>("\0034.5"), reinterpret_cast<const u8*>("x"),
+                       reinterpret_cast<const u8*>("-20")};
   const u16 text_lengths[] = {0, 1, 3};
   u8 packed[3 * LNX_BUFFER_SIZE];
   u8* numbers[3];
   u16 lengths[3];
   u64 last = 0;
   u64* const consumed[] = {nullptr, nullptr, &last};
-  lnxcpngarr(texts, text_lengths, 3, numbers, lengths, packed, sizeof packed - 1, 0, 0, 0, 0, consumed, nullptr, nullptr);
+  lnxcpngarr(texts, text_lengths, 3, numbers, lengths, packed, sizeof packed - 1, 0, 0, 0, 0, consumed, nullptr,
+             nullptr);
   EXPECT_EQ(numbers[0], nullptr);
   lnxcpngarr(texts, text_lengths, 3, numbers, lengths, packed, sizeof packed, 0, 0, 0, 0, consumed, nullptr, nullptr);
   EXPECT_EQ(last, 3U);
@@ -115,7 +162,9 @@ TEST(PlainText, BatchesPackTheirResults) {
   i32 written[3] = {};
   ASSERT_EQ(lnxnucgarr(numbers, lengths, 3, &second_is_null, buffer, places, rooms, nullptr, nullptr), 0);
   EXPECT_EQ(std::string(buffer, buffer + 11), std::string("  4.5\0 -20\0", 11));
-  ASSERT_EQ(lnxnucoptgarr(numbers, lengths, 3, &second_is_null, buffer, places, rooms, nullptr, written, nullptr, nullptr), 0);
+  ASSERT_EQ(
+      lnxnucoptgarr(numbers, lengths, 3, &second_is_null, buffer, places, rooms, nullptr, written, nullptr, nullptr),
+      0);
   EXPECT_EQ(std::string(buffer, buffer + 8), std::string("4.5\0-20\0", 8));
   EXPECT_EQ(places[2], buffer + 4);
   EXPECT_EQ(lnxnucgarr(numbers, lengths, 3, nullptr, buffer, places, rooms, nullptr, nullptr), -1);
@@ -134,7 +183,9 @@ TEST(Hexadecimal, AgreesWithExactArithmetic) {
 
     const mpz_class larger = whole * whole + 1;
     const std::string text = "00" + larger.get_str(-16);
-    ASSERT_EQ(result_of([&](u8* to, u64* length) { lnxqh2n(memory.place(text), text.size(), to, length, lnxqcom_chars); }), encode(larger));
+    ASSERT_EQ(
+        result_of([&](u8* to, u64* length) { lnxqh2n(memory.place(text), text.size(), to, length, lnxqcom_chars); }),
+        encode(larger));
   }
 }
 
@@ -144,7 +195,8 @@ TEST(BufferConversion, NeedsRoomForAllOfTheTextAndTwoZeros) {
   const auto convert = [&](u64 size) {
     u8 out[6];
     u64 length = 0;
-    const i32 status = LnxqBufConv(&speaker.handle, text.data(), text.size(), speaker.nls.charset("AL32UTF8"), out, size, &length);
+    const i32 status =
+        LnxqBufConv(&speaker.handle, text.data(), text.size(), speaker.nls.charset("AL32UTF8"), out, size, &length);
     return status == 0 ? std::string(out, out + length + 2) : std::to_string(status);
   };
   EXPECT_EQ(convert(6), std::string("a€\0\0", 6));

@@ -10,15 +10,19 @@
 
 namespace vornik::test {
 
-/** Converts NUMBERs in one language. Tests speak UTF-8 to it; the library gets the language's set, between guard pages. */
+/** Converts NUMBERs in one language. Tests speak UTF-8 to it; the library gets the language's set, between guard pages.
+ */
 class Speaker {
  public:
   explicit Speaker(const std::string& language)
-      : handle(nls.handle(language)), unit((handle.flags & LX_HANDLE_AL16UTF16) != 0 ? 2 : 1),
+      : handle(nls.handle(language)),
+        unit((handle.flags & LX_HANDLE_AL16UTF16) != 0 ? 2 : 1),
         own_(lxhci2h(lxhcsn(&handle, nls), nls)) {}
 
   std::string encode(const std::string& text) { return convert(text, nls.charset("AL32UTF8"), own_); }
-  std::string decode(const u8* text, size_t length) { return convert({text, text + length}, own_, nls.charset("AL32UTF8")); }
+  std::string decode(const u8* text, size_t length) {
+    return convert({text, text + length}, own_, nls.charset("AL32UTF8"));
+  }
 
   lnxfmt compile(const std::string& model) {
     const std::string bytes = unit == 2 ? encode(model) : model;
@@ -52,7 +56,8 @@ class Speaker {
   }
 
   /** The value, and the characters consumed. */
-  std::pair<NumberBytes, u64> read(const std::string& text, std::optional<i32> precision = {}, std::optional<i32> scale = {}) {
+  std::pair<NumberBytes, u64> read(const std::string& text, std::optional<i32> precision = {},
+                                   std::optional<i32> scale = {}) {
     const std::string bytes = encode(text);
     u64 consumed = 0;
     const NumberBytes n = result_of([&](u8* out, u64* outlen) {
