@@ -125,6 +125,7 @@ void check_lists(const Directory& directory, const lxcsobj& cs) {
   const auto holds = [&](size_t slot, size_t bytes) {
     if (!directory.slot(slot).empty()) directory.slot(slot).part(0, bytes);
   };
+  holds(kDisplaySlot, kByteValues * sizeof(u16));
   holds(kTwinSlot, (cs.last_twin + size_t{1}) * sizeof(u32));
   holds(kFourByteRangeSlot, cs.counts[kFourByteRangeSlot] * sizeof(FourByteRange));
   for (const size_t slot : {kUpperCaseSlot, kLowerCaseSlot})
@@ -143,6 +144,8 @@ void check_charset(Region object, const Directory& directory) {
   if (!object.require(has_tables(cs) && flags_suit_width(cs) && classes_suit_width(cs))) return;
   check_word_trie(directory.slot(kTypeTrieSlot), cs);
   check_word_trie(directory.slot(kPropertyTrieSlot), cs);
+  const bool maps_by_tables = cs.width > 1 && (coded_width(cs) == 0 || cs.id == LXCS_ID_GB18030);
+  object.require(!maps_by_tables || (!directory.slot(kDecodeSlot).empty() && !directory.slot(kEncodeSlot).empty()));
   check_decode_table(directory.slot(kDecodeSlot), cs);
   check_encode_table(directory.slot(kEncodeSlot), cs);
   check_lists(directory, cs);

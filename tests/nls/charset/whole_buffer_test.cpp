@@ -1,0 +1,123 @@
+#include "tests/nls/charset/conversion_fixture.h"
+#include "tests/support/counting_allocator.h"
+
+namespace vornik::test {
+namespace {
+
+using WholeBuffer = ConversionTest;
+
+TEST_F(WholeBuffer, StopsAndReplacesAsEachRoadDoes) {
+  const struct {
+    std::string from, text, to;
+    size_t room;
+    Outcome expected;
+    u64 consumed, characters;
+  } kCases[] = {
+      {"UTF8", "a", "GBK", 0, {"", 6}, 0, 0},
+      {"UTF8", "a\xE4\xB8", "UTF8", 9, {"a", 34}, 1, 1},
+      {"UTF8", "a\xE4\xB8\x80", "UTF8", 3, {"a", 6}, 1, 1},
+      {"CP930", "\x0E\x45\x41", "CP930", 9, {"\x0E\x45\x41\x0F"}, 3, 1},
+      {"CP930", "\x0E\x45\x41\x0F", "CP930", 4, {"\x0E\x45\x41\x0F"}, 4, 1},
+      {"CP930", "\x0E\x45\x41\x45\x41", "CP930", 5, {"\x0E\x45\x41\x0F", 6}, 3, 1},
+      {"GB18030", "a\x81\x30\x81\x30", "GB18030", 4, {"a", 6}, 1, 1},
+      {"GB18030", "a\x81\x30", "UTF8", 9, {"a"}, 1, 1},
+      {"US7ASCII", "?", "ISO-8859-1", 9, {"?"}, 1, 1},
+      {"ISO-8859-1", "\xE9\xC4z", "US7ASCII", 2, {"e?", 6, kLossy}, 2, 2},
+      {"AL32UTF8", "\xF0\x90\x90\x81", "AL16UTF16", 4, {"\xD8\x01\xDC\x01"}, 4, 2},
+      {"AL16UTF16", "\xD8\x01\xDC\x01!", "AL32UTF8", 4, {"\xF0\x90\x90\x81"}, 4, 1},
+      {"UTF8", "\xED\xA0\x81\xED\xB0", "AL32UTF8", 9, {"", 34}, 0, 0},
+      {"AL32UTF8", "\xF0\x90\x90\x81", "ISO-8859-1", 9, {"?", 0, kLossy}, 4, 1},
+      {"ISO-8859-1", "\xE9", "SHIFT-JIS", 9, {"?", 0, kLossy}, 1, 1},
+      {"UTF8", "\xC3\xA9", "SHIFT-JIS", 9, {"\x81\x48", 0, kLossy}, 2, 1},
+      {"UTF8", "一A一", "CP930", 8, {"\x0E\x45\x41\x0F\xC1", 6}, 4, 2},
+      {"CP930", "\x0E\x45\x41\x0F", "UTF8", 3, {"一"}, 4, 1},
+      {"UTF8", "ab", "1000", 1, {"", 6}, 0, 0},
+      {"AL32UTF8", "\xE4\x41", "1000", 8, {"", 34}, 0, 0},
+      {"AL32UTF8", "a\xF0\x90\x80\x80", "1000", 4, {native(u"a"), 6}, 1, 1},
+      {"AL32UTF8", "\xF4\x90\x80\x80", "1000", 8, {native(u"\uFFFD")}, 4, 1},
+      {"UTF8", "\xE0\x80\x80", "1000", 8, {native(u"\uFFFD"), 0, kLossy}, 3, 1},
+      {"AL16UTF16", "\x01\x02\x03", "1000", 8, {native(u"\u0102"), 34}, 2, 1},
+      {"1000", native(u"\U00010000\xDC00"), "AL32UTF8", 9, {"\xF0\x90\x80\x80\xEF\xBF\xBD", 0, kLossy}, 6, 2},
+      {"US7ASCII", "ab", "799", 3, {"\0a"s, 6}, 0, 1},
+      {"799", "\0a\x07\xCF"s, "US7ASCII", 9, {"a?", 0, kLossy}, 0, 2},
+      {"799", "abcd", "UTF8", 9, {"abcd", 8}, 4, 2},
+  };
+  for (const auto& [from, text, to, size, expected, consumed, characters] : kCases) {
+    SCOPED_TRACE(from + " to " + to + ": " + testing::PrintToString(text));
+    EXPECT_EQ(convert(from, text, to, size), expected);
+    EXPECT_EQ(nls->consumed, consumed);
+    EXPECT_EQ(nls->chars_written, characters);
+  }
+}
+
+TEST_F(WholeBuffer, CopiesWithoutASetAndRefusesMisalignedUnits) {
+  u8* out = room("", 4);
+  EXPECT_EQ(outcome(out, lxgcnv(out, nullptr, 2, "abc", set("UTF8"), 3, nls)), (Outcome{"ab", LX_STATUS_COPIED}));
+  EXPECT_EQ(outcome(out, lxgcnv(out + 1, set("1000"), 2, "a", set("UTF8"), 1, nls)), (Outcome{"", 500}));
+  EXPECT_EQ(outcome(out, lxgu2t(out, set("799"), 4, nullptr, 0, 0, nls)), (Outcome{"", LX_STATUS_NO_CHARSET}));
+}
+
+TEST_F(WholeBuffer, CountsWhatItWouldWrite) {
+  const std::u16string units = u"a一éあ\U00020021b亜";
+  for (const std::string& name : kKindsOfSet) {
+    if (name == "1000" || name == "799") continue;
+    const std::string text = encode(units, name);
+    EXPECT_EQ(lxgu2t(nullptr, set(name), 0, reinterpret_cast<const u16*>(units.data()), units.size(), 0, nls),
+              text.size())
+        << name;
+    const size_t count = decode(name, text).size();
+    EXPECT_EQ(lxgt2u(nullptr, 0, bytes_of(text), set(name), text.size(), 0, nls), count) << name;
+    EXPECT_EQ(convert(name, text, "1000", 2 * count).status, LX_STATUS_OK) << name;
+  }
+}
+
+TEST_F(WholeBuffer, GuaranteedRoomLeavesUtf8Unmarked) {
+  nls->options = LX_AREA_ROOM_GUARANTEED;
+  EXPECT_FALSE(convert("1000", native(u"\xD800"), "AL32UTF8", 4).lossy);
+  EXPECT_TRUE(convert("1000", native(u"\xD800"), "AL32UTF8", 3).lossy);
+  EXPECT_FALSE(convert("UTF8", "\xE0\x80\x80", "1000", 6).lossy);
+}
+
+TEST_F(WholeBuffer, UnitsInPiecesSplitACharacterAndHoldAHighSurrogate) {
+  const u16 units[] = {0x4E00, 0xD800};
+  u8* out = room("", 8);
+  EXPECT_EQ(outcome(out, lxgu2t(out, set("AL32UTF8"), 8, units, 2, LXG_FLAG_PIECEWISE, nls)), Outcome{"一"});
+  EXPECT_EQ(outcome(out, lxgu2t(out, set("AL32UTF8"), 2, units, 1, LXG_FLAG_PIECEWISE, nls)), (Outcome{"\xE4\xB8", 6}));
+  EXPECT_EQ(nls->consumed, 1U);
+  EXPECT_EQ(std::string(nls->pending_output, nls->pending_output + nls->pending_output_count), "\x80");
+}
+
+TEST_F(WholeBuffer, AsciiRunsEndAtAnyOtherCharacterAndStoreNothingBeyond) {
+  for (size_t at = 0; at < 40; ++at) {
+    for (const char16_t other : {u'\x80', u'\u0100', u'\u8000', u'\uFF41'}) {
+      std::u16string units(40, u'a');
+      units[at] = other;
+      EXPECT_EQ(convert("AL16UTF16", icu_encode("UTF-16BE", units), "UTF8").text, icu_encode("UTF-8", units));
+      EXPECT_TRUE(decode("AL32UTF8", encode(units, "AL32UTF8")) == units);
+    }
+    std::fill_n(room("", kAmple), kAmple, '#');
+    EXPECT_EQ(convert("UTF8", std::string(at, 'a') + "\xE4", "GBK").text.size(), at);
+    EXPECT_EQ(std::count(room("", kAmple), room("", 0), '#'), kAmple - at);
+  }
+}
+
+TEST_F(WholeBuffer, PlainSetsAllocateNothing) {
+  convert("SHIFT-JIS", "a", "AL32UTF8");
+  const long before = allocation_count();
+  convert("SHIFT-JIS", "a\x88\x9F", "AL32UTF8");
+  EXPECT_EQ(allocation_count(), before);
+}
+
+TEST_F(WholeBuffer, Ratios) {
+  const struct {
+    std::string to, from;
+    u64 ratio;
+  } kCases[] = {{"UTF8", "UTF8", 1}, {"CP037", "UTF8", 1}, {"AL32UTF8", "AL16UTF16", 2}, {"AL32UTF8", "1000", 3},
+                {"UTF8", "1000", 2}, {"CP930", "UTF8", 3}, {"9998", "2002", 5},          {"GB18030", "9999", 4}};
+  for (const auto& [to, from, ratio] : kCases) EXPECT_EQ(lxgratio(set(to), set(from), nls), ratio) << to << from;
+  EXPECT_EQ(lxgratio(nullptr, set("UTF8"), nls), 0U);
+  EXPECT_EQ(nls->status, LX_STATUS_NO_CHARSET);
+}
+
+}  // namespace
+}  // namespace vornik::test
