@@ -4,6 +4,7 @@
 
 #include "lxl.h"
 #include "nls/collation/sort_check.h"
+#include "nls/collation/unicode/table_check.h"
 #include "nls/records/charset_object.h"
 #include "nls/records/locale_objects.h"
 #include "nls/records/mapping_object.h"
@@ -99,7 +100,8 @@ bool is_usable(const lxobjhdr& object, u16 boot_id) {
   if (!walk_object(object, check_texts)) return false;
   switch (object.kind) {
     case LX_OBJECT_CHARSET:
-      return walk_object(object, [](Region bytes) { check_charset(bytes, *Directory::of(bytes)); });
+      return walk_object(object, [](Region bytes) { check_charset(bytes, *Directory::of(bytes)); }) &&
+             unicode::has_sound_normalisation(as<lxcsobj>(object));
     case LX_OBJECT_SORT: return is_sound(as<lxlingobj>(object));
     case LX_OBJECT_AUXILIARY: return !is_mapping(boot_id) || is_sound(as<lxauxmap>(object), boot_id);
     default: return true;

@@ -63,7 +63,7 @@ class Alphabet {
   const lxcsobj* unicode_data_ = nullptr;  // until a character needs it
 };
 
-u32 Alphabet::take_unit(Text& text) const {
+inline u32 Alphabet::take_unit(Text& text) const {
   const u8* bytes = text.data();
   const u32 length = charset_.width == 1 ? 1 : (charset_.classes[bytes[0]] & LXCS_CLASS_TRAIL_COUNT) + 1;
   if (length > text.size() || length > 3) return kReplacementCharacter;
@@ -72,7 +72,7 @@ u32 Alphabet::take_unit(Text& text) const {
   return length == 2 ? utf8::decode_two(bytes) : utf8::decode_three(bytes);
 }
 
-Alphabet::Letter Alphabet::take_letter(Text& text) {
+[[gnu::always_inline]] inline Alphabet::Letter Alphabet::take_letter(Text& text) {
   const auto unit = static_cast<u16>(take_unit(text));
   if (unit < kAsciiEnd) return {unit};
   if (unit == kReplacementCharacter || utf16::is_surrogate(unit) || hangul::is_syllable(unit)) return {};
@@ -84,8 +84,9 @@ Alphabet::Letter Alphabet::take_letter(Text& text) {
                                                                                                               : letter;
 }
 
-Elements Alphabet::starter_elements(const Letter& letter, Text rest, lxucace* room) {
+[[gnu::always_inline]] inline Elements Alphabet::starter_elements(const Letter& letter, Text rest, lxucace* room) {
   const u32 value = trie_of(sort_)[letter.starter];
+  if (is_element(value)) return {&(room[0] = value), 1};
   if (tag_of(value) != SortTag::Contraction) return listed_elements(sort_, value, room);
 
   // The starter stands alone when another follows at once with which no contraction goes on.
@@ -196,6 +197,7 @@ u64 common_prefix(Text a, Text b) {
  * too far from anything but plain ASCII to be part of a contraction or of a malformed character.
  */
 u64 fresh_start(const Alphabet& alphabet, Text a, Text b) {
+  if (a.empty() || b.empty() || a[0] != b[0]) return 0;
   u64 start = 0;
   u32 plain = 0;  // characters from `start` backwards
   for (u64 at = common_prefix(a, b); at > 0 && plain < kLongestContraction;) {

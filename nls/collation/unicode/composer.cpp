@@ -15,7 +15,7 @@ inline u32 Composer::follow_byte(u32 state, u32 byte) const {
 }
 
 /** The base that all bytes of a character lead to; 0 when they lead nowhere. */
-inline u32 Composer::follow(u32 state, u32 character) const {
+[[gnu::always_inline]] inline u32 Composer::follow(u32 state, u32 character) const {
   const auto is_state = [&](u32 base) { return base != 0 && base < table_.threshold; };
   if (character > 0xFFFF) {
     if (!is_state(state = follow_byte(state, character >> 24))) return 0;
@@ -33,7 +33,16 @@ inline Composer::Step Composer::combine(u32 state, u32 character) const {
   return {u32{result.base} << 16 | table_.nodes()[(result.check != 0 ? result.check : index) + 1].base, result.check};
 }
 
-inline Composer::Segment Composer::take_segment(const u16* text, u32 at, u32 end) {
+/** True when two lookups show that nothing composes with a unit; false says nothing. */
+[[gnu::always_inline]] inline bool Composer::stands_alone(u16 unit, u16 next) const {
+  if (unit >= hangul::kSyllablesAndSurrogates || hangul::is_hangul(unit)) return false;
+  if (next < kFirstMark) return true;
+  const u32 state = follow(0, unit);
+  return state == 0 || (state < table_.threshold && follow_byte(state, next >> 8) == 0 && !utf16::is_high(next) &&
+                        classes_.is_known_starter(next));
+}
+
+[[gnu::always_inline]] inline Composer::Segment Composer::take_segment(const u16* text, u32 at, u32 end) {
   if (hangul::is_hangul(text[at])) {
     const u16 syllable = hangul::take_composed(text, at, end);
     return {syllable, at, 0};
@@ -73,6 +82,7 @@ Progress Composer::run(std::span<const u16> text, u16* out, bool complete) {
       at += copied;
       written += copied;
     }
+    while (at + 1 < end && stands_alone(text[at], text[at + 1])) out[written++] = text[at++];
     const Segment segment = take_segment(text.data(), at, end);
     if (segment.end == end && !complete) break;
     written += utf16::put(out + written, segment.head);

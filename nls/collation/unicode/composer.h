@@ -40,6 +40,7 @@ class Composer {
   [[nodiscard]] u32 follow_byte(u32 state, u32 byte) const;
   [[nodiscard]] u32 follow(u32 state, u32 character) const;
   [[nodiscard]] Step combine(u32 state, u32 character) const;
+  [[nodiscard]] bool stands_alone(u16 unit, u16 next) const;
   Segment take_segment(const u16* text, u32 at, u32 end);
 
   CombiningClasses classes_;

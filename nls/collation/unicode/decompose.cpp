@@ -64,7 +64,26 @@ class Decomposer {
     const u16 unit = text_[now_.consumed];
     if (unit < kFirstDecomposable) return take_plain_run();
     if (hangul::is_syllable(unit) && splits_syllables_) return take_syllable(unit);
-    return take_character(unit);
+    return take_unchanged_run() || take_character(unit);
+  }
+
+  /** Copies starters that do not decompose; false when there is none. */
+  bool take_unchanged_run() {
+    const u16* text = text_ + now_.consumed;
+    u16* out = out_ + now_.written;
+    const u32 most = std::min(length_ - now_.consumed, room_ - now_.written);
+    u32 count = 0;
+    u32 to_boundary = 0;  // counting the character that starts a sequence
+    for (; count < most; ++count) {
+      const u16 unit = text[count];
+      if (unit >= hangul::kSyllablesAndSurrogates || !classes_.is_known_starter(unit)) break;
+      if (!decompositions_.lacks(unit)) break;
+      if (decompositions_.page_of(unit) < 1) to_boundary = count + 1;
+      out[count] = unit;
+    }
+    if (to_boundary != 0) sequence_ = {now_.consumed + to_boundary - 1, now_.written + to_boundary - 1};
+    now_ = {now_.consumed + count, now_.written + count};
+    return count != 0;
   }
 
   bool take_plain_run() {

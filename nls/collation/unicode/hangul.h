@@ -20,6 +20,9 @@ constexpr bool is_syllable(u32 code) { return code - kFirstSyllable < kSyllables
 /** The pages of the syllables, whose last also holds archaic jamo. */
 constexpr bool in_syllable_pages(u32 code) { return code >= kFirstSyllable && code <= 0xD7FF; }
 
+/** From here on a unit may be a syllable or a surrogate; below, it is a character that only the tables speak of. */
+inline constexpr u32 kSyllablesAndSurrogates = kFirstSyllable;
+
 /** What a run of Hangul consists of. */
 constexpr bool is_hangul(u32 code) { return code >> 8 == kFirstLeading >> 8 || in_syllable_pages(code); }
 
@@ -47,7 +50,7 @@ constexpr u16 combine(u32 first, u32 second) {
 
 /** Takes the unit at `at` and those that combine with it, and returns what they make. */
 template <class Text>
-constexpr u16 take_composed(const Text& text, u32& at, u32 end) {
+[[gnu::always_inline]] constexpr u16 take_composed(const Text& text, u32& at, u32 end) {
   u16 composed = text[at++];
   for (; at < end; ++at) {
     const u16 longer = combine(composed, text[at]);

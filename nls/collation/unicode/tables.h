@@ -34,10 +34,17 @@ class CombiningClasses {
     const u32 guess = character - kFirstMark;
     if (guess < records_.size() && records_[guess].code == character)
       return static_cast<u8>(records_[guess].combining_class);
+    return is_known_starter(character) ? 0 : search(character);
+  }
+
+  /** True for a character that has class 0 without a search; false says nothing. */
+  [[nodiscard]] bool is_known_starter(u32 character) const {
+    if (character < kFirstMark) return true;
+#pragma GCC unroll 4
     for (const Gap& gap : gaps_) {
-      if (character - gap.first < gap.size) return 0;
+      if (character - gap.first < gap.size) return true;
     }
-    return search(character);
+    return false;
   }
 
   /** The index of the first starter in text[at, end), or `end`. */
@@ -88,6 +95,9 @@ class Decompositions {
 
   /** The page of nodes of a character's first unit. */
   [[nodiscard]] i32 page_of(u16 unit) const { return table_.pages[unit >> 8]; }
+
+  /** True for a unit, not a high surrogate, that has no decomposition of any kind. */
+  [[nodiscard]] bool lacks(u16 unit) const { return step(page_of(unit), unit) == NormalisationTable::kNoEntry; }
 
   /** Empty for a character that stays as it is. */
   [[nodiscard]] std::span<const u16> operator()(u32 character) const {

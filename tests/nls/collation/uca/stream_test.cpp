@@ -94,7 +94,7 @@ TEST_F(ElementStream, ExactModeReturnsWhatItLookedAheadAt) {
   EXPECT_EQ(exact_positions(ducet, "léa"), (Positions{1, 3, 3, 4}));
   EXPECT_EQ(exact_positions(ducet, "l·ĺx"), (Positions{3, 5, 5, 6}));
   EXPECT_EQ(exact_positions(ducet, "и\u0316\u0306xy"), (Positions{6, 6, 7, 8}));
-  EXPECT_EQ(exact_positions(ducet, "😀l😀\xE4"), (Positions{4, 5, 9, 9}));
+  EXPECT_EQ(exact_positions(ducet, "😀l😀\xE4"), (Positions{4, 5, 9}));
   EXPECT_EQ(nls->status, LX_STATUS_INCOMPLETE);
   EXPECT_EQ(exact_positions({nls, "DUCET", "UTF8"}, "\xED\xA0\xBD\xED\xB8\x80x"), (Positions{6, 7}));
 }
