@@ -41,6 +41,15 @@ class Alphabet {
     return is_element(value) && primary_of(value) != 0 && !is_variable(value);
   }
 
+  /** As ascii_value, but a contraction that the next byte rules out gives the element of its starter. */
+  [[nodiscard]] u32 ascii_value(const u8* at, const u8* end) const {
+    const u32 value = ascii_value(*at);
+    if (tag_of(value) != SortTag::Contraction || at + 1 == end) [[likely]] return value;
+    const u16 next = charset_.to_unicode[at[1]];
+    const Elements elements = next < kAsciiEnd ? lone_elements(value, next) : Elements{};
+    return elements.size() == 1 && is_element(elements[0]) ? elements[0] : value;
+  }
+
   /** Takes the next character from `text` and writes its elements. Returns their number; 0 when it takes a context. */
   u32 take_elements(Text& text, lxucace* out);
 
@@ -50,6 +59,14 @@ class Alphabet {
     u16 starter = 0;  // 0: the character is something else
     std::span<const u16> accents;
   };
+
+  /** The elements of a starter of contractions when none of them goes on with `next`. */
+  [[nodiscard]] Elements lone_elements(u32 value, u16 next) const {
+    const UcaContraction* entry = find_entry(contractions_at(sort_, value), [&](const UcaContraction& candidate) {
+      return candidate.length == 1 || candidate.units[1] == next;
+    });
+    return entry != nullptr && entry->length == 1 ? Elements{entry->elements, entry->count} : Elements{};
+  }
 
   u32 take_unit(Text& text) const;
   Letter take_letter(Text& text);
@@ -92,11 +109,7 @@ inline u32 Alphabet::take_unit(Text& text) const {
   // The starter stands alone when another follows at once with which no contraction goes on.
   const bool last = rest.empty();
   const u16 next = last ? 0 : take_letter(rest).starter;
-  if (!letter.accents.empty() || (next == 0 && !last)) return {};
-  const UcaContraction* entry = find_entry(contractions_at(sort_, value), [&](const UcaContraction& candidate) {
-    return candidate.length == 1 || candidate.units[1] == next;
-  });
-  return entry != nullptr && entry->length == 1 ? Elements{entry->elements, entry->count} : Elements{};
+  return letter.accents.empty() && (next != 0 || last) ? lone_elements(value, next) : Elements{};
 }
 
 [[gnu::noinline]] u32 Alphabet::take_elements(Text& text, lxucace* out) {
@@ -135,7 +148,7 @@ class WeightReader {
         element = *waiting_++;
       } else if (at_ == end_) {
         return kEnd;
-      } else if (element = alphabet_.ascii_value(*at_); is_element(element)) [[likely]] {
+      } else if (element = alphabet_.ascii_value(at_, end_); is_element(element)) [[likely]] {
         ++at_;
       } else {
         Text rest{at_, end_};

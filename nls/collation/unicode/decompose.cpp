@@ -64,24 +64,25 @@ class Decomposer {
     const u16 unit = text_[now_.consumed];
     if (unit < kFirstDecomposable) return take_plain_run();
     if (hangul::is_syllable(unit) && splits_syllables_) return take_syllable(unit);
-    return take_unchanged_run() || take_character(unit);
+    return (is_unchanged(unit) && take_unchanged_run()) || take_character(unit);
   }
 
-  /** Copies starters that do not decompose; false when there is none. */
+  [[nodiscard]] bool is_unchanged(u16 unit) const {
+    return unit < hangul::kSyllablesAndSurrogates && decompositions_.lacks(unit) && classes_.is_known_starter(unit);
+  }
+
+  /** Copies starters that do not decompose; false when there is no room for one. */
   bool take_unchanged_run() {
     const u16* text = text_ + now_.consumed;
     u16* out = out_ + now_.written;
     const u32 most = std::min(length_ - now_.consumed, room_ - now_.written);
     u32 count = 0;
-    u32 to_boundary = 0;  // counting the character that starts a sequence
-    for (; count < most; ++count) {
-      const u16 unit = text[count];
-      if (unit >= hangul::kSyllablesAndSurrogates || !classes_.is_known_starter(unit)) break;
-      if (!decompositions_.lacks(unit)) break;
-      if (decompositions_.page_of(unit) < 1) to_boundary = count + 1;
-      out[count] = unit;
+    for (; count < most && is_unchanged(text[count]); ++count) out[count] = text[count];
+    for (u32 at = count; at-- > 0;) {
+      if (decompositions_.page_of(text[at]) >= 1) continue;
+      sequence_ = {now_.consumed + at, now_.written + at};
+      break;
     }
-    if (to_boundary != 0) sequence_ = {now_.consumed + to_boundary - 1, now_.written + to_boundary - 1};
     now_ = {now_.consumed + count, now_.written + count};
     return count != 0;
   }

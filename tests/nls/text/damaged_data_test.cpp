@@ -3,26 +3,13 @@
 
 #include "nls/records/mapping_object.h"
 #include "tests/nls/text/texts.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/support/damaged_data.h"
 
 namespace vornik::test {
 namespace {
 
 constexpr const char* kBaseLettersFile = "lx40010.nlb";
 constexpr const char* kCaseFoldingFile = "lx40011.nlb";
-constexpr const char* kAl16Utf16File = "lx207d0.nlb";
-
-/** Gives the library a data directory of its own, whose files a test may damage. */
-class DamagedData : public testing::Test {
- protected:
-  DamagedData() {
-    std::filesystem::copy(VORNIK_BUILD_DIR "/nls/data", folder_.path());
-    setenv("VOR_NLS10", folder_.path().c_str(), 1);
-  }
-  ~DamagedData() override { unsetenv("VOR_NLS10"); }
-
-  TemporaryFolder folder_;
-};
 
 /** Every unit of the Basic Multilingual Plane, each high surrogate with the last low one. */
 std::string every_unit() {
