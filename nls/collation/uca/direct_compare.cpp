@@ -44,7 +44,8 @@ class Alphabet {
   /** As ascii_value, but a contraction that the next byte rules out gives the element of its starter. */
   [[nodiscard]] u32 ascii_value(const u8* at, const u8* end) const {
     const u32 value = ascii_value(*at);
-    if (tag_of(value) != SortTag::Contraction || at + 1 == end) [[likely]] return value;
+    if (tag_of(value) != SortTag::Contraction || at + 1 == end) [[likely]]
+      return value;
     const u16 next = charset_.to_unicode[at[1]];
     const Elements elements = next < kAsciiEnd ? lone_elements(value, next) : Elements{};
     return elements.size() == 1 && is_element(elements[0]) ? elements[0] : value;

@@ -87,8 +87,8 @@ template <u32 Region>
 /** Gives the first `count` regions room for equally many weights, and the last of them the rest. */
 bool lay_out(lxucakey& key, u8* buffer, u64 size, u32 count) {
   u64 separator_bytes = 0;
-  u64 element_bytes = 0;
-  for (const RegionFormat& format : std::span{kFormats, count}) {
+  u64 element_bytes = kFormats[LXUCA_PRIMARIES].weight_bytes;
+  for (const RegionFormat& format : std::span{kFormats, count}.subspan(LXUCA_SECONDARIES)) {
     separator_bytes += format.separator_bytes;
     element_bytes += format.weight_bytes;
   }
