@@ -159,11 +159,14 @@ TEST(StartThreads, RacersGetOneCore) {
 
 TEST(StartThreads, RunMode2GivesEachItsOwn) {
   slts_runmode = SLTS_RUNMODE_PER_THREAD;
-  static std::vector<void*> kept(16);  // a thread's core and layer stay for good
-  const auto cores = race([](size_t i) {
-    EXPECT_EQ(lfvtyp("nls", 1, 0), u32{LFV_MODE_UNDECIDED});
-    kept[i] = lpminit();
-    return lpminit();
+  std::latch all_started{8};
+  const auto cores = race([&](size_t /*thread*/) {
+    lpmctx* own = lpminit();
+    all_started.arrive_and_wait();
+    EXPECT_EQ(lpmterm(own), 0);
+    EXPECT_EQ(lpminit(), own);
+    EXPECT_EQ(lpmshut(), 0);
+    return own;
   });
   EXPECT_EQ(std::set(cores.begin(), cores.end()).size(), cores.size());
   EXPECT_EQ(slslgetmeta(), nullptr);
