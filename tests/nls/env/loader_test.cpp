@@ -2,6 +2,7 @@
 #include <random>
 
 #include "lxg.h"
+#include "lxs.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
 #include "tests/nls/env/installation.h"
@@ -150,8 +151,8 @@ TEST(Loader, RefusesADamagedCharacterSet) {
 void exercise(const std::string& specification, lxglo* area) {
   lxhnd handle;
   if (lxhLaToId(specification.c_str(), 0, &handle, LX_BUILD_TERMINATED, area) == nullptr) return;
-  std::vector<u8> out(1024);
-  for (u32 item = 0; item < LX_ITEM_TEXT_LIMIT; ++item) lxhlinfo(&handle, item, out.data(), 100, area);
+  std::vector<u8> out(100);
+  for (u32 item = 0; item < LX_ITEM_TEXT_LIMIT; ++item) lxhlinfo(&handle, item, out.data(), out.size(), area);
 
   std::mt19937 random(1);
   std::vector<u16> units(128);
@@ -159,8 +160,13 @@ void exercise(const std::string& specification, lxglo* area) {
   std::vector<u8> text(256);
   std::ranges::generate(text, random);
   const lxcsobj* charset = nls::charset_of(&handle, area);
-  lxgu2t(out.data(), charset, 512, units.data(), 128, 0, area);
+  lxgu2t(out.data(), charset, out.size(), units.data(), 128, 0, area);
   lxgt2u(units.data(), 128, text.data(), charset, 256, 0, area);
+  const lxcsobj* other = lxhci2h(LXCS_ID_UTF8, area);
+  lxgcnv(out.data(), other, out.size(), text.data(), charset, text.size(), area);
+  lxgcnv(out.data(), charset, out.size(), text.data(), other, text.size(), area);
+  for (const u32 kind : {LXS_UPPER, LXS_CASE_FOLD, LXS_BASE_LETTER})
+    lxsCnvCase(out.data(), out.size(), text.data(), text.size(), kind | LXS_EXACT_LENGTH, &handle, area);
   lxmcur cursor;
   lxmcpen(text.data(), text.size(), &cursor, &handle, area);
   do {
@@ -172,10 +178,15 @@ TEST(Loader, NoFlippedBitOrCutCrashesLoadingOrUse) {
   const DataDirectory directory;
   PrivateTable table;
   std::mt19937 random(7);
-  const std::tuple<lxobjtype, std::string, std::string> objects[] = {
-      {LX_OBJECT_LANGUAGE, "THAI", ""},     {LX_OBJECT_TERRITORY, "JAPAN", "_"},  {LX_OBJECT_CHARSET, "CP037", "."},
-      {LX_OBJECT_CHARSET, "CP930", "."},    {LX_OBJECT_CHARSET, "EUC-TW", "."},   {LX_OBJECT_CHARSET, "GB18030", "."},
-      {LX_OBJECT_CHARSET, "AL32UTF8", "."}, {LX_OBJECT_CHARSET, "AL16UTF16", "."}};
+  const std::tuple<lxobjtype, std::string, std::string> objects[] = {{LX_OBJECT_LANGUAGE, "THAI", ""},
+                                                                     {LX_OBJECT_TERRITORY, "JAPAN", "_"},
+                                                                     {LX_OBJECT_CHARSET, "CP037", "."},
+                                                                     {LX_OBJECT_CHARSET, "CP930", "."},
+                                                                     {LX_OBJECT_CHARSET, "EUC-TW", "."},
+                                                                     {LX_OBJECT_CHARSET, "GB18030", "."},
+                                                                     {LX_OBJECT_CHARSET, "AL32UTF8", "."},
+                                                                     {LX_OBJECT_CHARSET, "AL16UTF16", "."},
+                                                                     {LX_OBJECT_AUXILIARY, "CASE_FOLDING", "GREEK_"}};
   for (const auto& [type, name, mark] : objects) {
     const u16 index = table.index_of(type, name);
     const std::string original = read_file(kShippedData / table.file_of(index));
