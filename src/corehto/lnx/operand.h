@@ -68,6 +68,12 @@ constexpr std::span<const u8> argument_bytes(const u8* n, u64 nlen) {
   return {n, nlen};
 }
 
+/** A NUMBER without the zero bytes that may follow it. */
+constexpr std::span<const u8> without_padding(std::span<const u8> bytes) {
+  while (bytes.size() > 1 && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
+  return bytes;
+}
+
 /** A view of a NUMBER argument. It has 1 to 21 bytes: an argument of any other length is seen as zero. */
 class Operand {
  public:

@@ -7,11 +7,6 @@
 namespace vornik::number {
 namespace {
 
-std::span<const u8> without_padding(std::span<const u8> bytes) {
-  while (bytes.size() > 1 && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
-  return bytes;
-}
-
 bool has_canonical_digits(Operand number) {
   const u32 count = number.digit_count();
   const bool terminated = 1 + count < number.size();

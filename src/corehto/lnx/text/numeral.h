@@ -11,12 +11,22 @@
 
 namespace vornik::number {
 
+/** The value of a valid NUMBER that is neither infinite nor padded; zero for every other. */
+[[gnu::always_inline]] inline Decimal ordinary_value(const u8* n, u64 nlen) {
+  // Unpacking tests every digit, which leaves the last one and the terminator.
+  const Operand operand{n, nlen};
+  const Decimal value = operand.value();
+  const u32 count = operand.digit_count();
+  const bool is_terminated = value.negative && count < kMaxDigits;
+  const bool is_ordinary =
+      !value.is_zero_or_infinite() && operand.digit(count - 1) != 0 && operand.size() == 1 + count + u32{is_terminated};
+  return is_ordinary ? value : kZero;
+}
+
 /** The value of a valid NUMBER, which may have zero bytes after it. */
 inline std::optional<Decimal> valid_value(const u8* n, u64 nlen) {
   if (lnxqchk(n, nlen, LNX_CHECK_ALLOW_PADDING) == 0) return std::nullopt;
-  std::span<const u8> bytes = argument_bytes(n, nlen);
-  while (bytes.size() > 1 && bytes.back() == 0) bytes = bytes.first(bytes.size() - 1);
-  return Operand{bytes}.value();
+  return Operand{without_padding(argument_bytes(n, nlen))}.value();
 }
 
 /** The size of a value in decimal. Zero has the shape of 1, and an infinity that of 10^126. */
@@ -48,13 +58,9 @@ class Numeral : public Shape {
  public:
   Numeral(const Decimal& value, const Alphabet& alphabet)
       : Shape(value), first_(value.leading_decimal_zeros()), zero_(alphabet.zero()) {
-    u8* next = characters_.data();
-    for (const u64 word : {value.digits.high, value.digits.middle, value.digits.low}) {
-      for (const u64 half : {word >> 32, word & UINT32_MAX}) {
-        store_big_endian<u64>(next, split_pairs(half) + in_every_byte(zero_));
-        next += sizeof(u64);
-      }
-    }
+    spell(value.digits.high, &characters_[0]);
+    spell(value.digits.middle, &characters_[2 * Digits::kPerWord]);
+    spell(value.digits.low, &characters_[4 * Digits::kPerWord]);
   }
 
   /** The digit at an index that counts from the first significant one. Zeros lie on both sides. */
@@ -65,7 +71,7 @@ class Numeral : public Shape {
     const i64 begin = std::clamp<i64>(0, from, to);
     const i64 end = std::clamp<i64>(digits, begin, to);
     out = std::fill_n(out, begin - from, zero_);
-    if (end > begin) out = std::copy_n(&characters_[first_ + begin], end - begin, out);
+    if (end > begin) out = copy_short(&characters_[first_ + begin], end - begin, out);
     return std::fill_n(out, to - end, zero_);
   }
 
@@ -81,12 +87,28 @@ class Numeral : public Shape {
   }
 
  private:
-  /** Four base-100 digits, a byte each, as eight decimal ones. */
-  static constexpr u64 split_pairs(u64 four) {
-    const u64 halves = (four | four << 16) & 0x0000FFFF0000FFFF;
-    const u64 pairs = (halves | halves << 8) & 0x00FF00FF00FF00FF;
-    const u64 tens = (pairs * 103 >> 10) & 0x000F000F000F000F;  // x * 103 / 1024 is x / 10 up to 178
-    return tens << 8 | (pairs - 10 * tens);
+  /** Copies 1 to 48 bytes with moves that overlap, which is quicker than a call. */
+  static u8* copy_short(const u8* from, size_t count, u8* to) {
+    const auto move = [&](size_t size, auto... at) { (std::memcpy(to + at, from + at, size), ...); };
+    if (count >= 16) {
+      move(16, 0, (count - 16) / 2, count - 16);
+    } else if (count >= 8) {
+      move(8, 0, count - 8);
+    } else if (count >= 4) {
+      move(4, 0, count - 4);
+    } else {
+      move(1, 0, count / 2, count - 1);
+    }
+    return to + count;
+  }
+
+  /** Writes a word of eight base-100 digits as sixteen characters. */
+  void spell(u64 word, u8* out) const {
+    using Bytes = u8 __attribute__((vector_size(8)));
+    using Lanes = u16 __attribute__((vector_size(16)));
+    const Lanes pairs = __builtin_convertvector(std::bit_cast<Bytes>(swap_bytes(word)), Lanes);
+    const Lanes tens = pairs / 10;
+    store<Lanes>(out, (tens | (pairs - 10 * tens) << 8) + static_cast<u16>(zero_ << 8 | zero_));
   }
 
   std::array<u8, 2 * Digits::kPositions> characters_;

@@ -20,6 +20,12 @@ class Significand {
     ++count_;
   }
 
+  /** Eight digits, a byte each, in the order of memory. */
+  void append_eight(u64 digits) {
+    store<u64>(&digits_[1 + std::min(count_, kKept)], digits);
+    count_ += sizeof digits;
+  }
+
   /** 40 when the digits fill their first base-100 digit, else 39. */
   i64 capacity() const { return 2 * kMaxDigits - (starts_a_pair() ? 0 : 1); }
 
@@ -42,12 +48,14 @@ class Significand {
 
   /** The value of digits that have been rounded. */
   Decimal value(bool negative) const {
+    const i64 pair_exponent = exponent >> 1;
+    if (is_zero() || pair_exponent < kMinExponent) return kZero;
+    if (pair_exponent > kMaxExponent) return Decimal::infinity(negative);
     const u8* first = &digits_[starts_a_pair() ? 1 : 0];
     const auto word = [first](int index) {
       return join_pairs(first + 16 * index) << 32 | join_pairs(first + 16 * index + 8);
     };
-    const i64 pair_exponent = std::clamp<i64>(exponent >> 1, kMinExponent - 1, kMaxExponent + 1);
-    return rounded_to_fit({word(0), word(1), word(2)}, static_cast<i32>(pair_exponent), negative);
+    return {{word(0), word(1), join_pairs(first + 32) << 32}, static_cast<i32>(pair_exponent), negative};
   }
 
  private:
@@ -63,8 +71,8 @@ class Significand {
     return (halves | halves >> 16) & UINT32_MAX;
   }
 
-  std::array<u8, 1 + 2 * Digits::kPositions> digits_{};  // after a zero that pads a lone first digit
-  i64 count_ = 0;                                        // also of those that were not kept
+  std::array<u8, 1 + kKept + sizeof(u64)> digits_{};  // after a zero that pads a lone first digit
+  i64 count_ = 0;                                     // also of those that were not kept
 };
 
 /** What a text begins with. */
@@ -130,18 +138,28 @@ class NumeralScanner {
     return count;
   }
 
+  /** Takes a run of digits, eight at a time while it lasts, and tells how many. */
+  i64 digits_into(Significand& significand) {
+    i64 count = 0;
+    for (; sizeof(Unit) == 1 && end_ - at_ >= 8; at_ += 8, count += 8) {
+      const u64 eight = load<u64>(at_) ^ in_every_byte(alphabet_.zero());
+      if (((eight | (eight + in_every_byte(0x80 - 10))) & in_every_byte(0x80)) != 0) break;
+      significand.append_eight(eight);
+    }
+    return count + digits([&](u32 digit) { significand.append(digit); });
+  }
+
   /** Whether it is a minus. */
   bool sign() { return !take(alphabet_.plus) && take(alphabet_.minus); }
 
   /** Whether there was a digit. */
   bool mantissa(Significand& significand) {
-    const auto append = [&](u32 digit) { significand.append(digit); };
     const i64 leading_zeros = skip(alphabet_.zero());
-    const i64 integer_digits = digits(append);
+    const i64 integer_digits = digits_into(significand);
     i64 fraction_zeros = 0;
     if (take(point_)) {
       if (integer_digits == 0) fraction_zeros = skip(alphabet_.zero());
-      digits(append);
+      digits_into(significand);
     }
     significand.exponent = integer_digits - fraction_zeros - 1;
     return leading_zeros + fraction_zeros != 0 || !significand.is_zero();
@@ -185,7 +203,7 @@ struct ColumnType {
 };
 
 /** Returns the bytes consumed. */
-u64 read_plain(std::span<const u8> text, ColumnType type, const lxhnd* handle, Result result) {
+[[gnu::flatten]] u64 read_plain(std::span<const u8> text, ColumnType type, const lxhnd* handle, Result result) {
   constexpr i64 kLargestExponent = 999;
   ScannedNumeral numeral;
   if (is_two_byte(handle)) {

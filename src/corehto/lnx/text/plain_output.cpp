@@ -58,6 +58,28 @@ Layout layout_of(const Decimal& value, i64 room, bool scientific) {
   return layout.notation == Notation::None || layout.length > room ? Layout{.length = room} : layout;
 }
 
+/** Fills [out, end) with so many integer digits and, if room is left, the point and fraction digits. */
+void write_digits(const Numeral& numeral, i32 integer_digits, u8 point, u8* out, const u8* end) {
+  out = numeral.write(out, 0, std::max(integer_digits, 0));
+  if (out == end) return;
+  *out++ = point;
+  numeral.write(out, integer_digits, integer_digits + (end - out));
+}
+
+/** Writes a finite value without rounding. Returns the characters written, 0 when they do not fit. */
+u32 write_in_full(const Decimal& value, i32 room, bool pad, const Alphabet& alphabet, u8 point, u8* out) {
+  const Numeral numeral{value, alphabet};
+  const i32 unsigned_length = numeral.positional_length();
+  const i32 length = sign_length(value) + unsigned_length;
+  if (length > room) return 0;
+  u8* const end = out + (pad ? room : length);
+  u8* const digits = end - unsigned_length;
+  std::fill(out, digits, alphabet.blank);
+  if (value.negative) digits[-1] = alphabet.minus;
+  write_digits(numeral, numeral.integer_digits(), point, digits, end);
+  return end - out;
+}
+
 void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* out) {
   u8* const end = out + layout.length;
   if (layout.notation == Notation::None) {
@@ -71,18 +93,13 @@ void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* 
   }
   const Numeral numeral{layout.value, alphabet};
   const bool scientific = layout.notation == Notation::Scientific;
-  const i32 integer_digits = scientific ? 1 : numeral.integer_digits();
   u8* const digits_end = scientific ? end - numeral.exponent_length() : end;
-  out = numeral.write(out, 0, std::max(integer_digits, 0));
-  if (out != digits_end) {
-    *out++ = point;
-    numeral.write(out, integer_digits, integer_digits + (digits_end - out));
-  }
+  write_digits(numeral, scientific ? 1 : numeral.integer_digits(), point, out, digits_end);
   if (scientific) numeral.write_exponent(digits_end, alphabet);
 }
 
 /** Returns the bytes of the text. */
-u32 write_plain(const Decimal& value, i64 size, bool pad, const lxhnd* handle, u8* out) {
+u32 write_fitted(const Decimal& value, i64 size, bool pad, const lxhnd* handle, u8* out) {
   const bool two_byte = is_two_byte(handle);
   const u32 point = decimal_character(handle);
   if (two_byte && point > INT8_MAX) return 0;  // such text is made of ASCII only
@@ -100,16 +117,29 @@ u32 write_plain(const Decimal& value, i64 size, bool pad, const lxhnd* handle, u
   return std::abs(size);
 }
 
-u32 write_plain(const u8* n, u64 nlen, u8* out, i64 size, const lxhnd* handle, bool pad, const lxglo* area) {
+[[gnu::noinline]] u32 write_any(const u8* n, u64 nlen, u8* out, i64 size, const lxhnd* handle, bool pad,
+                                const lxglo* area) {
   if (size == 0) return 0;
   const std::optional<Decimal> value = valid_value(n, nlen);
   if (!value) {
     *out = 0;
     return 0;
   }
-  if (handle == nullptr || area != nullptr) return write_plain(*value, size, pad, handle, out);
+  if (handle == nullptr || area != nullptr) return write_fitted(*value, size, pad, handle, out);
   std::fill_n(out, std::abs(size), Alphabet::of(nullptr).hash);
   return std::abs(size);
+}
+
+/** In front of the general writer, the common case: an ordinary value whose digits all fit, a byte each. */
+[[gnu::flatten]] u32 write_plain(const u8* n, u64 nlen, u8* out, i32 size, const lxhnd* handle, bool pad,
+                                 const lxglo* area) {
+  if (n != nullptr && (handle == nullptr || (area != nullptr && !is_two_byte(handle)))) {
+    const Decimal value = ordinary_value(n, nlen);
+    const u32 length =
+        value.is_zero() ? 0 : write_in_full(value, size, pad, Alphabet::of(handle), decimal_character(handle), out);
+    if (length != 0) return length;
+  }
+  return write_any(n, nlen, out, size, handle, pad, area);
 }
 
 /** The writer never writes to an area, so the handle's shared one will do. */
