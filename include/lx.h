@@ -155,7 +155,8 @@ typedef struct lxglo {
   u16 cached_ids[2];     /**< lxhci2h's cache: two character-set ids, */
   u16 cached_indexes[2]; /**< their object indexes, */
   u8 cache_toggle;       /**< and the entry to replace next */
-  u8 reserved2[3];
+  u8 absent_era_objects; /**< bit n: calendar n was found to have none, and is not searched for again */
+  u8 reserved2[2];
   u8 source_state; /**< 1 = shifted out; the ISO-2022-JP state; a composite source's current component */
   u8 dest_state;   /**< 1 = shifted out; a composite destination's current component */
   u8 pending_source_count;

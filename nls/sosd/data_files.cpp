@@ -20,7 +20,6 @@ namespace {
 constexpr size_t kDirectorySize = 512;
 using Directory = std::array<char, kDirectorySize>;
 
-constexpr const char* kHomeVariable = "VORNIK_HOME";
 constexpr u32 kPermissions = 0644;
 
 bool is_served() { return lfvIsVfsMode(kComponent, 1, LFV_PREFER_DEFAULT) != 0; }
@@ -133,6 +132,11 @@ bool read_exactly(slxcfhnd* file, void* buffer, u64 size) {
     size -= static_cast<u64>(count);
   }
   return true;
+}
+
+bool seek_to(slxcfhnd* file, u32 offset) {
+  return (file->is_served != 0 ? slxcfstlfv(file, offset, LFV_SEEK_SET) : lseek(file->descriptor, offset, SEEK_SET)) >=
+         0;
 }
 
 i32 read_variable(std::string_view name, std::span<char> buffer) {

@@ -13,6 +13,8 @@ inline constexpr const char* kComponent = "nls";
 inline constexpr const char* kFullPackage = "xalei";
 inline constexpr const char* kReducedPackage = "xaliicus";
 
+inline constexpr const char* kHomeVariable = "VORNIK_HOME";
+
 enum class DataDirectory : u8 { Profile, Current, OlderRelease };
 
 /** Opens the data file of that name for reading; null when the directory is not configured or lacks it. */
@@ -20,6 +22,9 @@ slxcfhnd* open_data_file(DataDirectory directory, const char* name);
 
 /** False when fewer than `size` bytes could be read. */
 bool read_exactly(slxcfhnd* file, void* buffer, u64 size);
+
+/** Moves to an offset from the start; false when that fails. */
+bool seek_to(slxcfhnd* file, u32 offset);
 
 /** Copies a variable's value, unterminated. Returns its length; negative when it is unset or does not fit. */
 i32 read_variable(std::string_view name, std::span<char> buffer);

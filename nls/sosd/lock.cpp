@@ -22,34 +22,46 @@ constinit pthread_mutex_t start_up_mutex = PTHREAD_MUTEX_INITIALIZER;
 
 sltsctx* lock_context() { return std::atomic_ref(slx_sltscontext).load(std::memory_order_acquire); }
 
-bool create_lock(sltsctx* context) {
-  if (sltsmxi(context, &slx_global_lock) != 0) return false;
-  if (sltstidinit(context, &slx_current_tid) != 0) {
-    sltsmxd(context, &slx_global_lock);
-    return false;
-  }
-  sltstan(context, &slx_current_tid);
-  slx_lock_count = 0;
-  return true;
-}
+constexpr RecursiveLock kGlobalLock{slx_global_lock, slx_current_tid, slx_lock_count};
 
 }  // namespace
 
-NlsLock::NlsLock() {
-  sltsctx* context = lock_context();
-  if (context == nullptr || runs_per_thread()) return;
-  if (sltstcu(&slx_current_tid) == 0) {
-    sltsmna(context, &slx_global_lock);
-    sltstgi(context, &slx_current_tid);
+bool RecursiveLock::create(sltsctx* context) const {
+  if (sltsmxi(context, &mutex) != 0) return false;
+  if (sltstidinit(context, &owner) != 0) {
+    sltsmxd(context, &mutex);
+    return false;
   }
-  ++slx_lock_count;
-  held_ = true;
+  sltstan(context, &owner);
+  depth = 0;
+  return true;
+}
+
+void RecursiveLock::destroy(sltsctx* context) const {
+  sltsmxd(context, &mutex);
+  sltstiddestroy(context, &owner);
+}
+
+void RecursiveLock::take(sltsctx* context) const {
+  if (sltstcu(&owner) == 0) {
+    sltsmna(context, &mutex);
+    sltstgi(context, &owner);
+  }
+  ++depth;
+}
+
+void RecursiveLock::release(sltsctx* context) const {
+  if (--depth != 0) return;
+  sltstan(context, &owner);
+  sltsmnr(context, &mutex);
+}
+
+NlsLock::NlsLock() : held_(lock_context() != nullptr && !runs_per_thread()) {
+  if (held_) kGlobalLock.take(lock_context());
 }
 
 NlsLock::~NlsLock() {
-  if (!held_ || --slx_lock_count != 0) return;
-  sltstan(lock_context(), &slx_current_tid);
-  sltsmnr(lock_context(), &slx_global_lock);
+  if (held_) kGlobalLock.release(lock_context());
 }
 
 }  // namespace vornik::nls
@@ -60,7 +72,7 @@ using namespace vornik::nls;
 extern "C" i32 slxmxinit(void) {
   if (runs_per_thread()) return 0;
   sltsctx* context = sltsini();
-  const bool created = context != nullptr && create_lock(context);
+  const bool created = context != nullptr && kGlobalLock.create(context);
   // Other threads take the context as the sign that the lock is ready.
   std::atomic_ref(slx_sltscontext).store(created ? context : nullptr, std::memory_order_release);
   return created || context == nullptr ? 0 : sltster(context);

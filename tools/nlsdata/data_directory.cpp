@@ -57,6 +57,13 @@ lxboot boot_header(const DataObjects& sorted) {
   return boot;
 }
 
+void remove_data_files(const fs::path& directory) {
+  for (const fs::directory_entry& file : fs::directory_iterator(directory))
+    if (file.path().extension() == nls::kDataFileExtension) fs::remove(file.path());
+}
+
+}  // namespace
+
 void write_file(const fs::path& directory, const nls::FileName& name, const Bytes& bytes) {
   const fs::path path = directory / (std::string(name.data()) + nls::kDataFileExtension);
   std::ofstream file(path, std::ios::binary);
@@ -64,13 +71,6 @@ void write_file(const fs::path& directory, const nls::FileName& name, const Byte
   file.close();
   require(file.good(), "cannot write " + path.string());
 }
-
-void remove_data_files(const fs::path& directory) {
-  for (const fs::directory_entry& file : fs::directory_iterator(directory))
-    if (file.path().extension() == nls::kDataFileExtension) fs::remove(file.path());
-}
-
-}  // namespace
 
 void write_data_directory(const fs::path& directory, DataObjects objects) {
   std::ranges::stable_sort(objects, {}, key_of);

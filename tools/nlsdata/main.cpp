@@ -1,4 +1,4 @@
-// Writes the NLS data files: nlsdata DIRECTORY
+// Writes the NLS data files into a directory, and the era file beside it: nlsdata DIRECTORY
 
 #include <algorithm>
 #include <exception>
@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/nlsdata/data_directory.h"
+#include "tools/nlsdata/era_file.h"
 #include "tools/nlsdata/families.h"
 
 namespace vornik::nlsdata {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    vornik::nlsdata::write_era_file((std::filesystem::path(argv[1]) / "..").lexically_normal());
     vornik::nlsdata::write_data_directory(argv[1], vornik::nlsdata::shipped_objects());
   } catch (const std::exception& error) {
     std::cerr << "nlsdata: " << error.what() << '\n';
