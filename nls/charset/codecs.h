@@ -87,7 +87,7 @@ u32 decode_utf16(const u8* s, u32 length) {
 [[gnu::always_inline]] inline u32 decode_multibyte(Codec codec, const lxcsobj& cs, const u8* s, u32 length) {
   switch (codec) {
     case Codec::Table: return decode_table(cs, s, length);
-    case Codec::SupplementaryTable: return decode_by_trie(cs, s, length);
+    case Codec::SupplementaryTable: return decode_by_table(cs, s, length);
     case Codec::Utf8: return decode_utf8(s, length);
     case Codec::Al32Utf8: return decode_al32utf8(s, length);
     case Codec::Utfe: return decode_utfe(s, length);

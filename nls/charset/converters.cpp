@@ -16,7 +16,6 @@ template <Codec kCodec>
 u32 to_unicode(const lxcsobj* cs, const u8* s, u32 nbytes) {
   const u16 length = static_cast<u16>(nbytes);
   if (needs_tables(kCodec) && (!has_tables(*cs) || length < 2)) return kReplacementCharacter;
-  if (kCodec == Codec::SupplementaryTable && !decodes_by_trie(*cs)) return decode_by_table(*cs, s, length);
   return decode_multibyte(kCodec, *cs, s, length);
 }
 

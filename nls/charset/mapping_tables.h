@@ -41,20 +41,35 @@ class DecodeMatrix {
   u32 columns_;
 };
 
-inline u32 decode_by_trie(const lxcsobj& cs, const u8* s, u32 length) {
-  const u8 last = s[length - 1];
-  if (last < cs.first_trail || last > cs.last_trail) return kReplacementCharacter;
-  const std::span<const u8> trie = slot_bytes(cs, kDecodeSlot);
-  const TrieNode* node = last_trie_node(trie, s, length);
-  if (node == nullptr) return kReplacementCharacter;
-  const u8* leaf = trie.data() + node->offset;
-  if (node->wide_leaf == 0 || !has(cs, LXCS_FLAG_SUPPLEMENTARY)) return load<u16>(leaf + sizeof(u16) * last);
-  return utf16::packed(load<u32>(leaf + sizeof(u32) * last));
-}
+/** The values of characters of two bytes or more, by a walk over their bytes. */
+class DecodeTrie {
+ public:
+  explicit DecodeTrie(const lxcsobj& cs)
+      : trie_(slot_bytes(cs, kDecodeSlot)),
+        first_trail_(cs.first_trail),
+        last_trail_(cs.last_trail),
+        has_wide_leaves_(has(cs, LXCS_FLAG_SUPPLEMENTARY)) {}
+
+  u32 at(const u8* s, u32 length) const {
+    const u8 last = s[length - 1];
+    if (last < first_trail_ || last > last_trail_) return kReplacementCharacter;
+    const TrieNode* node = last_trie_node(trie_, s, length);
+    if (node == nullptr) return kReplacementCharacter;
+    const u8* leaf = trie_.data() + node->offset;
+    if (!has_wide_leaves_ || node->wide_leaf == 0) return load<u16>(leaf + sizeof(u16) * last);
+    return utf16::packed(load<u32>(leaf + sizeof(u32) * last));
+  }
+
+ private:
+  std::span<const u8> trie_;
+  u8 first_trail_;
+  u8 last_trail_;
+  bool has_wide_leaves_;
+};
 
 /** A character of two bytes or more, by whichever kind of table the set has. */
 inline u32 decode_by_table(const lxcsobj& cs, const u8* s, u32 length) {
-  return decodes_by_trie(cs) ? decode_by_trie(cs, s, length) : DecodeMatrix{cs}.at(s[0], s[1]);
+  return decodes_by_trie(cs) ? DecodeTrie{cs}.at(s, length) : DecodeMatrix{cs}.at(s[0], s[1]);
 }
 
 // ---- Towards bytes ----

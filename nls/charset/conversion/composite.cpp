@@ -17,13 +17,9 @@ struct InternalText {
 
   static u32 least_room() { return 0; }
 
-  bool accepts(const Encoding& encoding) {
-    if (set == nullptr) set = encoding.set;
-    return set == encoding.set;
-  }
-
   Fit write(Output& output, const Character& character) {
-    const bool written = accepts(*character.encoding) && output.write_if_fits(character.bytes, character.length);
+    if (set == nullptr) set = character.encoding->set;
+    const bool written = set == character.encoding->set && output.write_if_fits(character.bytes, character.length);
     return written ? Fit::Written : Fit::Refused;
   }
 };
@@ -35,12 +31,11 @@ struct Shortcut<CompositeReader, InternalText> {
   Shortcut(const CompositeReader&, const InternalText&) {}
 
   static void run(CompositeReader& reader, Input& input, InternalText& text, Output& output) {
-    const Encoding* encoding = nullptr;
-    const u64 count = reader.ascii_ahead(input, std::min(input.left(), output.room()), encoding);
-    if (count == 0 || !text.accepts(*encoding)) return;
-    std::memcpy(output.at(), input.at(), count);
-    input.take(count, count);
-    output.advance(count);
+    const Encoding* encoding = reader.current_set();
+    if (encoding == nullptr || encoding->set != text.set) return;
+    const u64 length = reader.peek_run(input, output.at(), output.room());
+    input.take(length);
+    output.advance(length);
   }
 };
 
@@ -48,16 +43,22 @@ template <>
 struct Shortcut<CompositeReader, TextWriter> {
   Shortcut(const CompositeReader&, const TextWriter&) {}
 
-  static void run(CompositeReader& reader, Input& input, const TextWriter& writer, Output& output) {
-    if (output.is_counting() || is_shift_sensitive(*writer.encoding().set)) return;
-    const Encoding* encoding = nullptr;
-    const u64 count = reader.ascii_ahead(input, std::min(input.left(), output.room()), encoding);
-    const RunConverter convert = count == 0 ? nullptr : ordinary_run_between(*encoding, writer.encoding());
-    if (convert == nullptr) return;
-    const Run done = convert(*encoding->set, input.at(), count, *writer.encoding().set, output.at(), output.room());
+  void run(CompositeReader& reader, Input& input, const TextWriter& writer, Output& output) {
+    const Encoding* encoding = output.is_counting() ? nullptr : reader.current_set();
+    if (encoding == nullptr) return;
+    if (std::exchange(set_, encoding->set) != encoding->set) convert_ = ordinary_run_between(*encoding, writer.encoding());
+    if (convert_ == nullptr) return;
+    u8 internal[128];
+    const u64 length = reader.peek_run(input, internal, std::min<u64>(sizeof internal, output.room()));
+    if (length == 0) return;
+    const Run done = convert_(*set_, internal, length, *writer.encoding().set, output.at(), output.room());
     input.take(done.read, done.characters);
     output.advance(done.written, done.characters);
   }
+
+ private:
+  const lxcsobj* set_ = nullptr;
+  RunConverter convert_ = nullptr;
 };
 
 namespace {

@@ -42,13 +42,22 @@ void CompositeReader::suspend(lxglo& area) const {
   area.source_designated = designated_;
 }
 
-u64 CompositeReader::ascii_ahead(const Input& input, u64 most, const Encoding*& encoding) {
-  if (internal_width(composite_->components[current_]) > 1) return 0;
+u64 CompositeReader::peek_run(const Input& input, u8* internal, u64 most) {
+  const Component& component = composite_->components[current_];
   const u8* s = input.at();
-  u64 count = 0;
-  while (count < most && s[count] < kHighBit && !starts_sequence_[s[count]]) ++count;
-  encoding = count != 0 ? sets_.of(current_) : nullptr;
-  return encoding != nullptr ? count : 0;
+  most = std::min(most, input.left());
+  u64 length = 0;
+  if (internal_width(component) == 1) {
+    for (; length < most && s[length] < kHighBit && !starts_sequence_[s[length]]; ++length) internal[length] = s[length];
+  } else if (internal_width(component) == 2 && !is_one_byte_kind(component)) {
+    constexpr u16 kHighBits = kHighBit << 8 | kHighBit;
+    const lxcsobj& set = *current_set()->set;
+    for (; length + 2 <= most && s[length] > ' ' && !starts_sequence_[s[length]]; length += 2) {
+      if (class_length(set, s[length] | kHighBit) != 2) break;
+      store<u16>(internal + length, load<u16>(s + length) | kHighBits);
+    }
+  }
+  return length;
 }
 
 void CompositeReader::designate(u8 component) {

@@ -36,8 +36,14 @@ class CompositeReader {
 
   static bool rests(const Input&) { return false; }
 
-  /** How many of the next `most` bytes are ASCII characters of the set that `encoding` then names. */
-  u64 ascii_ahead(const Input& input, u64 most, const Encoding*& encoding);
+  /** The set of the current component; null when it is missing. */
+  const Encoding* current_set() { return sets_.of(current_); }
+
+  /**
+   * Writes the internal form of the characters that come next and take as many bytes in it, within `most` bytes, and
+   * returns its length. Consumes nothing.
+   */
+  u64 peek_run(const Input& input, u8* internal, u64 most);
 
   void resume(const lxglo& area);
   void suspend(lxglo& area) const;

@@ -49,7 +49,7 @@ struct Conversion {
 
   /** Converts the characters that begin before the last `keep` bytes of the input, at least. */
   Stop run(u64 keep = 0) {
-    const Shortcut<Reader, Writer> shortcut(reader, writer);
+    Shortcut<Reader, Writer> shortcut(reader, writer);
     for (;;) {
       shortcut.run(reader, input, writer, output);
       if (input.left() <= keep) return Stop::SourceEnd;

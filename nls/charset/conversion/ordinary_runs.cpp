@@ -81,6 +81,7 @@ constexpr Decoded if_ordinary(u32 length, u32 value) {
 template <std::endian kOrder>
 struct Utf16Side {
   using Ascii = InUnits<kOrder>;
+  static constexpr u64 kLongest = 2;
   explicit Utf16Side(const lxcsobj&) {}
   static constexpr bool keeps_ascii(const lxcsobj&) { return true; }
 
@@ -93,6 +94,7 @@ struct Utf16Side {
 
 struct Utf8Side {
   using Ascii = InBytes;
+  static constexpr u64 kLongest = 3;
   explicit Utf8Side(const lxcsobj&) {}
   static constexpr bool keeps_ascii(const lxcsobj&) { return true; }
 
@@ -113,6 +115,7 @@ struct Utf8Side {
 
 struct TableSide {
   using Ascii = InBytes;
+  static constexpr u64 kLongest = kMaxCodeBytes;
   static constexpr bool keeps_ascii(const lxcsobj& cs) { return has(cs, LXCS_FLAG_ASCII_COMPATIBLE); }
 };
 
@@ -135,63 +138,92 @@ class SingleByteSide : public TableSide {
 };
 
 /** The matrix of GB18030 has no column for the digit that marks a four-byte character, which thus is not ordinary. */
-class MultibyteSide : public TableSide {
+class MatrixSide : public TableSide {
  public:
-  explicit MultibyteSide(const lxcsobj& cs)
-      : set_(cs), matrix_(cs), pages_(plane_pages(cs, 0)), by_trie_(decodes_by_trie(cs)) {}
+  explicit MatrixSide(const lxcsobj& cs) : set_(cs), matrix_(cs) {}
+
+  Decoded read(const u8* s, u64 available) const {
+    // Constant lengths let the processor go on to the next character before the tables have answered.
+    const u32 length = class_length(set_, s[0]);
+    if (length == 2 && available >= 2) [[likely]] return if_ordinary(2, matrix_.at(s[0], s[1]));
+    return length == 1 ? if_ordinary(1, set_.to_unicode[s[0]]) : Decoded{};
+  }
+
+ private:
+  const lxcsobj& set_;
+  DecodeMatrix matrix_;
+};
+
+class TrieSide : public TableSide {
+ public:
+  explicit TrieSide(const lxcsobj& cs) : set_(cs), trie_(cs) {}
 
   Decoded read(const u8* s, u64 available) const {
     const u32 length = class_length(set_, s[0]);
-    if (length == 1) return if_ordinary(1, set_.to_unicode[s[0]]);
+    if (length == 2 && available >= 2) [[likely]] return if_ordinary(2, trie_.at(s, 2));
     if (length > available) return {};
-    if (by_trie_) return if_ordinary(length, decode_by_trie(set_, s, length));
-    // A constant length lets the processor go on to the next character before the tables have answered.
-    return length == 2 ? if_ordinary(2, matrix_.at(s[0], s[1])) : Decoded{};
+    return if_ordinary(length, length == 1 ? set_.to_unicode[s[0]] : trie_.at(s, length));
   }
+
+ private:
+  const lxcsobj& set_;
+  DecodeTrie trie_;
+};
+
+/** Both of these are written through their pages. */
+class PageSide : public TableSide {
+ public:
+  explicit PageSide(const lxcsobj& cs) : pages_(plane_pages(cs, 0)) {}
 
   u32 write(u8* out, u64 room, u32 value) const {
     return pages_ != nullptr && room >= kMaxCodeBytes ? encode_by_pages(pages_, static_cast<u16>(value), out) : 0;
   }
 
  private:
-  const lxcsobj& set_;
-  DecodeMatrix matrix_;
   const u8* pages_;
-  bool by_trie_;
 };
 
 // ---- The loop, for every pair of sides ----
 
 template <class From, class To>
-Run convert_run(const lxcsobj& from_set, const u8* source, u64 size, const lxcsobj& to_set, u8* out, u64 room) {
+[[gnu::flatten]] Run convert_run(const lxcsobj& from_set, const u8* source, u64 size, const lxcsobj& to_set, u8* out,
+                                 u64 room) {
   using Get = typename From::Ascii;
   using Put = typename To::Ascii;
   const From from(from_set);
   const To to(to_set);
   const bool copies_ascii = From::keeps_ascii(from_set) && To::keeps_ascii(to_set);
-  u64 left = size;
-  u64 free = room;
+  const auto at_ascii = [&](const u8* s) { return copies_ascii && Get::get(s) < 0x80; };
+  u64 read = 0;
+  u64 written = 0;
   u64 characters = 0;
-  const auto advance = [&](u64 read, u64 written, u64 count) {
-    source += read;
-    left -= read;
-    out += written;
-    free -= written;
-    characters += count;
+  const auto convert_one = [&](u64 available, u64 free) {
+    const Decoded decoded = from.read(source + read, available);
+    if (decoded.length == 0) [[unlikely]] return false;
+    const u32 length = to.write(out + written, free, decoded.value);
+    if (length == 0) [[unlikely]] return false;
+    read += decoded.length;
+    written += length;
+    ++characters;
+    return true;
   };
-  while (left >= Get::kSize && free >= Put::kSize) {
-    if (copies_ascii && Get::get(source) < 0x80) {
-      const u64 count = copy_ascii<Get, Put>(source, out, std::min(left / Get::kSize, free / Put::kSize));
-      advance(count * Get::kSize, count * Put::kSize, count);
+
+  while (size - read >= Get::kSize && room - written >= Put::kSize) {
+    if (at_ascii(source + read)) {
+      const u64 most = std::min((size - read) / Get::kSize, (room - written) / Put::kSize);
+      const u64 count = copy_ascii<Get, Put>(source + read, out + written, most);
+      read += count * Get::kSize;
+      written += count * Put::kSize;
+      characters += count;
       continue;
     }
-    const Decoded decoded = from.read(source, left);
-    if (decoded.length == 0) break;
-    const u32 written = to.write(out, free, decoded.value);
-    if (written == 0) break;
-    advance(decoded.length, written, 1);
+    if (!convert_one(size - read, room - written)) break;
+    // So many more are whole and fit, whatever they are.
+    const u64 sure = characters + std::min((size - read) / From::kLongest, (room - written) / To::kLongest);
+    while (characters < sure && !at_ascii(source + read) && convert_one(From::kLongest, To::kLongest)) {
+    }
   }
-  return {size - left, room - free, characters};
+  return {read, written, characters};
 }
 
 Run copy_bytes(const lxcsobj&, const u8* source, u64 size, const lxcsobj&, u8* out, u64 room) {
@@ -200,16 +232,19 @@ Run copy_bytes(const lxcsobj&, const u8* source, u64 size, const lxcsobj&, u8* o
   return {count, count, count};
 }
 
-enum Side { kLittleEndian, kBigEndian, kUtf8, kSingleByte, kMultibyte, kNoSide };
+using LittleEndianSide = Utf16Side<std::endian::little>;
+using BigEndianSide = Utf16Side<std::endian::big>;
+
+enum Side { kLittleEndian, kBigEndian, kUtf8, kSingleByte, kMatrix, kTrie, kNoSide };
 
 template <class From>
 constexpr std::array<RunConverter, kNoSide> kConvertersFrom = {
-    convert_run<From, Utf16Side<std::endian::little>>, convert_run<From, Utf16Side<std::endian::big>>,
-    convert_run<From, Utf8Side>, convert_run<From, SingleByteSide>, convert_run<From, MultibyteSide>};
+    convert_run<From, LittleEndianSide>, convert_run<From, BigEndianSide>, convert_run<From, Utf8Side>,
+    convert_run<From, SingleByteSide>,   convert_run<From, PageSide>,      convert_run<From, PageSide>};
 
-constexpr std::array kConverters = {kConvertersFrom<Utf16Side<std::endian::little>>,
-                                    kConvertersFrom<Utf16Side<std::endian::big>>, kConvertersFrom<Utf8Side>,
-                                    kConvertersFrom<SingleByteSide>, kConvertersFrom<MultibyteSide>};
+constexpr std::array kConverters = {kConvertersFrom<LittleEndianSide>, kConvertersFrom<BigEndianSide>,
+                                    kConvertersFrom<Utf8Side>,         kConvertersFrom<SingleByteSide>,
+                                    kConvertersFrom<MatrixSide>,       kConvertersFrom<TrieSide>};
 
 Side side_of(const Encoding& encoding) {
   switch (encoding.codec) {
@@ -222,10 +257,19 @@ Side side_of(const Encoding& encoding) {
     default: break;
   }
   if (has(*encoding.set, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
-  return encoding.codec == Codec::Table && encoding.set->width == 1 ? kSingleByte : kMultibyte;
+  if (encoding.codec == Codec::Table && encoding.set->width == 1) return kSingleByte;
+  return decodes_by_trie(*encoding.set) ? kTrie : kMatrix;
 }
 
 }  // namespace
+
+Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+  return convert_run<Utf8Side, Utf16Side<std::endian::native>>(cs, source, size, cs, out, room);
+}
+
+Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+  return convert_run<Utf16Side<std::endian::native>, Utf8Side>(cs, source, size, cs, out, room);
+}
 
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to) {
   const Side source = side_of(from);

@@ -18,4 +18,8 @@ using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, co
 /** Null when a side has no such loop. */
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to);
 
+/** The two loops between a UTF-8 set and units in the machine's order, for callers that have no time to ask. */
+Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room);
+Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room);
+
 }  // namespace vornik::nls

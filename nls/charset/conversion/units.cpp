@@ -93,6 +93,15 @@ u64 encode_plain(const lxcsobj& cs, Input input, Output output, u32 flags, lxglo
   return conversion.output.written();
 }
 
+/**
+ * Setting up the general loop takes longer than converting a short text. So a short UTF-8 text is first tried as one
+ * ordinary run, and begun again when it is not.
+ */
+bool is_short_utf8(const lxcsobj* cs, u64 bytes) {
+  constexpr u64 kShortText = 256;
+  return bytes <= kShortText && cs != nullptr && (cs->id == LXCS_ID_AL32UTF8 || cs->id == LXCS_ID_UTF8);
+}
+
 Output output_or_count(void* dst, u64 room, u32 flags) {
   return room == 0 && (flags & LXG_FLAG_CHECKED) == 0 ? Output::counting() : Output(dst, room);
 }
@@ -149,6 +158,11 @@ using namespace vornik::nls;
 
 extern "C" u32 lxgt2u(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srccs, u32 srclen, u32 flags, lxglo* glo) {
   if ((flags & LXG_FLAG_CHECKED) == 0) clear_verdict(glo);
+  if (is_short_utf8(srccs, srclen)) {
+    const Run run = utf8_to_units(*srccs, src, srclen, reinterpret_cast<u8*>(dst), dstunits * kUnitSize);
+    glo->consumed = run.read;
+    if (run.read == srclen) return run.characters;
+  }
   return text_to_units(srccs, {src, srclen}, output_or_count(dst, dstunits * kUnitSize, flags), glo) / kUnitSize;
 }
 
@@ -156,6 +170,11 @@ extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src
   if ((flags & LXG_FLAG_CHECKED) == 0) {
     clear_verdict(glo);
     glo->chars_consumed = glo->chars_written = 0;
+  }
+  if (is_short_utf8(dstcs, srcunits)) {
+    const Run run = units_to_utf8(*dstcs, reinterpret_cast<const u8*>(src), srcunits * kUnitSize, dst, dstsize);
+    glo->consumed = glo->chars_written = run.characters;
+    if (run.characters == srcunits) return run.written;
   }
   return units_to_text(dstcs, {src, srcunits * kUnitSize}, output_or_count(dst, dstsize, flags),
                        static_cast<u16>(flags), glo);
