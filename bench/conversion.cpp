@@ -122,7 +122,7 @@ struct Sample {
 void compare_iconv(const Table& table, Nls& nls, const std::string& set, const Language& language, size_t size,
                    double goal) {
   Sample sample(nls, set, language, size);
-  const iconv_t converter = iconv_open("UTF-8", set.c_str());
+  const iconv_t converter = iconv_open("UTF-8", set.starts_with("ISO-2022-JP") ? "ISO-2022-JP" : set.c_str());
   const size_t times = size == kLong ? 1 : kRepeatsOfShort;
   table.compare({label("lxgcnv " + set, language, size), "iconv", goal, times},
                 repeated(times, [&] { return sample.convert_whole(); }),
@@ -149,8 +149,10 @@ VORNIK_BENCHMARKS(conversion) {
       compare_iconv(table, nls, "SHIFT-JIS", *language, size, 1.0);
   }
   for (const Language* language : {&kChinese, &kFrench}) compare_iconv(table, nls, "GB18030", *language, kLong, 1.5);
-  for (const Language* language : {&kJapanese, &kEnglish})
-    compare_iconv(table, nls, "ISO-2022-JP", *language, kLong, 1.5);
+  for (const Language* language : {&kJapanese, &kEnglish}) {
+    for (const char* set : {"ISO-2022-JP", "ISO-2022-JP-FULLKANA"})
+      compare_iconv(table, nls, set, *language, kLong, 1.5);
+  }
   compare_pieces(table, nls, "ISO-8859-1", kFrench);
   compare_pieces(table, nls, "SHIFT-JIS", kJapanese);
   compare_pieces(table, nls, "AL16UTF16", kJapanese);

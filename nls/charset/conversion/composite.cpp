@@ -1,7 +1,6 @@
 // Conversion from and to the composite sets.
 
 #include "lxg.h"
-#include "lxh.h"
 #include "nls/charset/conversion/composite_text.h"
 #include "nls/charset/conversion/iso2022.h"
 #include "nls/charset/conversion/piece.h"
@@ -46,7 +45,8 @@ struct Shortcut<CompositeReader, TextWriter> {
   void run(CompositeReader& reader, Input& input, const TextWriter& writer, Output& output) {
     const Encoding* encoding = output.is_counting() ? nullptr : reader.current_set();
     if (encoding == nullptr) return;
-    if (std::exchange(set_, encoding->set) != encoding->set) convert_ = ordinary_run_between(*encoding, writer.encoding());
+    if (std::exchange(set_, encoding->set) != encoding->set)
+      convert_ = ordinary_run_between(*encoding, writer.encoding());
     if (convert_ == nullptr) return;
     u8 internal[128];
     const u64 length = reader.peek_run(input, internal, std::min<u64>(sizeof internal, output.room()));
@@ -62,9 +62,6 @@ struct Shortcut<CompositeReader, TextWriter> {
 };
 
 namespace {
-
-/** Keeps the loader's reason when it has left one. */
-u64 report_missing_component(lxglo* glo) { return glo->status != LX_STATUS_OK ? 0 : fail(glo, LX_STATUS_NO_CHARSET); }
 
 // ---- Reading a whole text ----
 
@@ -89,7 +86,7 @@ u64 read_text(const lxcsobj& from, Input input, const lxcsobj& to, Output output
     stop = reading.run();
     const std::span<const u8> run(scratch.data(), reading.output.written());
     if (!run.empty() && !append_run(*reading.writer.set, run, to, output, glo)) break;
-    if (stop == Stop::Unreadable) report_missing_component(glo);
+    if (stop == Stop::Unreadable) glo->status = LX_STATUS_NO_CHARSET;
     if (run.empty()) break;
   }
   report_loss(output, glo);
@@ -128,7 +125,7 @@ u64 write_external(const lxcsobj& cs, Input internal, Output output, Runs runs, 
 /** The internal form of a text that needs several component sets. A cut last character is passed over. */
 u64 search_components(const Encoding& from, Input input, const lxcsobj& to, Output internal, lxglo* glo) {
   Conversion search{TextReader(from), input, ComponentEncoder(to, glo), internal};
-  if (!search.writer.start(0)) return report_missing_component(glo);
+  if (!search.writer.start(0)) return fail(glo, LX_STATUS_NO_CHARSET);
   if (search.run() == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
   report_loss(search.output, glo);
   glo->consumed = search.input.taken();
@@ -155,7 +152,7 @@ u64 write_text(const lxcsobj& from, Input input, const lxcsobj& to, Output outpu
   if (one_base) {
     ComponentSets sets(as_composite(to), glo);
     const Encoding* base = sets.of(0);
-    if (base == nullptr) return report_missing_component(glo);
+    if (base == nullptr) return fail(glo, LX_STATUS_NO_CHARSET);
     length = lxgcnv(scratch.data(), base->set, size, input.at(), &from, input.left(), glo);
   } else {
     length = search_components(source_of(from, to), input, to, {scratch.data(), size}, glo);
@@ -181,7 +178,7 @@ u64 composite_to_units(const lxcsobj& cs, Input input, Output output, lxglo* glo
   Conversion conversion{CompositeReader(cs, glo), input, TextWriter(Encoding::native(), {.whole_units = true}), output};
   const Stop stop = conversion.run_whole();
   if (stop == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
-  if (stop == Stop::Unreadable) report_missing_component(glo);
+  if (stop == Stop::Unreadable) glo->status = LX_STATUS_NO_CHARSET;
   return conversion.output.written();
 }
 
@@ -192,7 +189,7 @@ u64 units_to_composite(const lxcsobj& cs, Input input, Output output, lxglo* glo
   const Output internal(scratch.data(), size);
   ComponentSets sets(as_composite(cs), glo);
   const Encoding* base = sets.of(0);
-  if (base == nullptr) return report_missing_component(glo);
+  if (base == nullptr) return fail(glo, LX_STATUS_NO_CHARSET);
   const u64 length = as_composite(cs).single_base != 0
                          ? units_to_text(base->set, input, internal, 0, glo)
                          : search_components(Encoding::native(), input, cs, internal, glo);

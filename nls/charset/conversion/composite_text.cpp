@@ -15,7 +15,10 @@ bool write_sequence(Output& output, std::span<const u8> sequence) {
 }  // namespace
 
 const Encoding* ComponentSets::load(u8 component) {
+  // Whether a missing set is a failure is the caller's to say.
+  const u32 status = glo_->status;
   const lxcsobj* cs = lxhci2h(composite_->components[component].charset, glo_);
+  glo_->status = status;
   if (cs == nullptr || !has_tables(*cs) || !is_plain(*cs)) return nullptr;
   const Encoding encoding(*cs);
   if (encoding.codec != Codec::Table && encoding.codec != Codec::SupplementaryTable) return nullptr;
@@ -48,7 +51,8 @@ u64 CompositeReader::peek_run(const Input& input, u8* internal, u64 most) {
   most = std::min(most, input.left());
   u64 length = 0;
   if (internal_width(component) == 1) {
-    for (; length < most && s[length] < kHighBit && !starts_sequence_[s[length]]; ++length) internal[length] = s[length];
+    for (; length < most && s[length] < kHighBit && !starts_sequence_[s[length]]; ++length)
+      internal[length] = s[length];
   } else if (internal_width(component) == 2 && !is_one_byte_kind(component)) {
     constexpr u16 kHighBits = kHighBit << 8 | kHighBit;
     const lxcsobj& set = *current_set()->set;

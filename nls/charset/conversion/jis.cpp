@@ -28,6 +28,18 @@ struct UnitWriter {
   static void suspend(lxglo&) {}
 };
 
+}  // namespace
+
+template <>
+struct Shortcut<jis::Reader, UnitWriter> {
+  Shortcut(const jis::Reader&, const UnitWriter&) {}
+  static void run(const jis::Reader& reader, Input& input, UnitWriter, Output& output) {
+    reader.read_run(input, output);
+  }
+};
+
+namespace {
+
 using Decoding = Conversion<jis::Reader, UnitWriter>;
 using Encoder = Conversion<TextReader, jis::Writer>;
 

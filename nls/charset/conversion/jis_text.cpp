@@ -45,7 +45,7 @@ void Reader::resume(const lxglo& area) {
 
 Item Reader::read(Input& input, Character& character) {
   const u8* s = input.at();
-  if (s[0] == kEscape || (met_invalid_escape_ && skips_ == Skips::Everything)) return read_escape(input);
+  if (s[0] == kEscape || drops_rest()) return read_escape(input);
   u32 length = 1;
   u32 value = s[0];
   if (state_ == kKatakana) {
@@ -61,9 +61,30 @@ Item Reader::read(Input& input, Character& character) {
   return Item::Character;
 }
 
+void Reader::read_run(Input& input, Output& output) const {
+  if (output.is_counting() || drops_rest() || input.left() == 0) return;
+  const u8* s = input.at();
+  u8* out = output.at();
+  const u64 width = state_ == kRoman ? 1 : 2;
+  const u64 most = std::min(input.left() / width, output.room() / kUnitSize);
+  u64 count = 0;
+  if (state_ == kRoman) {
+    for (; count < most && s[count] != kEscape; ++count) store<u16>(out + count * kUnitSize, s[count]);
+  } else if (state_ == kKanji) {
+    const DecodeMatrix matrix = matrix_;
+    for (; count < most; ++count, s += width) {
+      const u32 value = matrix.at(s[0], s[1]);
+      if (value == 0 || value == kReplacementCharacter) break;
+      store<u16>(out + count * kUnitSize, static_cast<u16>(value));
+    }
+  }
+  input.take(count * width, count);
+  output.advance(count * kUnitSize, count);
+}
+
 Item Reader::read_escape(Input& input) {
   const bool drops_all = skips_ == Skips::Everything;
-  const State state = met_invalid_escape_ && drops_all ? kInvalid : classify_escape(input.at(), input.left());
+  const State state = drops_rest() ? kInvalid : classify_escape(input.at(), input.left());
   if (state == kIncomplete && drops_all) return Item::Cut;
   if (state == kIncomplete || state == kInvalid) {
     met_invalid_escape_ = true;

@@ -36,12 +36,16 @@ class Reader {
   Item read(Input& input, Character& character);
   static bool rests(const Input&) { return false; }
 
+  /** Converts the ASCII or kanji characters that come next, as far as they are ordinary. */
+  void read_run(Input& input, Output& output) const;
+
   bool met_invalid_escape() const { return met_invalid_escape_; }
 
   void resume(const lxglo& area);
   void suspend(lxglo& area) const { area.source_state = state_; }
 
  private:
+  bool drops_rest() const { return met_invalid_escape_ && skips_ == Skips::Everything; }
   Item read_escape(Input& input);
   u32 pair_value(const u8* s);
 

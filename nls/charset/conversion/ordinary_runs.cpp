@@ -1,70 +1,13 @@
 #include "nls/charset/conversion/ordinary_runs.h"
 
-#include <emmintrin.h>
-
 #include <array>
-#include <tuple>
+
+#include "nls/charset/conversion/character_blocks.h"
 
 namespace vornik::nls {
 namespace {
 
-// ---- How a side stores ASCII characters ----
-
-constexpr u64 kBlock = sizeof(__m128i);
-
-__m128i load_block(const u8* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void store_block(u8* at, __m128i block) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), block); }
-
-struct InBytes {
-  static constexpr u64 kSize = 1;
-  static u32 get(const u8* at) { return *at; }
-  static void put(u8* at, u32 ascii) { *at = static_cast<u8>(ascii); }
-
-  /** The next kBlock characters, a byte each; bit 7 marks those that are not ASCII. */
-  static __m128i get_block(const u8* at) { return load_block(at); }
-  static void put_block(u8* at, __m128i ascii) { store_block(at, ascii); }
-};
-
-template <std::endian kOrder>
-struct InUnits {
-  static constexpr u64 kSize = 2;
-  static u32 get(const u8* at) { return load_unit<kOrder>(at); }
-  static void put(u8* at, u32 ascii) { store_unit<kOrder>(at, ascii); }
-
-  static __m128i get_block(const u8* at) { return _mm_packus_epi16(clamped(at), clamped(at + kBlock)); }
-  static void put_block(u8* at, __m128i ascii) {
-    store_block(at, ordered(_mm_unpacklo_epi8(ascii, _mm_setzero_si128())));
-    store_block(at + kBlock, ordered(_mm_unpackhi_epi8(ascii, _mm_setzero_si128())));
-  }
-
- private:
-  static __m128i ordered(__m128i units) {
-    return kOrder == std::endian::little ? units : _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
-  }
-
-  /** Eight units, none above 0xFF: packing would take those from 0x8000 on for negative. */
-  static __m128i clamped(const u8* at) {
-    const __m128i units = ordered(load_block(at));
-    return _mm_sub_epi16(units, _mm_subs_epu16(units, _mm_set1_epi16(0xFF)));
-  }
-};
-
-/** Copies the ASCII characters among the next `most` and returns how many came before the first other one. */
-template <class From, class To>
-[[gnu::always_inline]] inline u64 copy_ascii(const u8* source, u8* out, u64 most) {
-  u64 count = 0;
-  for (; most - count >= kBlock; count += kBlock) {
-    const __m128i block = From::get_block(source + count * From::kSize);
-    if (_mm_movemask_epi8(block) != 0) break;
-    To::put_block(out + count * To::kSize, block);
-  }
-  for (; count < most; ++count) {
-    const u32 value = From::get(source + count * From::kSize);
-    if (value >= 0x80) break;
-    To::put(out + count * To::kSize, value);
-  }
-  return count;
-}
+using namespace blocks;
 
 // ---- The sides. read() and write() answer a length of 0 for what is not ordinary, is cut, or does not fit. ----
 
@@ -80,7 +23,7 @@ constexpr Decoded if_ordinary(u32 length, u32 value) {
 
 template <std::endian kOrder>
 struct Utf16Side {
-  using Ascii = InUnits<kOrder>;
+  using Ascii = AsciiUnits<kOrder>;
   static constexpr u64 kLongest = 2;
   explicit Utf16Side(const lxcsobj&) {}
   static constexpr bool keeps_ascii(const lxcsobj&) { return true; }
@@ -90,10 +33,13 @@ struct Utf16Side {
     store_unit<kOrder>(out, value);
     return 2;
   }
+
+  static __m128i load_quad(const u8* s) { return load_unit_quad<kOrder>(s); }
+  static void store_quad(u8* out, __m128i values) { store_unit_quad<kOrder>(out, values); }
 };
 
 struct Utf8Side {
-  using Ascii = InBytes;
+  using Ascii = AsciiBytes;
   static constexpr u64 kLongest = 3;
   explicit Utf8Side(const lxcsobj&) {}
   static constexpr bool keeps_ascii(const lxcsobj&) { return true; }
@@ -111,10 +57,13 @@ struct Utf8Side {
   static u32 write(u8* out, u64 room, u32 value) {
     return room >= 3 || room >= utf8::unit_length(value) ? utf8::encode_unit(out, value) : 0;
   }
+
+  static __m128i load_quad(const u8* s) { return load_utf8_quad(s); }
+  static void store_quad(u8* out, __m128i values) { store_utf8_quad(out, values); }
 };
 
 struct TableSide {
-  using Ascii = InBytes;
+  using Ascii = AsciiBytes;
   static constexpr u64 kLongest = kMaxCodeBytes;
   static constexpr bool keeps_ascii(const lxcsobj& cs) { return has(cs, LXCS_FLAG_ASCII_COMPATIBLE); }
 };
@@ -145,7 +94,8 @@ class MatrixSide : public TableSide {
   Decoded read(const u8* s, u64 available) const {
     // Constant lengths let the processor go on to the next character before the tables have answered.
     const u32 length = class_length(set_, s[0]);
-    if (length == 2 && available >= 2) [[likely]] return if_ordinary(2, matrix_.at(s[0], s[1]));
+    if (length == 2 && available >= 2) [[likely]]
+      return if_ordinary(2, matrix_.at(s[0], s[1]));
     return length == 1 ? if_ordinary(1, set_.to_unicode[s[0]]) : Decoded{};
   }
 
@@ -160,7 +110,8 @@ class TrieSide : public TableSide {
 
   Decoded read(const u8* s, u64 available) const {
     const u32 length = class_length(set_, s[0]);
-    if (length == 2 && available >= 2) [[likely]] return if_ordinary(2, trie_.at(s, 2));
+    if (length == 2 && available >= 2) [[likely]]
+      return if_ordinary(2, trie_.at(s, 2));
     if (length > available) return {};
     return if_ordinary(length, length == 1 ? set_.to_unicode[s[0]] : trie_.at(s, length));
   }
@@ -186,44 +137,81 @@ class PageSide : public TableSide {
 // ---- The loop, for every pair of sides ----
 
 template <class From, class To>
-[[gnu::flatten]] Run convert_run(const lxcsobj& from_set, const u8* source, u64 size, const lxcsobj& to_set, u8* out,
-                                 u64 room) {
+class RunLoop {
+ public:
+  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, u8* out)
+      : from_(from),
+        to_(to),
+        copies_ascii_(From::keeps_ascii(from) && To::keeps_ascii(to)),
+        source_(source),
+        out_(out) {}
+
+  Run convert(u64 size, u64 room) {
+    while (size - done_.read >= Get::kSize && room - done_.written >= Put::kSize) {
+      const u64 available = size - done_.read;
+      const u64 free = room - done_.written;
+      if (at_ascii()) {
+        const u64 count = copy_ascii<Get, Put>(source(), out(), std::min(available / Get::kSize, free / Put::kSize));
+        advance(count * Get::kSize, count * Put::kSize, count);
+      } else if (!convert_one(available, free)) {
+        break;
+      } else if (size - done_.read >= From::kLongest && !at_ascii()) {
+        convert_unchecked(std::min((size - done_.read) / From::kLongest, (room - done_.written) / To::kLongest));
+      }
+    }
+    return done_;
+  }
+
+ private:
   using Get = typename From::Ascii;
   using Put = typename To::Ascii;
-  const From from(from_set);
-  const To to(to_set);
-  const bool copies_ascii = From::keeps_ascii(from_set) && To::keeps_ascii(to_set);
-  const auto at_ascii = [&](const u8* s) { return copies_ascii && Get::get(s) < 0x80; };
-  u64 read = 0;
-  u64 written = 0;
-  u64 characters = 0;
-  const auto convert_one = [&](u64 available, u64 free) {
-    const Decoded decoded = from.read(source + read, available);
-    if (decoded.length == 0) [[unlikely]] return false;
-    const u32 length = to.write(out + written, free, decoded.value);
-    if (length == 0) [[unlikely]] return false;
-    read += decoded.length;
-    written += length;
-    ++characters;
-    return true;
-  };
 
-  while (size - read >= Get::kSize && room - written >= Put::kSize) {
-    if (at_ascii(source + read)) {
-      const u64 most = std::min((size - read) / Get::kSize, (room - written) / Put::kSize);
-      const u64 count = copy_ascii<Get, Put>(source + read, out + written, most);
-      read += count * Get::kSize;
-      written += count * Put::kSize;
-      characters += count;
-      continue;
+  const u8* source() const { return source_ + done_.read; }
+  u8* out() const { return out_ + done_.written; }
+  bool at_ascii() const { return copies_ascii_ && Get::get(source()) < 0x80; }
+
+  void advance(u64 read, u64 written, u64 characters) {
+    done_ = {done_.read + read, done_.written + written, done_.characters + characters};
+  }
+
+  bool convert_one(u64 available, u64 free) {
+    const Decoded decoded = from_.read(source(), available);
+    if (decoded.length == 0) [[unlikely]]
+      return false;
+    const u32 length = to_.write(out(), free, decoded.value);
+    if (length == 0) [[unlikely]]
+      return false;
+    advance(decoded.length, length, 1);
+    return true;
+  }
+
+  /** Goes on up to the next ASCII character among `sure` ones that are whole and fit, whatever they are. */
+  void convert_unchecked(u64 sure) {
+    const u64 end = done_.characters + sure;
+    if constexpr (requires { To::store_quad(out(), From::load_quad(source())); }) {
+      while (end - done_.characters >= kQuad) {
+        const __m128i values = From::load_quad(source());
+        if (!is_ordinary_quad(values)) break;
+        To::store_quad(out(), values);
+        advance(kQuad * From::kLongest, kQuad * To::kLongest, kQuad);
+      }
     }
-    if (!convert_one(size - read, room - written)) break;
-    // So many more are whole and fit, whatever they are.
-    const u64 sure = characters + std::min((size - read) / From::kLongest, (room - written) / To::kLongest);
-    while (characters < sure && !at_ascii(source + read) && convert_one(From::kLongest, To::kLongest)) {
+    while (done_.characters < end && !at_ascii() && convert_one(From::kLongest, To::kLongest)) {
     }
   }
-  return {read, written, characters};
+
+  const From from_;
+  const To to_;
+  const bool copies_ascii_;
+  const u8* source_;
+  u8* out_;
+  Run done_;
+};
+
+template <class From, class To>
+[[gnu::flatten]] Run convert_run(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to, u8* out,
+                                 u64 room) {
+  return RunLoop<From, To>(from, source, to, out).convert(size, room);
 }
 
 Run copy_bytes(const lxcsobj&, const u8* source, u64 size, const lxcsobj&, u8* out, u64 room) {
@@ -263,11 +251,11 @@ Side side_of(const Encoding& encoding) {
 
 }  // namespace
 
-Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+[[gnu::flatten]] Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
   return convert_run<Utf8Side, Utf16Side<std::endian::native>>(cs, source, size, cs, out, room);
 }
 
-Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+[[gnu::flatten]] Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
   return convert_run<Utf16Side<std::endian::native>, Utf8Side>(cs, source, size, cs, out, room);
 }
 

@@ -1,6 +1,7 @@
 // Kinds of set that are not shipped, made by changing a copy of one that is.
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "nls/records/charset_object.h"
@@ -27,6 +28,16 @@ class CustomSets : public ConversionTest {
  private:
   std::vector<u32> storage_;
 };
+
+TEST_F(CustomSets, AnAlternateSetMarksItsHandle) {
+  EXPECT_EQ(nls.handle(".KOI8-R").flags & LX_HANDLE_ALTERNATE_SET, 0U);
+  lxcsobj* cs = copy_of("KOI8-R");
+  cs->flags |= LXCS_FLAG_ALTERNATE;
+  lxobjtab& entry = nls->table[lxpe2i(cs->id, nls->table, LX_OBJECT_CHARSET, nullptr, 0)];
+  void* shipped = std::exchange(entry, cs);
+  EXPECT_NE(nls.handle(".KOI8-R").flags & LX_HANDLE_ALTERNATE_SET, 0U);
+  entry = shipped;
+}
 
 TEST_F(CustomSets, CaseByDeltas) {
   lxcsobj* cs = copy_of("EUC-JP");

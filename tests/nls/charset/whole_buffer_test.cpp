@@ -101,6 +101,25 @@ TEST_F(WholeBuffer, AsciiRunsEndAtAnyOtherCharacterAndStoreNothingBeyond) {
   }
 }
 
+TEST_F(WholeBuffer, RunsOfThreeByteCharactersEndAtAnyOther) {
+  for (size_t at = 0; at < 12; ++at) {
+    for (const char16_t other : {u'a', u'\u07FF', u'\u0800', u'\uD7FF', u'\xD800', u'\xDFFF', u'\uFFFC', u'\uFFFD'}) {
+      std::u16string units = u"一あ亜\uFF41語\uE000本日はの晴天";
+      units[at] = other;
+      const bool replaced = U16_IS_SURROGATE(other) || other == u'\uFFFD';
+      const std::string text = icu_encode("UTF-8", units);
+      EXPECT_EQ(convert("1000", native(units), "AL32UTF8", text.size()), (Outcome{text, 0, replaced}));
+      EXPECT_EQ(convert("AL32UTF8", text, "AL16UTF16", 24), (Outcome{icu_encode("UTF-16BE", units), 0, replaced}));
+    }
+    for (const std::string malformed : {"\xE0\x9F\xBF", "\xED\xA0\x80", "\xE4\xB8\xC0",
+                                        "\xE4"
+                                        "8\x80"}) {
+      const std::u16string before(at, u'一');
+      EXPECT_TRUE(decode("AL32UTF8", encode(before, "UTF8") + malformed + "亜亜亜") == before + u"\uFFFD亜亜亜");
+    }
+  }
+}
+
 TEST_F(WholeBuffer, PlainSetsAllocateNothing) {
   convert("SHIFT-JIS", "a", "AL32UTF8");
   const long before = allocation_count();
