@@ -126,7 +126,7 @@ extern "C" i32 slzsetevar(slerr* err, const char* name, u64 name_length, const c
   char* end = std::copy_n(name, name_length, entry);
   *end++ = '=';
   *std::copy_n(value, value_length, end) = '\0';
-  if (putenv(entry) == 0) return 1;
+  if (putenv(entry) == 0) return 1;  // NOLINT(clang-analyzer-unix.Malloc)
   std::free(entry);
   err->code = SLERR_VARIABLE_BAD_ARGUMENT;
   return 0;

@@ -193,8 +193,8 @@ DATE_NATIVE(void, ldxdtd, jbyteArray date, jintArray day, jintArray seconds) {
 // Days and seconds are subtracted each on their own, with no borrow between them.
 DATE_NATIVE(void, ldxsub, jbyteArray first, jbyteArray second, jintArray days, jintArray seconds) {
   DateCall call{env, "diffInJulianDays"};
-  ldxjday a;
-  ldxjday b;
+  ldxjday a{};
+  ldxjday b{};
   if (call.begin() && call.read(first, a) && call.read(second, b)) {
     call.store({a.day - b.day, a.seconds - b.seconds}, days, seconds);
   }

@@ -13,11 +13,11 @@ namespace {
 /** The text under construction. It holds whatever the fields of a model can ask for, so no writer tests its room. */
 class Field {
  public:
-  Field() = default;
+  Field() { end = bytes_.data(); }
   Field(const Field&) = delete;
   Field& operator=(const Field&) = delete;
 
-  u8* end = bytes_.data();
+  u8* end;
 
   std::span<u8> text() { return {bytes_.data(), end}; }
   void put(u8 character) { *end++ = character; }
