@@ -25,7 +25,7 @@ namespace vornik::number {
 
 /** The value of a valid NUMBER, which may have zero bytes after it. */
 inline std::optional<Decimal> valid_value(const u8* n, u64 nlen) {
-  if (lnxqchk(n, nlen, LNX_CHECK_ALLOW_PADDING) == 0) return std::nullopt;
+  if (n == nullptr || lnxqchk(n, nlen, LNX_CHECK_ALLOW_PADDING) == 0) return std::nullopt;
   return Operand{without_padding(argument_bytes(n, nlen))}.value();
 }
 
