@@ -3,12 +3,9 @@
 //   const Codec codec = codec_of(cs);                                    // once
 //   const u32 value = decode_character(codec, cs, s, length);
 //   const u32 written = encode_character(codec, cs, out, value, mode, glo);
-//
-// with_codec() makes the codec a constant, which leaves a loop with the code of one scheme only.
 #pragma once
 
 #include <bit>
-#include <type_traits>
 
 #include "nls/charset/mapping_tables.h"
 #include "nls/charset/utf8.h"
@@ -39,20 +36,6 @@ constexpr Codec codec_of(const lxcsobj& cs) {
   }
   if (!has_tables(cs)) return Codec::None;
   return has(cs, LXCS_FLAG_SUPPLEMENTARY) ? Codec::SupplementaryTable : Codec::Table;
-}
-
-template <Codec kCodec>
-using CodecConstant = std::integral_constant<Codec, kCodec>;
-
-/** Calls `body` with the codec, as a constant for the three that most text is in. */
-template <class Body>
-decltype(auto) with_codec(Codec codec, Body&& body) {
-  switch (codec) {
-    case Codec::Al32Utf8: return body(CodecConstant<Codec::Al32Utf8>{});
-    case Codec::Utf8: return body(CodecConstant<Codec::Utf8>{});
-    case Codec::Utf16Be: return body(CodecConstant<Codec::Utf16Be>{});
-    default: return body(codec);
-  }
 }
 
 // ---- Towards Unicode: one whole character of two bytes or more; U+FFFD when it is malformed or unmapped ----
