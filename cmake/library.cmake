@@ -3,13 +3,15 @@
 add_library(vornik SHARED)
 vornik_make_freestanding(vornik)
 
-# Calls inside the library bind directly, except those of the wrappers that a host may replace.
+# Calls inside the library bind directly, except those of the wrappers that a host may replace and the one
+# that finds the master copy of the signal service.
 # Variables do not: a host that uses one holds the only true copy of it.
 target_compile_options(vornik PRIVATE -fno-semantic-interposition)
 target_link_options(vornik PRIVATE
   LINKER:-Bsymbolic-functions
   LINKER:--dynamic-list-data
   LINKER:--export-dynamic-symbol=ssMem*
-  LINKER:--export-dynamic-symbol=ssOsw*)
+  LINKER:--export-dynamic-symbol=ssOsw*
+  LINKER:--export-dynamic-symbol=sslssGetMasterFunc)
 
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include ${PROJECT_BINARY_DIR}/include SYMBOLIC)
