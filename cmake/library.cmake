@@ -13,5 +13,3 @@ target_link_options(vornik PRIVATE
   LINKER:--export-dynamic-symbol=ssMem*
   LINKER:--export-dynamic-symbol=ssOsw*
   LINKER:--export-dynamic-symbol=sslssGetMasterFunc)
-
-file(CREATE_LINK ${PROJECT_SOURCE_DIR}/include ${PROJECT_BINARY_DIR}/include SYMBOLIC)
