@@ -147,7 +147,7 @@ TEST(Loader, RefusesADamagedCharacterSet) {
        {"page offset", [&](auto& file) { record_in<PageEntry>(file, at(file, kEncodeSlot)).offset = 1 << 24; }}});
 }
 
-/** Uses whatever the specification names, if it loads, on text that reaches most of its tables. */
+/** Uses the language, territory and set of that name, if they load, on text that reaches most of its tables. */
 void exercise(const std::string& specification, lxglo* area) {
   lxhnd handle;
   if (lxhLaToId(specification.c_str(), 0, &handle, LX_BUILD_TERMINATED, area) == nullptr) return;
