@@ -19,19 +19,20 @@ missing_packages() {
 # Touches apt only when a package is missing.
 install_packages() {
   if ! command -v dpkg-query >/dev/null; then
-    echo "$0: this is not Debian, so what scripts/packages.txt lists has to be installed by hand" >&2
-    return
+    command -v cmake >/dev/null || fail "this is not Debian; install what scripts/packages.txt lists by hand"
+    return 0
   fi
   local missing
   missing=$(missing_packages | xargs)
   [ -n "$missing" ] || return 0
   command -v apt-get >/dev/null || fail "there is no apt-get to install these missing packages with: $missing"
-  [ "$(id -u)" = 0 ] || fail "only root can install the missing packages; run: sudo apt-get install $missing"
+  [ "$(id -u)" = 0 ] ||
+    fail "only root can install the missing packages; run: sudo apt-get update && sudo apt-get install $missing"
   echo "Installing $missing"
   apt-get update -qq
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends $missing >/dev/null ||
-    fail "apt-get could not install: $missing"
+  DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends -o Dpkg::Use-Pty=0 $missing \
+    >/dev/null || fail "apt-get could not install: $missing"
 }
 
 # build <preset> <target>...
