@@ -10,6 +10,7 @@
 #include "lxl.h"
 #include "nls/records/boot_file.h"
 #include "nls/records/file_names.h"
+#include "tests/support/new_process.h"
 #include "tests/support/nls.h"
 #include "tests/support/temporary_folder.h"
 
@@ -21,18 +22,6 @@ inline const std::string kBootFile = "lx1boot.nlb";
 template <class Record>
 Record& record_in(std::string& bytes, size_t offset = 0) {
   return *reinterpret_cast<Record*>(bytes.data() + offset);
-}
-
-/** For what a process can do only once, such as reading NLS_LANG. */
-inline void in_new_process(void (*checks)()) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto run = [&] {
-    checks();
-    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
-    for (int part = 0; part < result.total_part_count(); ++part) std::cerr << result.GetTestPartResult(part);
-    std::_Exit(result.Failed() ? 1 : 0);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
 /** Sets a variable for a scope, after which it is unset. */
