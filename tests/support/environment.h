@@ -22,4 +22,14 @@ inline void use_build_folder_as_home() {
   setenv("VORNIK_HOME", VORNIK_BUILD_DIR, 1);
 }
 
+/** Sets a variable for a scope, after which it is unset. */
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+  ~Variable() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
 }  // namespace vornik::test

@@ -1,10 +1,9 @@
 // Any bytes convert within their source and their room, and a damaged set is refused or harmless.
 
 #include <array>
-#include <cstdlib>
 
 #include "tests/nls/charset/conversion_fixture.h"
-#include "tests/support/temporary_folder.h"
+#include "tests/support/data_directory.h"
 
 namespace vornik::test {
 namespace {
@@ -56,23 +55,21 @@ TEST_F(Robustness, RandomBytesStayWithinTheirBuffers) {
 }
 
 TEST_F(Robustness, DamagedSetsAreRefusedOrHarmless) {
-  const TemporaryFolder folder;
-  setenv("VOR_NLS10", folder.path().c_str(), 1);
+  const DataDirectory directory;
   int refused = 0;
   int accepted = 0;
   for (const u16 id : {31, 830, 835, 854, 860, 871, 873, 880, 2000, 9995}) {
     char name[16];
     std::snprintf(name, sizeof name, "lx2%04x.nlb", id);
-    const std::string sound = read_file(VORNIK_BUILD_DIR "/nls/data/"s + name);
+    const std::string sound = read_file(kShippedData / name);
     const auto& record = *reinterpret_cast<const lxcsobj*>(sound.data());
     const u16 index = lxpe2i(id, nls->table, LX_OBJECT_CHARSET, nullptr, 0);
     for (int round = 0; round < 60; ++round) {
       // The fields, the directory, and the heads of the sub-tables, where the offsets are.
       const size_t places[] = {92 + below(26), 140 + 2 * below(256), 2188 + below(288),
                                sizeof record + record.offsets[std::array{3, 12, 14}[below(3)]] + below(4096)};
-      std::string damaged = sound;
-      damaged[places[below(4)] % sound.size()] ^= static_cast<char>(1 << below(8));
-      folder.write(name, damaged);
+      const size_t place = places[below(4)] % sound.size();
+      directory.replace(name, flipped(sound, place, below(8)));
       if (const lxcsobj* cs = lxhci2h(id, nls)) {
         ++accepted;
         for (int each = 0; each < 40; ++each) ask_about_random_character(cs);
@@ -85,7 +82,6 @@ TEST_F(Robustness, DamagedSetsAreRefusedOrHarmless) {
       }
     }
   }
-  unsetenv("VOR_NLS10");
   EXPECT_GT(refused, 50);
   EXPECT_GT(accepted, 100);
 }

@@ -1,12 +1,11 @@
 // What holds under every sort, whatever the text and whatever has happened to the sort's file.
 
 #include <algorithm>
-#include <filesystem>
 
 #include "nls/records/sort_object.h"
 #include "tests/nls/collation/comparing.h"
+#include "tests/support/data_directory.h"
 #include "tests/support/guarded_buffer.h"
-#include "tests/support/temporary_folder.h"
 
 namespace vornik::test {
 namespace {
@@ -99,21 +98,10 @@ class DamagedSort : public testing::TestWithParam<const char*> {
     sort_ = *original.sort();
     text_ = std::string{kPieces} + " ch ñ æ 𠀀 かゝ aa \uFDFA \u0F71\u0F72";
     std::snprintf(file_, sizeof file_, "lx3%04x.nlb", sort_.id);
-    const std::filesystem::path shipped = VORNIK_BUILD_DIR "/nls/data";
-    for (const auto& entry : std::filesystem::directory_iterator{shipped}) {
-      std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename().string());
-    }
-    std::filesystem::remove(folder_ / file_);
-    std::filesystem::copy_file(shipped / file_, folder_ / file_);
-    setenv("VOR_NLS10", folder_.path().c_str(), 1);
+    bytes_ = read_file(kShippedData / file_);
   }
-  ~DamagedSort() override { unsetenv("VOR_NLS10"); }
 
-  void flip(size_t offset, int bit) const {
-    std::fstream file{folder_ / file_, std::ios::in | std::ios::out | std::ios::binary};
-    const int byte = file.seekg(static_cast<std::streamoff>(offset)).get();
-    file.seekp(static_cast<std::streamoff>(offset)).put(static_cast<char>(byte ^ 1 << bit));
-  }
+  void damage(size_t offset, size_t bit) const { directory_.replace(file_, flipped(bytes_, offset, bit)); }
 
   /** Returns whether the sort was accepted. */
   bool use() const {
@@ -136,7 +124,8 @@ class DamagedSort : public testing::TestWithParam<const char*> {
   lxlingobj sort_;
 
  private:
-  TemporaryFolder folder_;
+  DataDirectory directory_;
+  std::string bytes_;
   std::string text_;
   char file_[16];
 };
@@ -154,10 +143,8 @@ TEST_P(DamagedSort, IsRefusedOrHarmless) {
   int refused = 0;
   for (int round = 0; round < 250; ++round) {
     const size_t offset = places[random() % places.size()] + random() % 12;
-    const int bit = static_cast<int>(random() % 8);
-    flip(offset, bit);
+    damage(offset, random() % 8);
     refused += use() ? 0 : 1;
-    flip(offset, bit);
   }
   EXPECT_GT(refused, 0);
 }

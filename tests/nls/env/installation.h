@@ -1,57 +1,24 @@
-// For tests of the loader: data directories that can be damaged, and tables whose memory is accounted for.
+// For tests of the loader: tables whose memory is accounted for.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
 #include "lxl.h"
 #include "nls/records/boot_file.h"
 #include "nls/records/file_names.h"
+#include "tests/support/data_directory.h"
 #include "tests/support/new_process.h"
 #include "tests/support/nls.h"
-#include "tests/support/temporary_folder.h"
 
 namespace vornik::test {
-
-inline const std::filesystem::path kShippedData = VORNIK_BUILD_DIR "/nls/data";
-inline const std::string kBootFile = "lx1boot.nlb";
 
 template <class Record>
 Record& record_in(std::string& bytes, size_t offset = 0) {
   return *reinterpret_cast<Record*>(bytes.data() + offset);
 }
-
-/** Sets a variable for a scope, after which it is unset. */
-class Variable {
- public:
-  Variable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-  ~Variable() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
-
-/** Stands in for the shipped data directory, whose files it has until they are replaced. */
-class DataDirectory {
- public:
-  DataDirectory() {
-    for (const auto& file : std::filesystem::directory_iterator(kShippedData))
-      std::filesystem::create_symlink(file.path(), folder_ / file.path().filename().string());
-  }
-
-  void remove(const std::string& file) const { std::filesystem::remove(folder_ / file); }
-  void replace(const std::string& file, std::string_view bytes) const {
-    remove(file);
-    folder_.write(file, bytes);
-  }
-
- private:
-  TemporaryFolder folder_;
-  Variable variable_{"VOR_NLS10", folder_.path()};
-};
 
 /** A host's memory callbacks, which must get back exactly what they gave. */
 class Host {

@@ -1,9 +1,8 @@
-#include <filesystem>
 #include <map>
 
 #include "nls/records/mapping_object.h"
 #include "tests/nls/text/texts.h"
-#include "tests/support/damaged_data.h"
+#include "tests/support/data_directory.h"
 
 namespace vornik::test {
 namespace {
@@ -21,8 +20,7 @@ std::string every_unit() {
   return text;
 }
 
-/** Where a mapping object has the words that lookups follow: its header, its page directory and a few tagged entries.
- */
+/** Where a mapping object has the words that lookups follow: its header, its page directory, some tagged entries. */
 std::vector<size_t> guiding_words(const std::string& file) {
   const auto map = load<lxauxmap>(file.data());
   const size_t directory = map.offsets[nls::kMappingPages];
@@ -36,31 +34,32 @@ std::vector<size_t> guiding_words(const std::string& file) {
   return words;
 }
 
-TEST_F(DamagedData, AMappingWithAFlippedBitIsRefusedOrStaysInBounds) {
+TEST(DamagedData, AMappingWithAFlippedBitIsRefusedOrStaysInBounds) {
+  const DataDirectory directory;
   const std::string text = every_unit();
   std::vector<u8> out(4 * text.size());
   for (const auto& [name, flag] : {std::pair{kBaseLettersFile, LXS_BASE_LETTER}, {kCaseFoldingFile, LXS_CASE_FOLD}}) {
-    const std::string file = read_file(folder_ / name);
+    const std::string file = read_file(kShippedData / name);
     std::map<u32, u32> statuses;
     for (const size_t word : guiding_words(file)) {
       for (const u32 bit : {0, 3, 9, 12, 15, 18, 31}) {
-        std::string damaged = file;
-        damaged[word + bit / 8] ^= static_cast<char>(1 << bit % 8);
-        folder_.write(name, damaged);
+        directory.replace(name, flipped(file, word, bit));
         Nls nls;
         const lxhnd handle = nls.handle(".AL16UTF16");
         lxsCnvCase(out.data(), out.size(), bytes(text), text.size(), kExact | flag, &handle, nls);
         ++statuses[nls->status];
       }
     }
-    folder_.write(name, file);
+    directory.replace(name, file);
     EXPECT_GT(statuses[LX_STATUS_OK], 0U) << name;
     EXPECT_GT(statuses[LX_STATUS_NO_MAPPING], 0U) << name;
   }
 }
 
-TEST_F(DamagedData, MissingObjectsAreReported) {
-  for (const char* name : {kBaseLettersFile, kAl16Utf16File}) ASSERT_TRUE(std::filesystem::remove(folder_ / name));
+TEST(DamagedData, MissingObjectsAreReported) {
+  const DataDirectory directory;
+  directory.remove(kBaseLettersFile);
+  directory.remove(kAl16Utf16File);
   Locale locale{"AL32UTF8"};
   Input in{locale, "é"};
   EXPECT_EQ(lxoCnvCase(Output{locale}, kAll, in, kAll, LXS_BASE_LETTER, locale.area()), 0U);

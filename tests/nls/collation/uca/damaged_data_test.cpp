@@ -1,9 +1,10 @@
-#include "tests/support/damaged_data.h"
+#include <gtest/gtest.h>
 
 #include "nls/records/charset_object.h"
 #include "nls/records/normalisation_tables.h"
 #include "src/support/bytes.h"
 #include "tests/nls/collation/unicode/samples.h"
+#include "tests/support/data_directory.h"
 #include "tests/support/uca.h"
 
 namespace vornik::test {
@@ -12,13 +13,9 @@ namespace {
 constexpr const char* kJapaneseSortFile = "lx30130.nlb";
 constexpr std::u16string_view kText = u"\u0001l·é ẛﬁǆệ\u0316й\u0FB2\u0F80がーゞ亜⼀각😀\U0001D160\U0001109A\U0002F800";
 
-std::string flipped(std::string file, size_t byte, u32 bit) {
-  file.at(byte) ^= static_cast<char>(1 << bit);
-  return file;
-}
-
-TEST_F(DamagedData, NormalisationDataWithAFlippedBitAreRefusedOrStayInBounds) {
-  const std::string file = read_file(folder_ / kAl16Utf16File);
+TEST(DamagedData, NormalisationDataWithAFlippedBitAreRefusedOrStayInBounds) {
+  const DataDirectory directory;
+  const std::string file = read_file(kShippedData / kAl16Utf16File);
   const auto offsets = load<lxcsobj>(file.data());
   const size_t start = sizeof(lxcsobj) + offsets.offsets[nls::kNormalisationSlot];
   const size_t size = offsets.offsets[nls::kNormalisationSlot + 1] - offsets.offsets[nls::kNormalisationSlot];
@@ -26,7 +23,7 @@ TEST_F(DamagedData, NormalisationDataWithAFlippedBitAreRefusedOrStayInBounds) {
   int refused = 0;
   for (int round = 0; round < 400; ++round) {
     const size_t reach = round % 2 == 0 ? sizeof(nls::NormalisationTable) + 512 : size;
-    folder_.write(kAl16Utf16File, flipped(file, start + random() % reach, random() % 8));
+    directory.replace(kAl16Utf16File, flipped(file, start + random() % reach, random() % 8));
     Nls nls;
     lxhnd handle = nls.handle(".US7ASCII");
     if (lxuCvtToCtx(&handle, nls) == nullptr) {
@@ -42,15 +39,16 @@ TEST_F(DamagedData, NormalisationDataWithAFlippedBitAreRefusedOrStayInBounds) {
   EXPECT_GT(refused, 20);
 }
 
-TEST_F(DamagedData, AUcaSortWithAFlippedBitIsRefusedOrStaysInBounds) {
-  const std::string file = read_file(folder_ / kJapaneseSortFile);
+TEST(DamagedData, AUcaSortWithAFlippedBitIsRefusedOrStaysInBounds) {
+  const DataDirectory directory;
+  const std::string file = read_file(kShippedData / kJapaneseSortFile);
   const auto sort = load<lxlingobj>(file.data());
   std::mt19937 random{2};
   int refused = 0;
   for (int round = 0; round < 350; ++round) {
     const u32 table = static_cast<u32>(nls::SortTable::UcaTrie) + round % 7;
     const size_t reach = std::min<size_t>(sort.bytes(static_cast<nls::SortTable>(table)), 1536);
-    folder_.write(kJapaneseSortFile, flipped(file, sizeof sort + sort.offsets[table] + random() % reach, random() % 8));
+    directory.replace(kJapaneseSortFile, flipped(file, sizeof sort + sort.offsets[table] + random() % reach, random() % 8));
     Nls nls;
     try {
       const Collation collation{nls, "JAPANESE"};
@@ -64,8 +62,9 @@ TEST_F(DamagedData, AUcaSortWithAFlippedBitIsRefusedOrStaysInBounds) {
   EXPECT_GT(refused, 20);
 }
 
-TEST_F(DamagedData, WithoutUnicodeDataTextIsWeighedUndecomposed) {
-  ASSERT_TRUE(std::filesystem::remove(folder_ / kAl16Utf16File));
+TEST(DamagedData, WithoutUnicodeDataTextIsWeighedUndecomposed) {
+  const DataDirectory directory;
+  directory.remove(kAl16Utf16File);
   Nls nls;
   const Collation ducet{nls, "DUCET"};
   EXPECT_EQ(ducet.order("éa", "éB"), -1);
