@@ -89,9 +89,10 @@ i64 lxoPadStr(lxmcur* dst, lxmcur* src, i64 srclen, u32 pad, u64 width, u32 flag
 /**
  * Converts a text to upper case, lower case, initial capitals, base letters or its case folding, with the special
  * casing of the (loaded) linguistic definition that the internal id `collation` names, unless LXS_BINARY is given.
- * Returns the bytes written and leaves all four counts in the area. The text ends at a NUL unless LXS_EXACT_LENGTH is
- * given; LXS_NUL_TERMINATED has the NUL copied. Status 6 when the output was cut, 26 when the mapping object for base
- * letters or folding cannot be loaded.
+ * Returns the bytes written and leaves all four counts in the area; but for plain single-byte text and the mapping
+ * objects, the destination's counter is set to the characters written. The text ends at a NUL unless LXS_EXACT_LENGTH
+ * is given; LXS_NUL_TERMINATED has the NUL copied. Status 6 when the output was cut, 26 when the mapping object for
+ * base letters or folding cannot be loaded.
  */
 u64 lxpoCnvCase(lxmcur* dst, u64 room, lxmcur* src, u64 srclen, u32 flags, u32 collation, lxglo* glo);
 
@@ -126,10 +127,10 @@ enum {
 };
 
 /**
- * Finds the item from `first` to `last` (at most 43: day and month names and the short words of the handle's date
- * language) that the `length` bytes at the cursor start with, in any case, and moves past it. The words for yes and no
- * also match by their first character. The consumed count receives the bytes matched, but for multibyte text the
- * cursor's new offset. Returns the item or LXO_NO_MATCH; sets no status of its own.
+ * Finds the item from `first` to `last` (at most 43: day and month names and short words, as lxhlinfo answers them)
+ * that the `length` bytes at the cursor start with, in any case, and moves past it. The words for yes and no also
+ * match by their first character. The consumed count receives the bytes matched, but for multibyte text the cursor's
+ * new offset. Returns the item or LXO_NO_MATCH; sets no status of its own.
  */
 u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 flags, lxglo* glo);
 

@@ -24,7 +24,7 @@ Name raw_part(Name specification, u32 item) {
     case LX_ITEM_DISPLAY_LANGUAGE:
     case LX_ITEM_LANGUAGE: return before(specification, "_.");
     case LX_ITEM_TERRITORY:
-    case LX_ITEM_DIRECTION: return behind(before(specification, "."), "_");
+    case LX_ITEM_DIRECTION: return before(behind(specification, "_"), ".");
     case LX_ITEM_CHARSET:
     case LX_ITEM_DISPLAY_CHARSET: return behind(specification, ".");
     default: return {};

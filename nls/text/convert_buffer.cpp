@@ -89,8 +89,7 @@ u64 convert_utf8(Writer out, const u8* src, u64 srclen, u32 flag, const lxhnd* h
   return glo->written = out.written();
 }
 
-/** Takes the last character of a full buffer back, with a shift-out byte that it leaves alone, so that the run can
- * close. */
+/** Makes room to close the run of a full buffer: takes back its last character, and a shift-out byte left alone. */
 void take_back_last(lxmcur* dst, const lxmcur* src, lxglo* glo) {
   const u64 width = std::min<u64>(dst->handle->width, bytes_passed(dst));
   dst->current -= width;
@@ -112,7 +111,7 @@ void close_output(lxmcur* dst, u32 flags, lxglo* glo) {
   out.shift_in();
   const bool adds_nul = (flags & LXS_NUL_TERMINATED) != 0 && !is_terminated && out.put(nul);
   if (adds_nul && dst->shift_sensitive == 0) ++glo->chars_written;
-  glo->written += out.commit(dst);
+  out.commit(dst);
 }
 
 u64 convert_through_cursors(u8* dst, u64 dstsize, const u8* src, u64 srclen, u32 flags, const lxhnd* handle,
@@ -125,7 +124,7 @@ u64 convert_through_cursors(u8* dst, u64 dstsize, const u8* src, u64 srclen, u32
   glo->consumed += leading_shifts;
   if (is_shifted_out(&out) && bytes_left(&out) == 0) take_back_last(&out, &in, glo);
   close_output(&out, flags, glo);
-  return bytes_passed(&out);
+  return glo->written = bytes_passed(&out);
 }
 
 }  // namespace

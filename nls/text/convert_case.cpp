@@ -85,7 +85,7 @@ u64 convert_by_tables(Writer& out, lxmcur* dst, lxmcur* src, u64 srclen, u32 fla
     }
     end_text(in, out, flags, encoding.nul());
     const u64 written = finish_conversion(out, dst, in, src, glo);
-    dst->counter += glo->chars_written;
+    dst->counter = static_cast<u16>(glo->chars_written);
     return written;
   });
 }

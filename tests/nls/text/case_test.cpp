@@ -115,6 +115,7 @@ TEST(Case, WorkedExamples) {
     EXPECT_EQ(convert(locale, locale.spell(text), flags, room), locale.spell(expected));
     EXPECT_EQ(std::tuple(locale->status, locale->consumed, locale->chars_consumed, locale->chars_written),
               std::tuple(status, consumed, characters_consumed, characters_written));
+    EXPECT_EQ(locale->written, locale.spell(expected).size());
   }
 }
 
