@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "lxcs.h"
 #include "nls/env/names.h"
 #include "nls/env/objects.h"
+#include "nls/records/charset_object.h"
 
 namespace vornik::nls {
 namespace {
@@ -69,6 +69,6 @@ extern "C" u32 lxhdisp(const void* text, u64 length, lxhnd* handle, lxglo* area)
   const Name name = specification_part(specification, LX_ITEM_DISPLAY_CHARSET);
   const u16 index = lxpcget(name.data(), name.size(), table_of(area), handle->language_set, nullptr);
   const lxcsobj* charset = charset_at(index, area);
-  if (charset == nullptr || (charset->flags & LXCS_FLAG_ALTERNATE) == 0) return 0;
+  if (charset == nullptr || !has(*charset, LXCS_FLAG_ALTERNATE)) return 0;
   return lxpdcset(index, handle, area);
 }

@@ -11,7 +11,7 @@ using namespace vornik::nls;
 
 extern "C" u32 lxhasc(const lxhnd* handle, lxglo* area) {
   const lxcsobj* charset = charset_of(handle, area);
-  return charset != nullptr && (charset->flags & LXCS_FLAG_ASCII_BASED) != 0;
+  return charset != nullptr && has(*charset, LXCS_FLAG_ASCII_BASED);
 }
 
 extern "C" i32 lxhcsn(const lxhnd* handle, lxglo* area) {
@@ -22,8 +22,8 @@ extern "C" i32 lxhcsn(const lxhnd* handle, lxglo* area) {
 extern "C" i32 lxhh2ci(const lxcsobj* charset) { return static_cast<i16>(charset->id); }
 
 extern "C" u32 lxhnsize(const lxcsobj* charset) {
-  if (charset == nullptr || (charset->flags & LXCS_FLAG_COMPOSITE) != 0) return 0;
-  return (charset->flags & LXCS_FLAG_FIXED_WIDTH) != 0 || charset->width == 1 ? charset->width : 0;
+  if (charset == nullptr || is_composite(*charset)) return 0;
+  return has(*charset, LXCS_FLAG_FIXED_WIDTH) || charset->width == 1 ? charset->width : 0;
 }
 
 extern "C" const lxcsobj* lxhchtoid(const void* name, i64 length, lxglo* area) {

@@ -79,9 +79,7 @@ class Character {
   }
 
   u64 columns(const lxhnd* handle) const {
-    const u64 width = length_ == 0 ? 1 : display_width(charset_, bytes_, length_);
-    if (width != LXCS_WIDTH_AMBIGUOUS) return width;
-    return is_east_asian(handle->language) ? 2 : 1;
+    return length_ == 0 ? 1 : columns_of_width(display_width(charset_, bytes_, length_), handle);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "nls/env/handle_options.h"
 #include "nls/env/item_source.h"
 #include "nls/env/objects.h"
+#include "nls/records/charset_object.h"
 #include "nls/records/sort_object.h"
 
 namespace vornik::nls {
@@ -45,9 +46,7 @@ u32 name_bytes(const lxhnd* handle, const lxlangobj& language, u32 item, lxglo* 
     return item == LX_ITEM_MONTH_ABBR_BYTES || item == LX_ITEM_DAY_ABBR_BYTES ? columns * 2 : columns * 3 / 2;
   if ((area->options & LX_AREA_NAMES_IN_COLUMNS) != 0) return columns;
 
-  const lxcsobj& charset = *tables_of(handle, area);
-  const bool is_unicode =
-      (charset.flags & (LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED)) != 0 || charset.id == LXCS_ID_UTFE;
+  const bool is_unicode = is_unicode_in_bytes(*tables_of(handle, area));
   return is_unicode && !is_main_east_asian(language.id) ? columns * width : columns * width / 2;
 }
 

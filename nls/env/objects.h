@@ -3,22 +3,12 @@
 
 #include <span>
 
-#include "lx.h"
+#include "lxcs.h"
+#include "lxh.h"
 #include "nls/records/boot_file.h"
 #include "nls/records/locale_objects.h"
 
 namespace vornik::nls {
-
-/** The two ids that stand for themselves in lxhnd::charset. */
-inline constexpr u16 kNativeUtf16Field = 1000;
-inline constexpr u16 kLittleEndianUtf16Field = 2002;
-
-/** Where a character-set object has the tables that a handle points to. */
-inline constexpr u64 kClassTableOffset = 140;
-inline constexpr u64 kUpperTableOffset = 652;
-inline constexpr u64 kLowerTableOffset = 908;
-inline constexpr u64 kWideUpperTableOffset = 1164;
-inline constexpr u64 kWideLowerTableOffset = 1676;
 
 /** True when the handle has any of the LX_HANDLE_... flags. */
 inline bool has(const lxhnd* handle, u32 flags) { return (handle->flags & flags) != 0; }
@@ -78,14 +68,15 @@ const lxcsobj* built_in_charset(const Image& image) {
   return reinterpret_cast<const lxcsobj*>(__builtin_addressof(image));
 }
 
-inline bool is_set_by_number(u16 field) { return field == kNativeUtf16Field || field == kLittleEndianUtf16Field; }
+/** The two ids that stand for themselves in lxhnd::charset. */
+inline bool is_set_by_number(u16 field) { return field == LXCS_ID_NATIVE_UTF16 || field == LXCS_ID_AL16UTF16LE; }
 
 /** The set that a character-set field of a handle names; null for 0, which names none. */
 inline const lxcsobj* charset_at(u16 field, lxglo* area) {
-  if (field == 0 || field >= kNativeUtf16Field) [[unlikely]] {
+  if (field == 0 || field >= LXCS_ID_NATIVE_UTF16) [[unlikely]] {
     if (field == 0) return nullptr;
-    if (field == kNativeUtf16Field) return built_in_charset(lxdlucs);
-    if (field == kLittleEndianUtf16Field) return built_in_charset(lxdlutf16le);
+    if (field == LXCS_ID_NATIVE_UTF16) return built_in_charset(lxdlucs);
+    if (field == LXCS_ID_AL16UTF16LE) return built_in_charset(lxdlutf16le);
   }
   return object_at<lxcsobj>(field, LX_OBJECT_CHARSET, area);
 }
@@ -104,33 +95,32 @@ inline const lxcsobj* tables_of(const lxhnd* handle, lxglo* area) {
 
 /** The class word of each lead byte. Under sets 1000 and 2002 every character has two bytes. */
 inline const u16* class_table(const lxhnd* handle, lxglo* area) {
-  const lxcsobj* charset = is_set_by_number(handle->charset) ? built_in_charset(lxdlutf16le) : tables_of(handle, area);
-  return reinterpret_cast<const u16*>(reinterpret_cast<const u8*>(charset) + kClassTableOffset);
+  return (is_set_by_number(handle->charset) ? built_in_charset(lxdlutf16le) : tables_of(handle, area))->classes;
 }
 
 /** The upper case of each single byte, for a handle without 16-bit tables. */
-inline const u8* upper_table(const lxhnd* handle, lxglo* area) {
-  return reinterpret_cast<const u8*>(tables_of(handle, area)) + kUpperTableOffset;
-}
+inline const u8* upper_table(const lxhnd* handle, lxglo* area) { return tables_of(handle, area)->upper; }
 
 /** The lower case of each single byte, for a handle without 16-bit tables. */
-inline const u8* lower_table(const lxhnd* handle, lxglo* area) {
-  return reinterpret_cast<const u8*>(tables_of(handle, area)) + kLowerTableOffset;
-}
+inline const u8* lower_table(const lxhnd* handle, lxglo* area) { return tables_of(handle, area)->lower; }
 
 /** Ambiguous display widths are 2 under these languages, given by their ids, which equal their indexes. */
 constexpr bool is_main_east_asian(u16 language) { return language >= 33 && language <= 36; }
 constexpr bool is_east_asian(u16 language) { return is_main_east_asian(language) || language == 43; }
 
+/** The columns that a display width of a character set comes to under the handle's language. */
+inline u32 columns_of_width(u32 width, const lxhnd* handle) {
+  if (width != LXCS_WIDTH_AMBIGUOUS) return width;
+  return is_east_asian(handle->language) ? 2 : 1;
+}
+
 /** The text of an item from LX_ITEM_DAY to LX_ITEM_BC in a language. */
 inline std::span<const u16> language_item(const lxlangobj& language, u32 item) {
-  constexpr u32 kDays = 7;
-  constexpr u32 kMonths = 12;
-  if (item < kDays) return text_of(language, kDayNames + item);
-  if ((item -= kDays) < kDays) return text_of(language, kDayAbbreviations + item);
-  if ((item -= kDays) < kMonths) return text_of(language, kMonthNames + item);
-  if ((item -= kMonths) < kMonths) return text_of(language, kMonthAbbreviations + item);
-  return text_of(language, kYes + item - kMonths);
+  if (item >= LX_ITEM_YES) return text_of(language, kYes + item - LX_ITEM_YES);
+  if (item >= LX_ITEM_MONTH_ABBR) return text_of(language, kMonthAbbreviations + item - LX_ITEM_MONTH_ABBR);
+  if (item >= LX_ITEM_MONTH) return text_of(language, kMonthNames + item - LX_ITEM_MONTH);
+  if (item >= LX_ITEM_DAY_ABBR) return text_of(language, kDayAbbreviations + item - LX_ITEM_DAY_ABBR);
+  return text_of(language, kDayNames + item - LX_ITEM_DAY);
 }
 
 }  // namespace vornik::nls

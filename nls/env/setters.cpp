@@ -44,9 +44,9 @@ bool is_american(const lxlangobj& language) { return same_name(name_of(language)
 void point_to_tables(const lxcsobj& charset, lxhnd* handle) {
   const bool wide = has(charset, LXCS_FLAG_WIDE_TABLES);
   handle->width = charset.width;
-  handle->class_offset = kClassTableOffset;
-  handle->upper_offset = wide ? kWideUpperTableOffset : kUpperTableOffset;
-  handle->lower_offset = wide ? kWideLowerTableOffset : kLowerTableOffset;
+  handle->class_offset = offsetof(lxcsobj, classes);
+  handle->upper_offset = wide ? offsetof(lxcsobj, wide_upper) : offsetof(lxcsobj, upper);
+  handle->lower_offset = wide ? offsetof(lxcsobj, wide_lower) : offsetof(lxcsobj, lower);
 }
 
 void describe_single_byte_set(const lxcsobj& charset, lxhnd* handle) {
@@ -181,7 +181,7 @@ extern "C" u32 lxpdcset(u16 index, lxhnd* handle, lxglo* area) {
   if (charset == nullptr) return 0;
   handle->display_set = index;
   assign_bits(handle->flags, LX_HANDLE_ALTERNATE_SET, has(*charset, LXCS_FLAG_ALTERNATE));
-  handle->display_offset = is_composite(*charset) ? 0 : sizeof(lxcsobj) + charset->offsets[0];
+  handle->display_offset = is_composite(*charset) ? 0 : sizeof(lxcsobj) + charset->offsets[kDisplaySlot];
   handle->display_case_offset = offsetof(lxcsobj, to_unicode);
   return 1;
 }

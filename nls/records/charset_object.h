@@ -17,6 +17,11 @@ constexpr bool is_composite(const lxcsobj& cs) { return has(cs, LXCS_FLAG_COMPOS
 constexpr bool is_shift_sensitive(const lxcsobj& cs) { return has(cs, LXCS_FLAG_SHIFT_SENSITIVE); }
 constexpr bool is_single_byte(const lxcsobj& cs) { return !is_composite(cs) && cs.width == 1; }
 
+/** UTF-8 in either form, or UTF-EBCDIC. */
+constexpr bool is_unicode_in_bytes(const lxcsobj& cs) {
+  return has(cs, LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED) || cs.id == LXCS_ID_UTFE;
+}
+
 /** The two ISO-2022-JP sets that have tables of their own. */
 constexpr bool is_jis(const lxcsobj& cs) {
   return cs.id == LXCS_ID_ISO2022JP_FULLKANA || cs.id == LXCS_ID_ISO2022JP_HALFKANA;

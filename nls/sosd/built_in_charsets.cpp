@@ -10,12 +10,10 @@
 namespace vornik::nls {
 namespace {
 
-constexpr u32 kAsciiLimit = 0x80;
-
 constexpr u16 ascii_class(int c) {
   constexpr int kNoBreakSpace = 0xA0;
   constexpr int kDelete = 0x7F;
-  if (c >= int{kAsciiLimit}) return c == kNoBreakSpace ? LXCS_CLASS_BLANK : 0;
+  if (c >= int{ascii::kEnd}) return c == kNoBreakSpace ? LXCS_CLASS_BLANK : 0;
   if (c == ' ') return LXCS_CLASS_SPACE | LXCS_CLASS_BLANK;
   if (c < ' ' || c == kDelete) return LXCS_CLASS_CONTROL | (ascii::is_space(c) ? LXCS_CLASS_SPACE : 0);
   if (ascii::is_digit(c)) return LXCS_CLASS_DIGIT | LXCS_CLASS_HEX_DIGIT;
@@ -37,8 +35,8 @@ constexpr lxcsobj ascii_record() {
     cs.classes[byte] = ascii_class(byte);
     cs.upper[byte] = ascii::to_upper(static_cast<u8>(byte));
     cs.lower[byte] = ascii::to_lower(static_cast<u8>(byte));
-    cs.to_unicode[byte] = byte < kAsciiLimit ? byte : kReplacementCharacter;
-    cs.repertoire_codes[byte] = byte < kAsciiLimit ? byte : kUnknownRepertoireCode;
+    cs.to_unicode[byte] = byte < ascii::kEnd ? byte : kReplacementCharacter;
+    cs.repertoire_codes[byte] = byte < ascii::kEnd ? byte : kUnknownRepertoireCode;
   }
   return cs;
 }
@@ -56,7 +54,7 @@ constexpr lxdlchr_image us7ascii() {
     image.page_entries[value >> 8U] = entry_of_page(page);
     image.pages[page][value % kByteValues] = byte;
   };
-  for (u8 byte = 0; byte < kAsciiLimit; ++byte) map(1, byte, byte);
+  for (u8 byte = 0; byte < ascii::kEnd; ++byte) map(1, byte, byte);
   map(1, u'é', 'e');
   map(2, u'―', '-');
 

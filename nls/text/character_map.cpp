@@ -6,6 +6,7 @@
 #include "nls/records/mapping_object.h"
 #include "nls/text/conversion.h"
 #include "nls/text/encoding.h"
+#include "src/support/ascii.h"
 
 namespace vornik::nls::text {
 namespace {
@@ -20,12 +21,11 @@ class Mapper {
   [[nodiscard]] bool refused_one() const { return refused_; }
 
   void convert_run(PlainBytes auto& in, Writer& out) const {
-    constexpr u32 kAsciiEnd = 0x80;
     const u8* page = tables_.page_of(0);
     if (page == nullptr || !encoding_.has(LXCS_FLAG_ASCII_COMPATIBLE)) return;
     map_single_bytes(in, out, [page](u8 byte) -> u8 {
       const u32 entry = MappingTables::word(page, byte);
-      if ((entry | byte) >= kAsciiEnd || byte == 0) return 0;
+      if ((entry | byte) >= ascii::kEnd || byte == 0) return 0;
       return entry != 0 ? entry : byte;
     });
   }

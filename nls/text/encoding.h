@@ -27,9 +27,7 @@ class Encoding {
   [[nodiscard]] bool is_utf8() const { return has(LXCS_FLAG_UTF8_FAMILY) || charset_->id == LXCS_ID_AL32UTF8; }
 
   /** AL16UTF16, UTF-8 in either form, or UTF-EBCDIC. */
-  [[nodiscard]] bool is_unicode() const {
-    return has(LXCS_FLAG_WIDE_TABLES | LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED) || charset_->id == LXCS_ID_UTFE;
-  }
+  [[nodiscard]] bool is_unicode() const { return has(LXCS_FLAG_WIDE_TABLES) || is_unicode_in_bytes(*charset_); }
 
   /** The bytes of the shortest character. */
   [[nodiscard]] u32 unit() const { return is(Scheme::Utf16) ? kUtf16UnitBytes : 1; }
@@ -89,9 +87,7 @@ class Encoding {
 
   /** Its display columns, 1 or 2. */
   [[nodiscard]] u32 columns(Character character) const {
-    const u32 columns = display_width(*charset_, character.bytes(), character.width());
-    if (columns == LXCS_WIDTH_AMBIGUOUS) return is_east_asian(handle_->language) ? 2 : 1;
-    return std::max(columns, 1U);
+    return std::max(columns_of_width(display_width(*charset_, character.bytes(), character.width()), handle_), 1U);
   }
 
  private:

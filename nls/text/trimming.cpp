@@ -65,7 +65,7 @@ u64 trim_ucs2(const u8* text, Extent& extent, u32 flags, lxglo* glo) {
 
 /** Narrows the extent from the limits to what is kept, and returns the bytes kept. */
 u64 trim_extent(const u8* text, Extent& extent, u32 flags, const lxhnd* handle, lxglo* glo) {
-  if (handle->charset == kNativeUtf16Field && extent.bytes != 0) return trim_ucs2(text, extent, flags, glo);
+  if (handle->charset == LXCS_ID_NATIVE_UTF16 && extent.bytes != 0) return trim_ucs2(text, extent, flags, glo);
   extent = trim(text, extent, flags, Encoding{handle, glo}, glo);
   return extent.bytes;
 }

@@ -7,6 +7,9 @@
 
 namespace vornik::ascii {
 
+/** The first code that is not ASCII. */
+inline constexpr unsigned kEnd = 0x80;
+
 constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
 constexpr bool is_upper(int c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool is_lower(int c) { return c >= 'a' && c <= 'z'; }

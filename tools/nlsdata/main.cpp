@@ -16,13 +16,9 @@ DataObjects shipped_objects() {
   DataObjects all;
   const auto ship = [&](DataObjects family) { std::ranges::move(family, std::back_inserter(all)); };
   ship(charset_objects());
-
   ship(sort_objects());
-
   ship(uca_objects());
-
   ship(mapping_objects());
-
   ship(locale_objects(all));
   return all;
 }

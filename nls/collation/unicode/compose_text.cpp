@@ -23,10 +23,7 @@ struct BigEndianUnits {
   u16 operator[](u32 index) const { return load_big_endian<u16>(bytes + index * sizeof(u16)); }
 };
 
-bool is_composable(const lxcsobj& charset) {
-  return charset.id == LXCS_ID_AL16UTF16 || charset.id == LXCS_ID_UTFE ||
-         (charset.flags & (LXCS_FLAG_UTF8_FAMILY | LXCS_FLAG_UTF8_BASED)) != 0;
-}
+bool is_composable(const lxcsobj& charset) { return charset.id == LXCS_ID_AL16UTF16 || is_unicode_in_bytes(charset); }
 
 /** Writes one character in the set and returns its bytes. */
 u32 encode(const lxcsobj* charset, u32 character, u8* out) {

@@ -48,7 +48,8 @@ TEST(DamagedData, AUcaSortWithAFlippedBitIsRefusedOrStaysInBounds) {
   for (int round = 0; round < 350; ++round) {
     const u32 table = static_cast<u32>(nls::SortTable::UcaTrie) + round % 7;
     const size_t reach = std::min<size_t>(sort.bytes(static_cast<nls::SortTable>(table)), 1536);
-    directory.replace(kJapaneseSortFile, flipped(file, sizeof sort + sort.offsets[table] + random() % reach, random() % 8));
+    directory.replace(kJapaneseSortFile,
+                      flipped(file, sizeof sort + sort.offsets[table] + random() % reach, random() % 8));
     Nls nls;
     try {
       const Collation collation{nls, "JAPANESE"};
