@@ -43,8 +43,8 @@ class CharacterOrder {
     } else {
       order = shorter_first(base_letters(a).bytes(), base_letters(b).bytes());
     }
-    const bool single_bytes = same_width && a.width() == 1;
-    return single_bytes && order > 0 ? order + 1 : weight_difference(order, 0);
+    const bool always_raised = same_width && (a.width() == 1 || ignores_accents_);
+    return always_raised && order > 0 ? order + 1 : weight_difference(order, 0);
   }
 
   static i32 shorter_first(Text a, Text b) {
@@ -83,8 +83,14 @@ i32 compare_single_bytes(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lx
   }
   CharacterReader first{a, alen, flags, area};
   CharacterReader second{b, blen, flags, area};
-  if (const i32 order = walk(first, second, {flags & ~u32{LXS_BINARY}, id}); order != 0) return order;
-  return nul_terminated ? second.ended() - first.ended() : length_difference(alen, blen);
+  const CharacterOrder order_of{flags & ~u32{LXS_BINARY}, id};
+  if (const i32 order = walk(first, second, order_of); order != 0) return order;
+  if (!nul_terminated) return length_difference(alen, blen);
+  if (first.ended()) return second.ended() ? 0 : kLess;
+  // The first string is the greater. By how much, its next letter against the second one's NUL tells, or their lengths.
+  if (second.passed() == blen) return length_difference(alen, blen);
+  const CharacterReader terminator{&second.cursor(), 1, 0, area};
+  return std::max(order_of(first, terminator), kLonger);
 }
 
 bool compares_bytewise(const lxhnd* handle, u32 flags, lxglo* area) {

@@ -87,8 +87,8 @@ struct ByteStrings {
     if (sort == nullptr) return as_c_strings();
     if (sort->is(SortKind::Multilingual)) return by_dispatcher(flags);
     if (sort->is(SortKind::Uca)) return by_uca();
-    if (sort->has(SortFeature::Coded) || !single_byte()) return by_dispatcher(linguistic_flags());
-    return by_weights(*sort);
+    if (sort->has(SortFeature::Coded)) return by_code(*sort);
+    return single_byte() ? by_weights(*sort) : by_dispatcher(linguistic_flags());
   }
 
  private:
@@ -145,6 +145,10 @@ struct ByteStrings {
 
   i32 by_dispatcher(u32 cursor_flags) const {
     return with_cursors([&](auto... strings) { return lxpoCmpStr(strings..., cursor_flags, id, area); });
+  }
+
+  i32 by_code(const lxlingobj& sort) const {
+    return with_cursors([&](auto... strings) { return comparer_of(sort)(strings..., ignore_case(), 1, area); });
   }
 
   i32 by_uca() const {

@@ -4,8 +4,8 @@
 #include "nls/collation/binary.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/sort_lookup.h"
 #include "nls/collation/unicode_sets.h"
-#include "nls/records/sort_object.h"
 
 namespace vornik::nls {
 namespace {
@@ -16,9 +16,6 @@ constexpr u32 flag_of_strength(lxcollid id) {
   if (strength_of(id) == LX_COLLATION_PRIMARY) return LXS_IGNORE_ACCENTS;
   return strength_of(id) == LX_COLLATION_SECONDARY ? LXS_IGNORE_CASE : 0;
 }
-
-/** A sort that names a key maker's slot gets the comparer beside it. */
-lxsfcomparer* comparer_of(const lxlingobj& sort) { return lxsftb[sort.comparer + sort.comparer % 2].comparer; }
 
 i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid id, lxglo* area) {
   if ((given_flags & LXS_BINARY) != 0) return compare_binary(a, alen, b, blen, given_flags, id, area);

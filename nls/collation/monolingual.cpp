@@ -1,5 +1,5 @@
-// The monolingual sorts. Strings are ordered by their major weights, then by how many characters without one follow
-// the last of them, then by their minor weights. Each level reads the strings anew, so nothing is stored.
+// The monolingual sorts. Strings are ordered by their major weights, then by how much is still to be read after the
+// last of those, then by their minor weights. Both are weighed in step, so that few weights wait to be compared.
 
 #include <optional>
 #include <utility>
@@ -7,23 +7,104 @@
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/sort_lookup.h"
+#include "nls/env/callbacks.h"
 
 namespace vornik::nls {
 namespace {
 
-/** The UTF-16 codes of a string. Text of an exact length is closed by a zero code, unless it is empty. */
-class Codes {
+/** Weights that wait for those of the other string. Without memory for more, it drops them and sets status 6. */
+class WeightQueue {
  public:
-  Codes(const CharacterReader& reader, u32 flags, lxcollid id)
+  explicit WeightQueue(lxglo* area) : area_(area) {}
+  WeightQueue(const WeightQueue&) = delete;
+  WeightQueue& operator=(const WeightQueue&) = delete;
+  ~WeightQueue() { give_back(); }
+
+  bool empty() const { return first_ == end_; }
+  void clear() { first_ = end_ = 0; }
+
+  void push(u8 weight) {
+    if (end_ < room_ || make_room()) weights_[end_++] = weight;
+  }
+
+  u8 pop() { return weights_[first_++]; }
+
+ private:
+  static constexpr u64 kOwnRoom = 80;
+
+  bool make_room() {
+    if (first_ == 0) return grow();
+    std::memmove(weights_, weights_ + first_, end_ - first_);
+    end_ -= std::exchange(first_, 0);
+    return true;
+  }
+
+  bool grow() {
+    auto* larger = static_cast<u8*>(area_->callbacks != nullptr ? allocate(*area_->callbacks, 2 * room_) : nullptr);
+    if (larger == nullptr) return fail<bool>(area_, LX_STATUS_NO_ROOM);
+    std::memcpy(larger, weights_, room_);
+    give_back();
+    weights_ = larger;
+    room_ *= 2;
+    return true;
+  }
+
+  void give_back() {
+    if (weights_ != own_) release(*area_->callbacks, weights_);
+  }
+
+  lxglo* area_;
+  u8 own_[kOwnRoom];
+  u8* weights_ = own_;
+  u64 room_ = kOwnRoom;
+  u64 first_ = 0;
+  u64 end_ = 0;
+};
+
+/** Takes weights from both queues until one is empty or two differ, and returns that difference. */
+i32 take_common(WeightQueue& a, WeightQueue& b) {
+  while (!a.empty() && !b.empty()) {
+    if (const i32 difference = a.pop() - b.pop(); difference != 0) return difference;
+  }
+  return 0;
+}
+
+/** Turns the characters of a string into weights. Text of an exact length is closed by a zero code. */
+class Weigher {
+ public:
+  Weigher(CharacterReader& reader, const lxlingobj& sort, u32 flags, lxcollid id)
       : reader_(reader),
+        sort_(sort),
         mapping_(mapping_for(flags)),
         id_(id),
-        zero_due_(!reader.ended() && (flags & LXS_NUL_TERMINATED) == 0) {}
+        ends_with_zero_((flags & LXS_NUL_TERMINATED) == 0),
+        majors_(reader.area()),
+        minors_(reader.area()) {}
 
-  bool ended() { return next_ == count_ && !refill(); }
-  u16 peek() { return ended() ? 0 : units_[next_]; }
-  u16 take() { return units_[next_++]; }
-  u64 consumed() const { return reader_.passed(); }
+  WeightQueue& majors() { return majors_; }
+  WeightQueue& minors() { return minors_; }
+  bool has_majors() const { return !majors_.empty(); }
+  bool has_minors() const { return !minors_.empty(); }
+  bool has_input() const { return !reader_.ended(); }
+  bool holds_code() const { return held_.has_value(); }
+
+  /** Nothing more of the string has a major weight, or is unread. */
+  bool spent() const { return !has_input() && !has_majors(); }
+  bool wants_character() const { return has_input() && !has_majors(); }
+  bool has_read_one_multibyte_character() const { return characters_ == 1 && reader_.cursor().single_byte == 0; }
+
+  void read() {
+    if (!has_input()) return;
+    u16 units[kMaxCharacterUnits];
+    u32 count = current_units(reader_, mapping_, id_, units);
+    if (count == 0) count = current_units(reader_, 0, id_, units);
+    for (const u16 code : std::span{units, count}) take(code);
+    reader_.advance();
+    ++characters_;
+    if (has_input()) return;
+    if (ends_with_zero_) take(0);
+    if (held_) weigh(*std::exchange(held_, std::nullopt), 0);
+  }
 
  private:
   static u32 mapping_for(u32 flags) {
@@ -31,94 +112,107 @@ class Codes {
     return (flags & LXS_IGNORE_CASE) != 0 ? LXS_CASE_FOLD : 0;
   }
 
-  bool refill() {
-    next_ = 0;
-    if (reader_.ended()) {
-      units_[0] = 0;
-      count_ = std::exchange(zero_due_, false) ? 1 : 0;
-      return count_ != 0;
+  /** Under a sort with contractions each code waits for the next. */
+  void take(u16 code) {
+    if (!sort_.has(SortFeature::Contractions)) {
+      weigh(code, 0);
+    } else if (held_ && weigh(*held_, code)) {
+      held_.reset();
+    } else {
+      held_ = code;
     }
-    count_ = current_units(reader_, mapping_, id_, units_);
-    if (count_ == 0) count_ = current_units(reader_, 0, id_, units_);
-    reader_.advance();
-    return true;
   }
 
-  CharacterReader reader_;
+  /** Returns true when `next` was contracted with the code. */
+  bool weigh(u16 code, u16 next) {
+    u8 majors[2] = {major_weight(sort_, code)};
+    u8 minors[2] = {minor_weight(sort_, code)};
+    const bool has_lists = sort_.has(SortFeature::Contractions) || sort_.has(SortFeature::Expansions);
+    const bool contracted = has_lists && lxphlc(majors, minors, code, next, &sort_) != 0;
+    if (majors[0] != 0) {
+      add(majors[0], minors[0]);
+    } else {
+      // A code without a major weight counts as two minor ones.
+      minors_.push(code >> 8);
+      minors_.push(code & 0xFF);
+    }
+    if (majors[1] != 0) add(majors[1], minors[1]);
+    return contracted;
+  }
+
+  void add(u8 major, u8 minor) {
+    majors_.push(major);
+    minors_.push(minor);
+  }
+
+  CharacterReader& reader_;
+  const lxlingobj& sort_;
   u32 mapping_;
   lxcollid id_;
-  bool zero_due_;
-  u16 units_[kMaxCharacterUnits] = {};
-  u32 next_ = 0;
-  u32 count_ = 0;
+  bool ends_with_zero_;
+  u64 characters_ = 0;
+  std::optional<u16> held_;
+  WeightQueue majors_;
+  WeightQueue minors_;
 };
 
-/** The weights of a string at one level. */
-class Weights {
+class WeightComparison {
  public:
-  Weights(const Codes& codes, const lxlingobj& sort) : codes_(codes), sort_(sort) {}
+  WeightComparison(Weigher& a, Weigher& b, bool contracts) : a_(a), b_(b), contracts_(contracts) {}
 
-  /** The next major weight; 0 at the end. */
-  i32 next_major() {
-    for (ignored_ = 0; const std::optional<lxligweight> weight = next(); ++ignored_) {
-      if (weight->major != 0) return weight->major;
+  /** Reads until the order is known. Returns the difference of two major weights, or 0 when a string ended first. */
+  i32 read_majors() {
+    note_longer();
+    if (contracts_) {
+      a_.read();
+      b_.read();
+    }
+    for (bool first_pass = true; first_pass || !decided(); first_pass = false) {
+      if (first_pass || a_.wants_character()) a_.read();
+      if (first_pass || b_.wants_character()) b_.read();
+      if (const i32 order = take_common(a_.majors(), b_.majors()); order != 0) return order;
+      compare_minors();
+      note_longer();
     }
     return 0;
   }
 
-  /** How many codes without a major weight the last next_major() passed. */
-  u64 ignored() const { return ignored_; }
-
-  /** A code without a major weight counts as two minor weights: its high byte, then its low byte. */
-  std::optional<u8> next_minor() {
-    if (low_byte_) return std::exchange(low_byte_, std::nullopt);
-    const std::optional<lxligweight> weight = next();
-    if (!weight) return std::nullopt;
-    if (weight->major != 0) return weight->minor;
-    low_byte_ = code_ & 0xFF;
-    return code_ >> 8;
+  i32 order_at_end() const {
+    if (contracts_ && minor_order_ == 0 && (a_.holds_code() || a_.has_majors())) {
+      return a_.has_read_one_multibyte_character() ? kGreater : kLonger;
+    }
+    if (a_.has_majors()) return kGreater;
+    if (b_.has_majors() || b_.has_input()) return kLess;
+    if (a_.has_input()) return minor_order_ == 0 ? kLonger : kGreater;
+    // A string that outlasts the other sorts after it, whatever their minor weights say.
+    if (minor_order_ == 0) return longer_ != 0 ? longer_ : a_.has_minors() - b_.has_minors();
+    if (longer_ * minor_order_ >= 0) return minor_order_;
+    return longer_ > 0 ? kGreater : kLess;
   }
-
-  u64 consumed() const { return codes_.consumed(); }
 
  private:
-  std::optional<lxligweight> next() {
-    if (expanded_) return std::exchange(expanded_, std::nullopt);
-    if (codes_.ended()) return std::nullopt;
-    code_ = codes_.take();
-    const bool contracts = sort_.has(SortFeature::Contractions);
-    if (!contracts && !sort_.has(SortFeature::Expansions)) {
-      return lxligweight{major_weight(sort_, code_), minor_weight(sort_, code_)};
-    }
-    u8 majors[2] = {};
-    u8 minors[2] = {minor_weight(sort_, code_)};
-    const u16 following = contracts ? codes_.peek() : 0;
-    if (lxphlc(majors, minors, code_, following, &sort_) != 0 && following != 0) codes_.take();
-    if (majors[1] != 0) expanded_ = lxligweight{majors[1], minors[1]};
-    return lxligweight{majors[0], minors[0]};
+  void compare_minors() {
+    if (minor_order_ == 0) minor_order_ = weight_difference(take_common(a_.minors(), b_.minors()), 0);
+    if (minor_order_ == 0) return;
+    a_.minors().clear();
+    b_.minors().clear();
   }
 
-  Codes codes_;
-  const lxlingobj& sort_;
-  u16 code_ = 0;
-  u64 ignored_ = 0;
-  std::optional<lxligweight> expanded_;  // the second weights of an expansion
-  std::optional<u8> low_byte_;
-};
-
-struct MinorOrder {
-  i32 difference;  // of the first minor weights that differ
-  i32 by_length;   // when none do
-};
-
-MinorOrder compare_minors(Weights a, Weights b) {
-  while (true) {
-    const std::optional<u8> first = a.next_minor();
-    const std::optional<u8> second = b.next_minor();
-    if (!first || !second) return {0, first.has_value() - second.has_value()};
-    if (*first != *second) return {weight_difference(*first, *second), 0};
+  void note_longer() {
+    if (longer_ == 0) longer_ = (b_.spent() && a_.has_input()) - (a_.spent() && b_.has_input());
   }
-}
+
+  bool decided() const {
+    if ((a_.spent() && !a_.has_minors()) || (b_.spent() && !b_.has_minors())) return true;
+    return !a_.wants_character() && !b_.wants_character();
+  }
+
+  Weigher& a_;
+  Weigher& b_;
+  bool contracts_;
+  i32 minor_order_ = 0;  // of the first minor weights that differ
+  i32 longer_ = 0;       // 1 or -1: the first string, or the second, still had input when the other was spent
+};
 
 }  // namespace
 }  // namespace vornik::nls
@@ -128,28 +222,16 @@ using namespace vornik::nls;
 extern "C" i32 lxoMonoCmp(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, u64 /*mode*/, u64* aconsumed,
                           u64* bconsumed, lxcollid id, lxglo* glo) {
   const lxlingobj& sort = *sort_at(sort_index(id), glo);
+  const bool contracts = sort.has(SortFeature::Contractions);
   CharacterReader a_rest{a, alen, flags, glo, CharacterReader::Pairs::Whole};
   CharacterReader b_rest{b, blen, flags, glo, CharacterReader::Pairs::Whole};
-  if (!sort.has(SortFeature::Contractions)) skip_common_prefix(a_rest, b_rest);
-  const Weights a_start{{a_rest, flags, id}, sort};
-  const Weights b_start{{b_rest, flags, id}, sort};
+  if (!contracts) skip_common_prefix(a_rest, b_rest);
 
-  Weights first = a_start;
-  Weights second = b_start;
-  i32 a_major = 0;
-  i32 b_major = 0;
-  do {
-    a_major = first.next_major();
-    b_major = second.next_major();
-  } while (a_major == b_major && a_major != 0);
-  if (a_major != 0 && b_major != 0) return a_major - b_major;
-
-  *aconsumed = first.consumed();
-  *bconsumed = second.consumed();
-  const i32 surplus = a_major != b_major ? a_major - b_major : sign_of_order(first.ignored(), second.ignored());
-  if (surplus < 0) return kLess;
-  if (a_major != 0 && first.ignored() == 0 && b_rest.ended()) return kGreater;
-  const MinorOrder minors = compare_minors(a_start, b_start);
-  if (surplus > 0) return minors.difference != 0 ? kGreater : kLonger;
-  return minors.difference != 0 ? minors.difference : minors.by_length;
+  Weigher first{a_rest, sort, flags, id};
+  Weigher second{b_rest, sort, flags, id};
+  WeightComparison comparison{first, second, contracts};
+  if (const i32 order = comparison.read_majors(); order != 0) return order;
+  *aconsumed = a_rest.passed();
+  *bconsumed = b_rest.passed();
+  return comparison.order_at_end();
 }

@@ -1,4 +1,4 @@
-// The per-character lookups of a monolingual sort, inline for the comparison loops.
+// The per-character lookups of a sort, inline for the comparison loops.
 #pragma once
 
 #include <algorithm>
@@ -29,5 +29,8 @@ inline u8 major_weight(const lxlingobj& sort, u16 character) {
 inline u8 minor_weight(const lxlingobj& sort, u16 character) {
   return weight_in(sort.start(SortTable::MinorWeights), sort.count(SortTable::MinorWeights), character);
 }
+
+/** A coded sort that names a key maker's slot gets the comparer beside it. */
+inline lxsfcomparer* comparer_of(const lxlingobj& sort) { return lxsftb[sort.comparer + sort.comparer % 2].comparer; }
 
 }  // namespace vornik::nls

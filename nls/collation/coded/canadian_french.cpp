@@ -4,7 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "lxsftab.h"
 #include "nls/collation/coded/key_text.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::nls {
 namespace {
@@ -26,13 +28,6 @@ enum Accent : u8 {
 };
 
 enum Form : u8 { kSmall = 7, kRaised = 9, kCapital = 10 };
-
-struct Weights {
-  u8 primary;  // 0: the character has only its special weight
-  u8 secondary;
-  u8 tertiary;
-  u8 special;
-};
 
 struct AccentedLetters {
   Accent accent;
@@ -71,9 +66,9 @@ constexpr SymbolRun kSymbols[] = {
 };
 
 // The weights of each byte of ISO-8859-1.
-constexpr auto table = [] {
+constexpr auto kWeights = [] {
   constexpr int kCaseDistance = 'a' - 'A';
-  std::array<Weights, 256> weights{};
+  std::array<lxsfweights, 256> weights{};
   const auto add_letter = [&](int small, u8 base, Accent accent) {
     weights[small] = {base, accent, kSmall};
     if (small != u'ß' && small != u'ÿ') weights[small - kCaseDistance] = {base, accent, kCapital};
@@ -107,7 +102,7 @@ void write_key(u8* key, Text text, u64 letters) {
   *specials++ = 0;
   u8 place = 0;
   for (const u8 byte : text) {
-    const Weights& weights = table[byte];
+    const lxsfweights& weights = kWeights[byte];
     ++place;
     if (weights.primary != 0) {
       *primaries++ = weights.primary;
@@ -125,10 +120,12 @@ void write_key(u8* key, Text text, u64 letters) {
 
 using namespace vornik::nls;
 
+VORNIK_DEFINE_TABLE(table, kWeights);
+
 extern "C" u64 lxsmdcf(u8* out, u64 outsize, const u8* in, u64 inlen, const lxhnd* hnd, lxglo* glo) {
   if (inlen == 0) return 0;
   return with_text_in(kLatin1, 1, {in, inlen}, hnd, glo, [&](Text text) {
-    const u64 letters = std::ranges::count_if(text, [](u8 byte) { return table[byte].primary != 0; });
+    const u64 letters = std::ranges::count_if(text, [](u8 byte) { return kWeights[byte].primary != 0; });
     const u64 length = 3 * letters + 1 + 2 * (text.size() - letters);
     if (length > outsize) return no_key(glo, LX_STATUS_NO_ROOM);
     write_key(out, text, letters);

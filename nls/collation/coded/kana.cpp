@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "lxcs.h"
+#include "lxsftab.h"
 #include "nls/collation/coded/key_text.h"
 #include "src/support/ascii.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::nls {
 namespace {
@@ -48,22 +50,22 @@ constexpr u8 kVowels = 5;
 constexpr u8 kSyllabicN = 50;
 
 // The sounds of the half-width katakana, and of the hiragana and katakana, by their last bytes.
-constexpr u8 hg_tbl[] = {49, 0,  1,  2,  3,  4,  35, 37, 39, 17, 0,  0,  1,  2,  3,  4,  5,  6,  7,
+constexpr u8 kHalfWidthSounds[] = {49, 0,  1,  2,  3,  4,  35, 37, 39, 17, 0,  0,  1,  2,  3,  4,  5,  6,  7,
                          8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                          27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 39, 40, 41, 42, 43, 44, 45, 50};
-constexpr u8 zg_tbl[] = {0,  0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10,
+constexpr u8 kSounds[] = {0,  0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10,
                          11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 17, 18, 18, 19, 19, 20, 21, 22,
                          23, 24, 25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 31, 32, 33, 34,
                          35, 35, 37, 37, 39, 39, 40, 41, 42, 43, 44, 45, 45, 46, 48, 49, 50, 2,  5,  8};
-static_assert(std::size(hg_tbl) == kLastHalfWidth - kFirstHalfWidth + 1);
-static_assert(std::size(zg_tbl) == kLastKatakana - kFirstRow + 1);
+static_assert(std::size(kHalfWidthSounds) == kLastHalfWidth - kFirstHalfWidth + 1);
+static_assert(std::size(kSounds) == kLastKatakana - kFirstRow + 1);
 
 enum Voicing : u8 { kUnvoiced, kVoiced, kSemiVoiced };
 enum Script : u8 { kHiragana = 1, kFullWidth = 2, kHalfWidth = 3 };
 
 /** A table over the full-width kana, which Unicode has in the same order. */
 constexpr auto kana_table(u8 usual, std::initializer_list<std::pair<std::u16string_view, u8>> exceptions) {
-  std::array<u8, std::size(zg_tbl)> values{};
+  std::array<u8, std::size(kSounds)> values{};
   values.fill(usual);
   for (const auto& [katakana, value] : exceptions) {
     for (const char16_t kana : katakana) values[kana - u'ァ'] = value;
@@ -71,9 +73,21 @@ constexpr auto kana_table(u8 usual, std::initializer_list<std::pair<std::u16stri
   return values;
 }
 
-constexpr auto d_tbl =
+constexpr auto kVoicings =
     kana_table(kUnvoiced, {{u"ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ", kVoiced}, {u"パピプペポ", kSemiVoiced}});
-constexpr auto s_tbl = kana_table(1, {{u"ァィゥェォッャュョヮヵヶ", 0}});
+constexpr auto kSizes = kana_table(1, {{u"ァィゥェォッャュョヮヵヶ", 0}});
+
+/** The digits and letters lie among these ASCII codes. */
+constexpr u8 kFirstLatin = '0';
+constexpr size_t kLatinCodes = 'z' - kFirstLatin + 1;
+
+constexpr auto kLatinPlaces = tabulate<kLatinCodes>([](unsigned index) -> u8 {
+  constexpr int kDigits = 10;
+  const u8 character = kFirstLatin + index;
+  if (ascii::is_digit(character)) return index;
+  return ascii::is_letter(character) ? ascii::to_lower(character) - 'a' + kDigits : 0;
+});
+constexpr auto kCapitals = tabulate<kLatinCodes>([](unsigned index) -> u8 { return ascii::is_upper(kFirstLatin + index); });
 
 struct Weights {
   u8 primary = 0;  // 0: the character is ignored
@@ -84,21 +98,19 @@ struct Weights {
 };
 
 constexpr Weights latin_weights(u8 character, Script script) {
-  constexpr int kDigits = 10;
-  if (ascii::is_digit(character)) return {.primary = static_cast<u8>(character - '0' + 1), .script = script};
-  if (!ascii::is_letter(character)) return {};
-  const auto primary = static_cast<u8>(ascii::to_lower(character) - 'a' + kDigits + 1);
-  return {.primary = primary, .large = ascii::is_upper(character), .script = script};
+  if (!ascii::is_digit(character) && !ascii::is_letter(character)) return {};
+  const size_t index = character - kFirstLatin;
+  return {.primary = static_cast<u8>(kLatinPlaces[index] + 1), .large = kCapitals[index], .script = script};
 }
 
 constexpr Weights kana_weights(u8 cell, Script script) {
   const size_t index = cell - kFirstRow;
-  return {static_cast<u8>(zg_tbl[index] + kFirstKanaPrimary), d_tbl[index], s_tbl[index], script};
+  return {static_cast<u8>(kSounds[index] + kFirstKanaPrimary), kVoicings[index], kSizes[index], script};
 }
 
 constexpr Weights half_width_weights(u8 cell) {
   const bool small = cell > kFirstHalfWidth && cell <= kLastHalfWidthSmall;
-  return {static_cast<u8>(hg_tbl[cell - kFirstHalfWidth] + kFirstKanaPrimary), kUnvoiced, !small, kHalfWidth};
+  return {static_cast<u8>(kHalfWidthSounds[cell - kFirstHalfWidth] + kFirstKanaPrimary), kUnvoiced, !small, kHalfWidth};
 }
 
 constexpr Weights weights_of(Text character) {
@@ -204,6 +216,13 @@ u64 make_key(u8* out, u64 room, Text text, lxglo* area) {
 }  // namespace vornik::nls
 
 using namespace vornik::nls;
+
+VORNIK_DEFINE_TABLE(alpha_tbl, kLatinPlaces);
+VORNIK_DEFINE_TABLE(case_tbl, kCapitals);
+VORNIK_DEFINE_TABLE(hg_tbl, std::to_array(kHalfWidthSounds));
+VORNIK_DEFINE_TABLE(zg_tbl, std::to_array(kSounds));
+VORNIK_DEFINE_TABLE(d_tbl, kVoicings);
+VORNIK_DEFINE_TABLE(s_tbl, kSizes);
 
 extern "C" u64 lxsmdja(u8* out, u64 outsize, const u8* in, u64 inlen, const lxhnd* hnd, lxglo* glo) {
   if (inlen == 0) return 0;

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "lxcs.h"
+#include "lxsftab.h"
 #include "nls/collation/coded/key_text.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::nls {
 namespace {
@@ -11,33 +13,25 @@ namespace {
 constexpr u16 kTis620 = 41;
 constexpr u16 kEbcdicThai = 42;
 
-enum class ThaiClass : u8 {
-  Plain = 0,
-  VowelSign = 1,     // above or below its consonant, whose slot stays the current one
-  LeadingVowel = 2,  // written before its consonant, sorted after it
-  ToneMark = 3,      // goes into the current slot
-  Abbreviation = 5,
-};
-
 constexpr u8 kAbbreviationPrimary = 127;
 
-constexpr auto tlevel = [] {
-  std::array<ThaiClass, 256> classes{};
-  const auto assign = [&](int first, int last, ThaiClass kind) {
+constexpr auto kClasses = [] {
+  std::array<u8, 256> classes{};
+  const auto assign = [&](int first, int last, u8 kind) {
     for (int byte = first; byte <= last; ++byte) classes[byte] = kind;
   };
-  assign(0xCF, 0xCF, ThaiClass::Abbreviation);
-  assign(0xD1, 0xD1, ThaiClass::VowelSign);
-  assign(0xD4, 0xD9, ThaiClass::VowelSign);
-  assign(0xE0, 0xE4, ThaiClass::LeadingVowel);
-  assign(0xE7, 0xEC, ThaiClass::ToneMark);
-  assign(0xED, 0xED, ThaiClass::VowelSign);
+  assign(0xCF, 0xCF, LXSF_THAI_ABBREVIATION);
+  assign(0xD1, 0xD1, LXSF_THAI_VOWEL_SIGN);
+  assign(0xD4, 0xD9, LXSF_THAI_VOWEL_SIGN);
+  assign(0xE0, 0xE4, LXSF_THAI_LEADING_VOWEL);
+  assign(0xE7, 0xEC, LXSF_THAI_TONE_MARK);
+  assign(0xED, 0xED, LXSF_THAI_VOWEL_SIGN);
   return classes;
 }();
 
 // The TIS-620 byte of each EBCDIC Thai byte from the blank on. The controls before it stand for themselves.
 constexpr u8 kEbcdicBlank = 0x40;
-constexpr u8 ascii_ebcdic[256 - kEbcdicBlank] = {
+constexpr u8 kEbcdicGraphics[256 - kEbcdicBlank] = {
     0x20, 0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0x00, 0x4A, 0x2E, 0x3C, 0x28, 0x2B, 0x7C,  // 40
     0x26, 0x00, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0x00, 0x21, 0x24, 0x2A, 0x29, 0x3B, 0x5E,  // 50
     0x2D, 0x2F, 0xAF, 0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0x00, 0x7C, 0x2C, 0x25, 0x5F, 0x3E, 0x3F,  // 60
@@ -52,24 +46,27 @@ constexpr u8 ascii_ebcdic[256 - kEbcdicBlank] = {
     0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0xEB, 0xEC, 0xED, 0x00, 0x00, 0x00,  // F0
 };
 
+constexpr auto kFromEbcdic = tabulate<256>(
+    [](unsigned byte) { return byte < kEbcdicBlank ? static_cast<u8>(byte) : kEbcdicGraphics[byte - kEbcdicBlank]; });
+
 /** Writes the key into zeroed room and returns its length. */
 u64 write_key(u8* key, Text text, bool ebcdic) {
   const auto byte_at = [&](u64 at) {
-    return ebcdic && text[at] >= kEbcdicBlank ? ascii_ebcdic[text[at] - kEbcdicBlank] : text[at];
+    return ebcdic ? kFromEbcdic[text[at]] : text[at];
   };
   u8* const slots = key + text.size();
   u64 primaries = 0;
   u64 slot = 0;
   for (u64 at = 0; at < text.size(); ++at) {
     const u8 byte = byte_at(at);
-    const ThaiClass kind = tlevel[byte];
-    if (kind == ThaiClass::ToneMark) {
+    const u8 kind = kClasses[byte];
+    if (kind == LXSF_THAI_TONE_MARK) {
       slots[slot] = byte;
       continue;
     }
-    if (kind == ThaiClass::LeadingVowel && at + 1 < text.size()) key[primaries++] = byte_at(++at);
-    if (kind != ThaiClass::VowelSign) slot = primaries;
-    key[primaries++] = kind == ThaiClass::Abbreviation ? kAbbreviationPrimary : byte;
+    if (kind == LXSF_THAI_LEADING_VOWEL && at + 1 < text.size()) key[primaries++] = byte_at(++at);
+    if (kind != LXSF_THAI_VOWEL_SIGN) slot = primaries;
+    key[primaries++] = kind == LXSF_THAI_ABBREVIATION ? kAbbreviationPrimary : byte;
   }
   return text.size() + slot + 2;
 }
@@ -78,6 +75,9 @@ u64 write_key(u8* key, Text text, bool ebcdic) {
 }  // namespace vornik::nls
 
 using namespace vornik::nls;
+
+VORNIK_DEFINE_TABLE(tlevel, kClasses);
+VORNIK_DEFINE_TABLE(ascii_ebcdic, kFromEbcdic);
 
 extern "C" u64 lxsmdth(u8* out, u64 outsize, const u8* in, u64 inlen, const lxhnd* hnd, lxglo* glo) {
   if (!has_double_room(outsize, inlen)) return no_key(glo, LX_STATUS_NO_ROOM);

@@ -69,7 +69,7 @@ class KeyComparison {
       } else {
         if (!is_mark_key(a)) ties_.end_group();
         if (a == 0 || b == 0) return order_at_end(a, b);
-        if (primary_of(a) != primary_of(b)) return a > b ? kGreater : kLess;
+        if (primary_of(a) != primary_of(b)) return order_by_primaries(a, b);
         ties_.note_pair(a, b);
         a_.pop();
         b_.pop();
@@ -89,6 +89,17 @@ class KeyComparison {
     }
     if (is_tertiary_key(a)) a_.pop();
     if (is_tertiary_key(b)) b_.pop();
+  }
+
+  /** Where marks compose, a letter is known only once the next has been read, and the consumed counts include that. */
+  i32 order_by_primaries(u32 a, u32 b) {
+    if (a_.composes()) {
+      for (KeyStream* keys : {&a_, &b_}) {
+        keys->pop();
+        keys->peek();
+      }
+    }
+    return a > b ? kGreater : kLess;
   }
 
   i32 order_at_end(u32 a, u32 b) const {

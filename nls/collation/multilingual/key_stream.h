@@ -23,6 +23,7 @@ class KeyStream {
 
   void pop() { ++next_key_; }
 
+  bool composes() const { return composes_; }
   bool has_pending() const { return next_key_ < state_.key_count || state_.held != 0; }
   bool all_read() const { return reader_.ended(); }
   u64 bytes_read() const { return reader_.passed(); }

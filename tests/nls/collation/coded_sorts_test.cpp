@@ -1,3 +1,4 @@
+#include "lxsftab.h"
 #include "tests/nls/collation/comparing.h"
 #include "tests/support/counting_allocator.h"
 
@@ -40,6 +41,13 @@ TEST(CanadianFrenchSort, ComparesAccentsFromTheEndThenCaseThenPunctuation) {
     french.expect_ascending({"cote", "co te", "co-te", "cot-e", "Cote", "côte", "coté", "côté"}, LXS_NUL_TERMINATED);
     EXPECT_EQ(french("CÔTÉ", "côté", LXS_IGNORE_CASE), 0);
   }
+}
+
+TEST(CodedSorts, TheirTablesAreExported) {
+  EXPECT_EQ(tlevel[0xE0], LXSF_THAI_LEADING_VOWEL);
+  EXPECT_EQ(Key({ascii_ebcdic[0x3F], ascii_ebcdic[0x42]}), Key({0x3F, 0xA1}));
+  EXPECT_EQ(table['-'].special, 36);
+  EXPECT_EQ(Key({alpha_tbl[74], case_tbl[17], hg_tbl[0], zg_tbl[85], d_tbl[83], s_tbl[1]}), Key({35, 1, 49, 8, 1, 1}));
 }
 
 TEST(KanaSort, KeysHoldSoundsThenPlanes) {

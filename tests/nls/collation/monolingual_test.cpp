@@ -47,6 +47,8 @@ TEST(Monolingual, MinorWeightsAndPunctuationOnlyBreakTies) {
                             {"c", "b", 0, 1},
                             {"ab", "a", 0, 2},
                             {"a-", "a", 0, 1},
+{"A-", "a", LXS_IGNORE_CASE, '-'},
+{"a", "A-", LXS_IGNORE_CASE, -'-'},
                             {"a", "abc", 0, -1},
                             {"CÔTE", "côte", LXS_IGNORE_CASE, 0},
                             {"CÔTE", "coté", LXS_IGNORE_ACCENTS, 0},
@@ -55,7 +57,25 @@ TEST(Monolingual, MinorWeightsAndPunctuationOnlyBreakTies) {
   }
 }
 
+TEST(Monolingual, MinorWeightsThatRunAheadUseTheAreasMemory) {
+  Comparing french{"AL32UTF8", "FRENCH"};
+  // The first minor weights tie: the fourth spelling of "e" against the high byte of a Cyrillic code.
+  ASSERT_EQ(lxligkey(french.sort()->start(nls::SortTable::MinorWeights), 1, u'É'), 4);
+  std::string run;
+  for (int count = 0; count < 500; ++count) run += "ж";
+  EXPECT_EQ(french("É", run + "e", LXS_NUL_TERMINATED), -1);
+  EXPECT_EQ(french.nls->status, LX_STATUS_OK);
+
+  lxldcbk_table no_memory{};
+  lxldcbk_table* const callbacks = std::exchange(french.nls->callbacks, &no_memory);
+  EXPECT_GT(french("É", run + "d", LXS_NUL_TERMINATED), 0);
+  EXPECT_EQ(french.nls->status, LX_STATUS_NO_ROOM);
+  french.nls->callbacks = callbacks;
+}
+
 TEST(Monolingual, ExpansionsAndContractions) {
+  // Reading one character ahead, a sort with contractions takes the first trailing ignorable with the last letter.
+  Comparing("ISO-8859-2", "CZECH").expect_ascending({"ab", "ab-", "Ab", "ab,,"});
   Comparing("ISO-8859-1", "GERMAN").expect_ascending({"Masse", "Maße", "Massen", "Mast"});
   Comparing("ISO-8859-2", "CZECH").expect_ascending({"c-h", "ci", "hz", "ch", "CH", "chssa", "chßa", "i"});
   EXPECT_EQ(Comparing("AL32UTF8", "GERMAN_CI")("MASSE", "Maße"), 0);

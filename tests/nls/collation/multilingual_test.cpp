@@ -87,7 +87,8 @@ TEST(Multilingual, ReportsTheBytesItRead) {
   using Bytes = std::pair<u64, u64>;
   EXPECT_EQ(read("été", "été"), Bytes(5, 5));
   EXPECT_EQ(read("étés", "été"), Bytes(5, 5));
-  EXPECT_EQ(read("abxx", "acxx"), Bytes(2, 2));
+  EXPECT_EQ(read("abxx", "acxx"), Bytes(3, 3));
+  EXPECT_EQ(read("ca", "a"), Bytes(1, 1));
 }
 
 /** Drives lxucGetKeys over a buffer of units. */
