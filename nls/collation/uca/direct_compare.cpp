@@ -164,6 +164,13 @@ class WeightReader {
     }
   }
 
+  [[nodiscard]] u64 bytes_left() const { return end_ - at_; }
+
+  /** After a weight: nothing that was read has a part in the weights still to come. */
+  [[nodiscard]] bool starts_afresh() const {
+    return waiting_ == waiting_end_ && at_ != end_ && is_element(alphabet_.ascii_value(*at_));
+  }
+
  private:
   Alphabet& alphabet_;
   const u8* at_;
@@ -174,24 +181,30 @@ class WeightReader {
   u32 after_variable_ = 0;
 };
 
-/** Compares on `kLevel` and the levels after it. `matched` tells whether the strings had weights on an earlier one. */
+/**
+ * Compares on `kLevel` and the levels after it. The last `suffix` bytes of the strings are the same, and `matched` tells
+ * whether they had weights on an earlier level.
+ */
 template <Level kLevel>
-std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, lxucaparam param, bool matched) {
+std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
   lxucace rooms[2][kMaxUcaExpansion];
   WeightReader<kLevel> first{alphabet, a, rooms[0]};
   WeightReader<kLevel> second{alphabet, b, rooms[1]};
-  for (;; matched = true) {
+  while (true) {
     const u32 a_weight = first.next();
     const u32 b_weight = second.next();
     if (a_weight == kUnknown || b_weight == kUnknown) return {};
     if (a_weight != b_weight) return b_weight == kEnd && matched ? kLonger : order_of(a_weight, b_weight);
     if (a_weight == kEnd) break;
+    matched = true;
+    const u64 left = first.bytes_left();
+    if (left <= suffix && left == second.bytes_left() && first.starts_afresh() && second.starts_afresh()) break;
   }
   if constexpr (kLevel != Level::Quaternary) {
     constexpr auto kNext = static_cast<Level>(static_cast<u32>(kLevel) + 1);
     if (kNext > deepest_level(param) || (kNext == Level::Quaternary && !has_quaternaries(param))) return 0;
     if (kNext == Level::Secondary && (param & LXUCA_BACKWARD) != 0) return {};
-    return compare_from<kNext>(alphabet, a, b, param, matched);
+    return compare_from<kNext>(alphabet, a, b, suffix, param, matched);
   }
   return 0;
 }
@@ -203,6 +216,18 @@ u64 common_prefix(Text a, Text b) {
     if (const u64 bits = load<u64>(&a[same]) ^ load<u64>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
   }
   while (same < most && a[same] == b[same]) ++same;
+  return same;
+}
+
+/** The bytes that two strings end with alike; of a string's first few it may miss some. */
+u64 common_suffix(Text a, Text b) {
+  const u64 most = std::min(a.size(), b.size());
+  u64 same = 0;
+  for (; most - same >= sizeof(u64); same += sizeof(u64)) {
+    const u64 back = same + sizeof(u64);
+    const u64 bits = load<u64>(&a[a.size() - back]) ^ load<u64>(&b[b.size() - back]);
+    if (bits != 0) return same + std::countl_zero(bits) / CHAR_BIT;
+  }
   return same;
 }
 
@@ -234,7 +259,7 @@ std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcolli
   if (!is_direct(charset)) return {};
   Alphabet alphabet{*sort_at(sort_index(id), area), charset, param, area};
   const u64 start = fresh_start(alphabet, a, b);
-  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), param, false);
+  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), common_suffix(a, b), param, false);
 }
 
 }  // namespace vornik::nls::uca
