@@ -52,14 +52,17 @@ class Decomposer {
         out_(out.data()),
         room_(static_cast<u32>(out.size())) {}
 
-  Progress run() {
-    while (now_.consumed < length_) {
-      if (!take_next()) return stopping_place();
-    }
-    return now_;
-  }
+  Progress run() { return take_all() ? now_ : stopping_place(); }
 
  private:
+  /** False when the output is full. */
+  [[gnu::flatten]] bool take_all() {
+    while (now_.consumed < length_) {
+      if (!take_next()) return false;
+    }
+    return true;
+  }
+
   bool take_next() {
     const u16 unit = text_[now_.consumed];
     if (unit < kFirstDecomposable) return take_plain_run();
@@ -138,8 +141,8 @@ class Decomposer {
     const u32 next_units = utf16::units_of(utf16::character_at(text_, now_.consumed, length_));
     length_ = classes_.last_starter(text_, now_.consumed + next_units);
     if (length_ == 0) return room_ >= kLongestSequence ? now_ : Progress{};
-    for (now_ = {}; now_.consumed < length_ && take_next();) {
-    }
+    now_ = {};
+    take_all();
     return now_;
   }
 
