@@ -169,8 +169,9 @@ i32 lxoBinCmpMutl(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, u64* awal
                   lxglo* glo);
 
 /**
- * A monolingual sort: major weights decide, minor weights break ties. `mode` is not read. Status 6 tells that the area's
- * allocate callback had no memory for a long run of minor weights, so that only the major ones are sure to have counted.
+ * A monolingual sort: major weights decide, minor weights break ties. `mode` is not read. Status 6 tells that the
+ * area's allocate callback had no memory for a long run of minor weights, so that only the major ones are sure to have
+ * counted.
  */
 i32 lxoMonoCmp(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, u64 mode, u64* aconsumed, u64* bconsumed,
                lxcollid id, lxglo* glo);

@@ -46,7 +46,8 @@ extern const u8 case_tbl[75];
 /** The sounds of the half-width katakana, by their last EUC-JP byte from 0xA6. */
 extern const u8 hg_tbl[56];
 
-/** Of the hiragana and katakana, by their last byte from 0xA1: the sound, the voicing (0 to 2), and 0 for a small one. */
+/** Of the hiragana and katakana, by their last byte from 0xA1: the sound, the voicing (0 to 2), and 0 for a small one.
+ */
 extern const u8 zg_tbl[86];
 extern const u8 d_tbl[86];
 extern const u8 s_tbl[86];

@@ -51,12 +51,12 @@ constexpr u8 kSyllabicN = 50;
 
 // The sounds of the half-width katakana, and of the hiragana and katakana, by their last bytes.
 constexpr u8 kHalfWidthSounds[] = {49, 0,  1,  2,  3,  4,  35, 37, 39, 17, 0,  0,  1,  2,  3,  4,  5,  6,  7,
-                         8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                         27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 39, 40, 41, 42, 43, 44, 45, 50};
+                                   8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                   27, 28, 29, 30, 31, 32, 33, 34, 35, 37, 39, 40, 41, 42, 43, 44, 45, 50};
 constexpr u8 kSounds[] = {0,  0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10,
-                         11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 17, 18, 18, 19, 19, 20, 21, 22,
-                         23, 24, 25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 31, 32, 33, 34,
-                         35, 35, 37, 37, 39, 39, 40, 41, 42, 43, 44, 45, 45, 46, 48, 49, 50, 2,  5,  8};
+                          11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 17, 18, 18, 19, 19, 20, 21, 22,
+                          23, 24, 25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 31, 32, 33, 34,
+                          35, 35, 37, 37, 39, 39, 40, 41, 42, 43, 44, 45, 45, 46, 48, 49, 50, 2,  5,  8};
 static_assert(std::size(kHalfWidthSounds) == kLastHalfWidth - kFirstHalfWidth + 1);
 static_assert(std::size(kSounds) == kLastKatakana - kFirstRow + 1);
 
@@ -87,7 +87,8 @@ constexpr auto kLatinPlaces = tabulate<kLatinCodes>([](unsigned index) -> u8 {
   if (ascii::is_digit(character)) return index;
   return ascii::is_letter(character) ? ascii::to_lower(character) - 'a' + kDigits : 0;
 });
-constexpr auto kCapitals = tabulate<kLatinCodes>([](unsigned index) -> u8 { return ascii::is_upper(kFirstLatin + index); });
+constexpr auto kCapitals =
+    tabulate<kLatinCodes>([](unsigned index) -> u8 { return ascii::is_upper(kFirstLatin + index); });
 
 struct Weights {
   u8 primary = 0;  // 0: the character is ignored

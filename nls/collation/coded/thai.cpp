@@ -51,9 +51,7 @@ constexpr auto kFromEbcdic = tabulate<256>(
 
 /** Writes the key into zeroed room and returns its length. */
 u64 write_key(u8* key, Text text, bool ebcdic) {
-  const auto byte_at = [&](u64 at) {
-    return ebcdic ? kFromEbcdic[text[at]] : text[at];
-  };
+  const auto byte_at = [&](u64 at) { return ebcdic ? kFromEbcdic[text[at]] : text[at]; };
   u8* const slots = key + text.size();
   u64 primaries = 0;
   u64 slot = 0;

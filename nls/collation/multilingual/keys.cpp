@@ -254,7 +254,8 @@ u64 KeyProducer::supplementary(u32 tag) {
     keys_[0] = value;
     return LX_KEYS_DISABLED_TAG;
   }
-  state_.history_length = 0;
+  // Of the characters with keys only an ideograph ends the history: another may be a mark of the letter before it.
+  if (value >= kFirstImplicitKey) state_.history_length = 0;
   consume(2);
   return LX_KEYS_READY;
 }

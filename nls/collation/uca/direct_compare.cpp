@@ -182,8 +182,8 @@ class WeightReader {
 };
 
 /**
- * Compares on `kLevel` and the levels after it. The last `suffix` bytes of the strings are the same, and `matched` tells
- * whether they had weights on an earlier level.
+ * Compares on `kLevel` and the levels after it. The last `suffix` bytes of the strings are the same, and `matched`
+ * tells whether they had weights on an earlier level.
  */
 template <Level kLevel>
 std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {

@@ -61,8 +61,8 @@ TEST(BinaryOrder, SingleByteText) {
                          {"éta", "ete", kAccents, 'a' - 'e'},
                          {"été\0x"sv, "ete", kAccents | kNul, 0},
                          {"été", "etexyz", kAccents | kNul, -1},
-{"étéxyz", "ete", kAccents | kNul, 3},
-{"étéé", "ete\0"sv, kAccents | kNul, 'e'},
+                         {"étéxyz", "ete", kAccents | kNul, 3},
+                         {"étéé", "ete\0"sv, kAccents | kNul, 'e'},
                          {"abc\0x"sv, "abc\0y"sv, kNul, 0}});
   EXPECT_EQ(Comparing("ISO-8859-1", "BINARY_AI")("Été", "ete"), 0);
   EXPECT_NE(Comparing("CP037", "BINARY_CI")(".", ","), 0);
