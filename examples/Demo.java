@@ -21,8 +21,9 @@ public class Demo {
     System.out.println("due:          " + ldxdts(due, "FMDay, DD. Month YYYY", GERMAN));
     System.out.println("              " + ldxdts(due, "FMYYYY\"年\"MM\"月\"DD\"日\" Day", JAPANESE));
 
-    // A stored DATE: century and year + 100, month, day, then hour, minute and second + 1.
-    byte[] impossible = {120, 123, 2, 29, 1, 1, 1};
-    System.out.println("2023-02-29:   " + (ldxchk(impossible) == 0 ? "valid" : "no such date"));
+    // A failure throws nothing. The virtual machine prints its report, and the caller knows it by the error result.
+    System.out.println("\nReading 2023-02-29 has to fail, with a report on the error stream:");
+    byte[] impossible = ldxstd("2023-02-29", "YYYY-MM-DD", null);
+    System.out.println("result:       " + (impossible.length == 1 ? "no such date" : "accepted"));
   }
 }

@@ -13,13 +13,13 @@ import java.util.function.IntFunction;
 /** Times the natives from Java. Each line of output is a row: name, peer, goal, and the two times in nanoseconds. */
 public class Natives {
   static final int COUNT = 1024;
-  static final int SAMPLES = 30;
+  static final int SAMPLES = 12;
 
   static native byte[] empty(byte[] a, byte[] b);
 
   /** Runs the work in so many threads at once; the wall-clock nanoseconds for each call. */
   static double sample(IntFunction<Object> work, int threads) throws InterruptedException {
-    final int calls = 100 * COUNT;
+    final int calls = 400 * COUNT;
     Thread[] workers = new Thread[threads];
     long start = System.nanoTime();
     for (int t = 0; t < threads; t++) {
@@ -63,14 +63,16 @@ public class Natives {
 
     MathContext digits = new MathContext(40);
     IntFunction<Object> add = i -> lnxadd(numbers[i], numbers[i + 1]);
+    IntFunction<Object> nothing = i -> empty(numbers[i], numbers[i + 1]);
     IntFunction<Object> print = i -> ldxdts(dates[i], model, null);
-    compare("native lnxadd, 34 digits", "empty native", 1.25, add, 1, i -> empty(numbers[i], numbers[i + 1]));
+    compare("native lnxadd, 34 digits", "empty native", 1.25, add, 1, nothing);
     compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, 1, i -> decimals[i].add(decimals[i + 1], digits));
     compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0,
         i -> lnxdiv(numbers[i], numbers[i + 1]), 1, i -> decimals[i].divide(decimals[i + 1], digits));
     compare("native ldxadm", "LocalDateTime.plusMonths", 0, i -> ldxadm(dates[i], i), 1, i -> times[i].plusMonths(i));
     compare("native ldxdts", "DateTimeFormatter.format", 0, print, 1, i -> formatter.format(times[i]));
     compare("native lnxadd, four threads", "one thread", 1.0 / 3, add, 4, add);
+    compare("empty native, four threads", "one thread", 0, nothing, 4, nothing);
     compare("native ldxdts, four threads", "one thread", 1.0 / 3, print, 4, print);
   }
 }
