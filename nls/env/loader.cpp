@@ -11,6 +11,7 @@
 #include "nls/env/callbacks.h"
 #include "nls/env/object_check.h"
 #include "nls/env/objects.h"
+#include "nls/records/era_file.h"
 #include "nls/records/file_names.h"
 #include "nls/sosd/data_files.h"
 #include "src/support/scope_exit.h"
@@ -61,11 +62,16 @@ bool read_object_header(slxcfhnd* file, lxobjhdr& header, u64 size) {
          header.size >= sizeof header && header.size <= size;
 }
 
+/** An era file may be replaced between being measured and being read. */
+bool is_whole_era_object(const void* object, u32 size) { return static_cast<const lxecalfile*>(object)->size() <= size; }
+
 void* load_object(const lxldcbk_table& callbacks, const char* name, lxobjtab* table, u16 index, bool older_release) {
   const u32 size = lxlgsz(&callbacks, name, table);
   void* object = size == 0 ? nullptr : allocate(callbacks, size);
   if (object == nullptr) return nullptr;
-  if (lxlfrd(&callbacks, lxlfOpen(&callbacks, name, 0, older_release), object, table, index, size) == 0) {
+  const bool is_era_object = index >= boot_of(table).count() && std::strlen(name) < kShortestObjectName;
+  if (lxlfrd(&callbacks, lxlfOpen(&callbacks, name, 0, older_release), object, table, index, size) == 0 ||
+      (is_era_object && !is_whole_era_object(object, size))) {
     release(callbacks, object);
     return nullptr;
   }

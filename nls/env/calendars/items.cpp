@@ -48,10 +48,7 @@ class Input {
 
   /** If the text begins with the name, moves the cursor past it and answers the request with `number`. */
   bool accept(Text name, i32 number) {
-    if (name.empty() || name.size() > length_ ||
-        lxsCmpStr(text_.data(), name.size(), bytes_of(name), name.size(), LXS_NUL_TERMINATED | LXS_IGNORE_CASE,
-                  &calendar_handle_, area()) != 0)
-      return false;
+    if (!begins_with(name)) return false;
     alignas(u16) Buffer converted;
     request_.length = static_cast<u16>(to_handle_set(converted, name, handle_, area()));
     request_.result = static_cast<u32>(number);
@@ -65,6 +62,13 @@ class Input {
   using Buffer = std::array<u8, 256>;
 
   lxglo* area() const { return request_.area; }
+
+  /** The handle's sort has no say: one that was made for another script may take all names for equal. */
+  bool begins_with(Text name) const {
+    constexpr u32 kFlags = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_BINARY;
+    return !name.empty() && name.size() <= length_ &&
+           lxsCmpStr(text_.data(), name.size(), bytes_of(name), name.size(), kFlags, &calendar_handle_, area()) == 0;
+  }
 
   /** The copy gets a shift byte of its own when the cursor is shifted out. */
   u64 copy_to(Buffer& buffer) const {

@@ -92,7 +92,7 @@ TEST(MessageTexts, AreCopiedWholeOrNotAtAllAndStatusesArePrinted) {
   testing::internal::CaptureStderr();
   slmspe(&status, buffer, sizeof buffer);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), buffer + std::string("\n"));
-  EXPECT_THAT(buffer, testing::HasSubstr("7236"));
+  EXPECT_THAT(buffer, testing::HasSubstr(std::strerror(ENOENT)));
 }
 
 TEST(MessageFiles, PlainOnesAreReadAtAnOffset) {

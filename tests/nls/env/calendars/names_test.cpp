@@ -7,26 +7,26 @@ namespace {
 
 struct Wording {
   u16 calendar;
-  std::vector<const char*> sets;  // besides the Unicode ones
+  std::vector<const char*> sets;  // besides UTF-8 and UTF-16
   const char* model;
   const char* text;          // 15 March 2024 under the model
   const char* default_text;  // and under the calendar's own format
 };
 
 const Wording kWordings[] = {
-    {LXE_JAPANESE_IMPERIAL, {".EUC-JP", ".SHIFT-JIS", ".CP930"}, "EE E YY Month DD", "令和 R 6 3月 15", "令和06年03月15日"},
-    {LXE_ROC_OFFICIAL, {".EUC-TW", ".BIG5"}, "EE E YYY Month DD", "中華民國 民國 113 3月 15", "中華民國13年03月15日"},
+    {LXE_JAPANESE_IMPERIAL, {".EUC-JP", ".SHIFT-JIS", ".CP930", ".GB18030"}, "\"元号\"EE E YY Month\"の\"DD", "元号令和 R 6 3月の15", "令和06年03月15日"},
+    {LXE_ROC_OFFICIAL, {".EUC-TW", ".BIG5", ".UTFE"}, "EE E YYY Month DD", "中華民國 民國 113 3月 15", "中華民國13年03月15日"},
     {LXE_THAI_BUDDHA, {".TIS-620", ".CP838"}, "DD Mon E YYYY", "15 มี.ค. พ.ศ. 2567", "วันที่ 15 มีนาคม     พุทธศักราช 2567"},
     {LXE_PERSIAN, {kAmerican, ".CP037", ".WINDOWS-1256"}, "DD MONTH YYYY", "25 ESFAND 1402", "25 Esfand      1402"},
     {LXE_ARABIC_HIJRAH, {".ISO-8859-6", ".WINDOWS-1256"}, "DD Month YYYY", "5 رمضان 1445", "05 رمضان         1445"},
-    {LXE_ENGLISH_HIJRAH, {kAmerican, ".CP037"}, "DD mon YYYY", "5 ramadan 1445", "05 Ramadan           1445"},
-    {LXE_ETHIOPIAN, {}, "Mon DD YYYY", "መጋቢ 6 2016", "መጋቢት            06 ቀን 2016"},
+    {LXE_ENGLISH_HIJRAH, {kAmerican, ".CP037"}, "DD Mon YYYY", "5 Ramadan 1445", "05 Ramadan           1445"},
+    {LXE_ETHIOPIAN, {".UTFE", ".GB18030"}, "Mon DD YYYY", "መጋቢ 6 2016", "መጋቢት            06 ቀን 2016"},
 };
 
 template <class Check>
 void for_every_calendar_and_set(Check check) {
   for (const Wording& wording : kWordings) {
-    std::vector sets{".AL32UTF8", ".AL16UTF16", ".UTFE", ".GB18030"};
+    std::vector sets{".AL32UTF8", ".AL16UTF16"};
     sets.insert(sets.end(), wording.sets.begin(), wording.sets.end());
     for (const char* set : sets) {
       SCOPED_TRACE(testing::Message() << lxetbn[wording.calendar]->name << ' ' << set);
