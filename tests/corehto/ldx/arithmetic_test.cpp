@@ -1,0 +1,298 @@
+// Moving dates, fractions of days and months, rounding, and the batch forms.
+#include <gmock/gmock.h>
+
+#include <climits>
+
+#include "lnx.h"
+#include "tests/corehto/ldx/dates.h"
+
+namespace vornik::test {
+namespace {
+
+using testing::ElementsAre;
+using NumberBuffer = std::array<u8, 22>;
+
+TEST(Arithmetic, AddsMonths) {
+  Dates dates;
+  const std::tuple<const char*, i32, const char*> cases[] = {
+      {"2000-01-31 01:02:03", 1, "2000-02-29 01:02:03"},
+      {"2000-02-29", 12, "2001-02-28"},
+      {"2001-02-28", 1, "2001-03-31"},
+      {"2001-01-30", 1, "2001-02-28"},
+      {"2001-03-15", -3, "2000-12-15"},
+      {"-1-12-15", 1, "1-01-15"},
+      {"1-01-15", -1, "-1-12-15"},
+      {"1-01-15", -13, "-1-12-15"},
+      {"-5-01-15", -1, "-6-12-15"},
+      {"1582-09-10", 1, "1582-10-15"},
+      {"9999-12-01", 1, "error 1841"},
+      {"-4712-01-01", -1, "error 1841"},
+      {"2000-01-01", INT_MAX, "error 1841"},
+      {"2000-01-01", 65536 * 12, "error 1841"},
+  };
+  for (const auto& [text, months, expected] : cases) {
+    const ldxdate in = date(text);
+    EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxadm(dates.ctx, out, &in, months); }), expected) << text;
+  }
+}
+
+TEST(Arithmetic, AddsDaysAndSeconds) {
+  Dates dates;
+  const std::tuple<const char*, ldxjday, const char*> cases[] = {
+      {"2023-12-31 23:59:59", {0, 1}, "2024-01-01"},
+      {"2024-03-01", {0, -1}, "2024-02-29 23:59:59"},
+      {"2024-03-01 10:00:00", {1, -86400}, "2024-03-01 10:00:00"},
+      {"2024-01-01 12:00:00", {0, INT_MAX}, "2092-01-19 15:14:07"},
+      {"1582-10-04", {1, 0}, "1582-10-15"},
+      {"-1-12-31", {1, 0}, "1-01-01"},
+      {"1-01-01", {0, -1}, "-1-12-31 23:59:59"},
+      {"-1-12-31", {60, 0}, "1-02-28"},
+      {"1-01-01", {-307, 0}, "-1-02-28"},
+      {"-4712-01-01", {-1, 0}, "error 1841"},
+      {"9999-12-31", {1, 0}, "error 1841"},
+      {"2000-01-01", {INT_MAX, INT_MAX}, "error 1841"},
+  };
+  for (const auto& [text, distance, expected] : cases) {
+    const ldxdate in = date(text);
+    EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxads(dates.ctx, out, &in, &distance); }), expected) << text;
+  }
+}
+
+TEST(Arithmetic, FindsLastDaysAndNextWeekdays) {
+  Dates dates;
+  for (const auto& [text, expected] : {std::pair{"1900-02-10 01:02:03", "1900-02-28 01:02:03"},
+                                       {"1500-02-10", "1500-02-29"},
+                                       {"-4712-02-10", "-4712-02-28"}}) {
+    const ldxdate in = date(text);
+    EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxldd(dates.ctx, out, &in); }), expected);
+  }
+  const std::tuple<const char*, i8, const char*> cases[] = {
+      {"2024-03-15 01:02:03", 6, "2024-03-22 01:02:03"},
+      {"2024-03-15", 7, "2024-03-16"},
+      {"2024-03-15", 1, "2024-03-17"},
+      {"2024-03-15", 20, "2024-03-29"},
+      {"-1-12-31", 5, "1-01-01"},
+      {"9999-12-31", 1, "error 1841"},
+  };
+  for (const auto& [text, weekday, expected] : cases) {
+    const ldxdate in = date(text);
+    EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxnxd(dates.ctx, out, &in, weekday); }), expected) << text;
+  }
+}
+
+double value_of(const u8* number, u64 length) {
+  double value = 0;
+  lnxnur(number, length, &value, sizeof value);
+  return value;
+}
+
+TEST(Fractions, CountMonthsOf31Days) {
+  Dates dates;
+  const std::tuple<const char*, const char*, double> cases[] = {
+      {"2001-03-15 23:00:00", "2001-01-15", 2},          {"2001-04-30", "2001-03-31 12:00:00", 1},
+      {"2001-03-01", "2001-01-31", 2 - 30.0 / 31},       {"2001-01-31", "2001-03-01", -2 + 30.0 / 31},
+      {"2001-03-16 12:00:00", "2001-01-15", 2 + 1.5 / 31}, {"1-01-01", "-1-12-01", 13},
+  };
+  for (const auto& [later_text, earlier_text, months] : cases) {
+    const ldxdate later = date(later_text);
+    const ldxdate earlier = date(earlier_text);
+    NumberBuffer plain;
+    NumberBuffer prefixed;
+    const u64 length = ldxsbm(dates.ctx, plain.data(), &later, &earlier);
+    EXPECT_NEAR(value_of(plain.data(), length), months, 1e-14) << later_text;
+    EXPECT_EQ(ldxsbml(dates.ctx, prefixed.data(), &later, &earlier), 0U);
+    EXPECT_EQ(lnxcmp(plain.data(), length, prefixed.data(), 0), 0);
+  }
+}
+
+TEST(Fractions, CarryEverySecondOfADay) {
+  for (const i32 sign : {1, -1}) {
+    for (i32 second = 0; second < 86400; ++second) {
+      const ldxjday moment{sign * 2451545, sign * second};
+      NumberBuffer number;
+      ldxdyfl(nullptr, &moment, number.data());
+      ldxjday back{};
+      ASSERT_EQ(ldxftd(nullptr, number.data(), 0, &back), second == 0 ? 2 : 0);
+      ASSERT_TRUE(back.day == moment.day && back.seconds == moment.seconds) << second;
+    }
+  }
+  const ldxjday morning{2451545, 21600};
+  NumberBuffer number;
+  EXPECT_EQ(value_of(number.data(), ldxdyf(nullptr, &morning, number.data())), 2451545.25);
+
+  const u8 almost_one[] = {192, 100, 100, 100, 100};
+  ldxjday whole_day{};
+  ldxftd(nullptr, almost_one, sizeof almost_one, &whole_day);
+  EXPECT_TRUE(whole_day.day == 0 && whole_day.seconds == 86400);
+}
+
+struct RoundingCase {
+  const char* date;
+  const char* unit;
+  const char* truncated;
+  const char* rounded;
+};
+
+constexpr RoundingCase kRoundingCases[] = {
+    {"1950-12-31 10:00:00", "CC", "1901-01-01", "1901-01-01"},
+    {"1951-01-01", "scc", "1901-01-01", "2001-01-01"},
+    {"-51-06-01", "CC", "-100-01-01", "-100-01-01"},
+    {"-50-06-01", "CC", "-100-01-01", "1-01-01"},
+    {"9950-01-01", "CC", "9901-01-01", "9901-01-01"},
+    {"9951-01-01", "CC", "9901-01-01", "error 1841"},
+    {"-4712-01-01", "CC", "error 1841", "-4700-01-01"},
+    {"2024-06-30", "YYYY", "2024-01-01", "2024-01-01"},
+    {"2024-07-01", "Year", "2024-01-01", "2025-01-01"},
+    {"-1-07-01", "RR", "-1-01-01", "1-01-01"},
+    {"9999-07-01", "Y", "9999-01-01", "error 1841"},
+    {"2010-01-01", "IYYY", "2008-12-29", "2010-01-04"},
+    {"2023-12-30", "I", "2023-01-02", "2024-01-01"},
+    {"2024-12-30", "IY", "2024-12-30", "2024-12-30"},
+    {"2024-02-15", "Q", "2024-01-01", "2024-01-01"},
+    {"2024-02-16", "Q", "2024-01-01", "2024-04-01"},
+    {"2024-12-01", "Q", "2024-10-01", "2025-01-01"},
+    {"2024-05-15 23:59:59", "MM", "2024-05-01", "2024-05-01"},
+    {"2024-12-16", "fmMonth", "2024-12-01", "2025-01-01"},
+    {"2024-05-16 11:59:59", "IW", "2024-05-13", "2024-05-13"},
+    {"2024-05-16 12:00:00", "IW", "2024-05-13", "2024-05-20"},
+    {"2023-12-30", "IW", "2023-12-25", "2023-12-25"},
+    {"2023-05-19", "WW", "2023-05-14", "2023-05-21"},
+    {"2023-12-29", "WW", "2023-12-24", "2023-12-31"},
+    {"2024-05-19", "W", "2024-05-15", "2024-05-22"},
+    {"2024-01-30", "W", "2024-01-29", "2024-01-29"},
+    {"2023-02-27", "W", "2023-02-22", "2023-03-01"},
+    {"2024-02-27", "W", "2024-02-22", "2024-02-29"},
+    {"2024-05-15 12:00:00", "DAY", "2024-05-12", "2024-05-19"},
+    {"2024-05-15 11:59:59", "DD", "2024-05-15", "2024-05-15"},
+    {"2024-05-15 12:00:00", "J", "2024-05-15", "2024-05-16"},
+    {"2024-05-15 10:29:59", "HH24", "2024-05-15 10:00:00", "2024-05-15 10:00:00"},
+    {"9999-12-31 23:30:00", "HH", "9999-12-31 23:00:00", "error 1841"},
+    {"2024-05-15 10:29:30", "MI", "2024-05-15 10:29:00", "2024-05-15 10:30:00"},
+    {"2024-05-15", "EE", "error 1899", "error 1899"},
+    {"2024-05-15", "SS", "error 1899", "error 1899"},
+    {"2024-05-15", "", "error 1899", "error 1899"},
+    {"2024-05-15", "-", "error 1899", "error 1899"},
+    {"2024-05-15", "MMDD", "error 1898", "error 1898"},
+    {"2024-05-15", "X", "error 1821", "error 1821"},
+};
+
+TEST(Rounding, FindsTheStartOfEveryUnitInEverySet) {
+  for (const char* specification : kEverySortOfSet) {
+    Dates dates{specification};
+    for (const RoundingCase& row : kRoundingCases) {
+      const ldxdate in = date(row.date);
+      const auto unit = dates.place(row.unit);
+      const auto result_of = [&](decltype(ldxtrn) operation) {
+        return dates.result_of(
+            [&](ldxdate* out) { operation(dates.ctx, out, &in, ldxgpc(dates.ctx, unit.data(), unit.size())); });
+      };
+      EXPECT_EQ(result_of(ldxtrn), row.truncated) << specification << ' ' << row.date << ' ' << row.unit;
+      EXPECT_EQ(result_of(ldxrnd), row.rounded) << specification << ' ' << row.date << ' ' << row.unit;
+    }
+  }
+}
+
+/** Three values, and the array of their addresses that a batch form takes. */
+template <class T>
+struct Three {
+  std::array<T, 3> values{};
+  std::array<T*, 3> addresses{&values[0], &values[1], &values[2]};
+  T* const* operator*() const { return addresses.data(); }
+};
+
+std::array<std::string, 3> show(const Three<ldxdate>& dates) {
+  return {test::show(dates.values[0]), test::show(dates.values[1]), test::show(dates.values[2])};
+}
+
+class Batch : public testing::Test {
+ protected:
+  Dates dates;
+  Three<ldxdate> in{{date("2024-01-31"), date("2024-03-15 06:00:00"), date("9999-11-01")}};
+  Three<ldxdate> out;
+  u32 done = 99;
+};
+
+TEST_F(Batch, TakesOneOperandOrOneEachAndCountsUpToAnError) {
+  const i32 months[] = {1, -1, 2};
+  EXPECT_EQ(ldxadmarr(dates.ctx, nullptr, nullptr, 0, nullptr, 0, &done), 0);
+  EXPECT_EQ(done, 0U);
+  EXPECT_EQ(dates.error_of([&] { ldxadmarr(dates.ctx, *out, *in, 3, months, 0, &done); }), LDX_ERROR_YEAR);
+  EXPECT_EQ(done, 2U);
+  EXPECT_THAT(show(out), ElementsAre("2024-02-29", "2024-02-15 06:00:00", "0-00-00"));
+  ldxadmarr(dates.ctx, *out, *in, 3, months, LDX_BATCH_ONE_OPERAND, &done);
+  EXPECT_THAT(show(out), ElementsAre("2024-02-29", "2024-04-15 06:00:00", "9999-12-01"));
+
+  const Three<ldxjday> distances{{{{1, 0}, {0, -21600}, {-1, 0}}}};
+  ldxadsarr(dates.ctx, *out, *in, 3, *distances, 0, &done);
+  EXPECT_THAT(show(out), ElementsAre("2024-02-01", "2024-03-15", "9999-10-31"));
+  const i8 sunday = 1;
+  ldxnxdarr(dates.ctx, *out, *in, 3, &sunday, LDX_BATCH_ONE_OPERAND, &done);
+  EXPECT_THAT(show(out), ElementsAre("2024-02-04", "2024-03-17 06:00:00", "9999-11-07"));
+  ldxlddarr(dates.ctx, *out, *in, 3);
+  EXPECT_THAT(show(out), ElementsAre("2024-01-31", "2024-03-31 06:00:00", "9999-11-30"));
+}
+
+TEST_F(Batch, ConvertsThroughEveryRepresentationAndBack) {
+  Three<ldxextdate> external;
+  Three<ldxjday> moments;
+  Three<ldxjday> moments_back;
+  NumberBuffer buffers[3];
+  u8* numbers[] = {buffers[0].data(), buffers[1].data(), buffers[2].data()};
+  u64 lengths[3];
+  ldxitearr(dates.ctx, *in, 3, *external);
+  ldxetiarr(dates.ctx, *external, 3, *out);
+  ldxdtdarr(dates.ctx, *out, 3, *moments);
+  ldxdyfarr(dates.ctx, *moments, numbers, lengths, 3);
+  ldxftdarr(dates.ctx, numbers, lengths, 3, *moments_back);
+  out.values = {};
+  ldxdfdarr(dates.ctx, *moments_back, 3, *out, &done);
+  EXPECT_EQ(show(out), show(in));
+
+  ldxsbmarr(dates.ctx, numbers, lengths, 2, *in, *in, LDX_BATCH_ONE_OPERAND);
+  EXPECT_EQ(value_of(numbers[0], lengths[0]), 0);
+  EXPECT_NEAR(value_of(numbers[1], lengths[1]), 2 - 15.75 / 31, 1e-14);
+}
+
+TEST_F(Batch, PrintsAndReadsText) {
+  char buffers[3][12];
+  u8* texts[] = {reinterpret_cast<u8*>(buffers[0]), reinterpret_cast<u8*>(buffers[1]), reinterpret_cast<u8*>(buffers[2])};
+  const u16 sizes[] = {12, 12, 4};
+  u32 printed[3];
+  dates.compile(ldxsti, "MM/DD");
+  const ldxfmt* formats[] = {dates.format.data(), nullptr, nullptr};
+  EXPECT_EQ(dates.error_of([&] { ldxdtsarr(dates.ctx, texts, sizes, *in, 3, formats, printed, 0, &done); }), 1801);
+  EXPECT_EQ(done, 2U);
+  EXPECT_STREQ(buffers[1], "15-MAR-24");
+  ldxdtsarr(dates.ctx, texts, sizes, *in, 2, formats, printed, LDX_BATCH_ONE_FORMAT, &done);
+
+  const u64 lengths[] = {printed[0], printed[1], 1};
+  const ldxdate* references[] = {&in.values[2]};
+  const u32 flags = LDX_BATCH_ONE_FORMAT | LDX_BATCH_ONE_REFERENCE;
+  EXPECT_NE(dates.error_of([&] { ldxstdarr(dates.ctx, *out, references, texts, lengths, 3, formats, flags, &done); }), 0);
+  EXPECT_EQ(done, 2U);
+  EXPECT_THAT(show(out), ElementsAre("9999-01-31", "9999-03-15", "0-00-00"));
+
+  std::memcpy(buffers, "IW\0\0\0\0\0\0\0\0\0\0SS", 14);
+  const u64 unit_lengths[] = {2, 2};
+  u32 units[2];
+  EXPECT_EQ(dates.error_of([&] { ldxgpcarr(dates.ctx, texts, unit_lengths, 2, units, &done); }), 1899);
+  EXPECT_TRUE(done == 1 && units[0] == LDX_ITEM_IW);
+}
+
+TEST_F(Batch, ChecksUpToTheFirstFaultOrAll) {
+  in.values[1].month = 13;
+  const void* values[] = {&in.values[0], &in.values[1], &in.values[2]};
+  const u32 kinds[] = {LDX_KIND_INTERNAL, LDX_KIND_INTERNAL, 7};
+  u32 faults[] = {9, 9, 9};
+  EXPECT_EQ(ldxchkarr(dates.ctx, values, kinds, 3, faults, 8, 0, &done), LDX_ERROR_NO_ROOM);
+  EXPECT_THAT(faults, ElementsAre(9, 9, 9));
+  EXPECT_EQ(ldxchkarr(dates.ctx, values, kinds, 3, faults, 12, 0, &done), 0);
+  EXPECT_THAT(faults, ElementsAre(0, LDX_FAULT_MONTH, 9));
+  EXPECT_EQ(done, 2U);
+  ldxchkarr(dates.ctx, values, kinds, 3, faults, 12, LDX_BATCH_CHECK_ALL | LDX_BATCH_ONE_KIND, &done);
+  EXPECT_THAT(faults, ElementsAre(0, LDX_FAULT_MONTH, 0));
+  EXPECT_EQ(done, 1U);
+}
+
+}  // namespace
+}  // namespace vornik::test

@@ -1,0 +1,149 @@
+// The context's life, its default format, and NLS and memory on every way out.
+#include <cstring>
+#include <ctime>
+
+#include "tests/corehto/ldx/dates.h"
+#include "tests/support/counting_allocator.h"
+
+namespace vornik::test {
+namespace {
+
+TEST(Context, FollowsTheDefaultFormatOfItsHandle) {
+  Dates dates;
+  const ldxdate value = date("2024-03-15");
+  EXPECT_EQ(dates.print(value, ""), "15-MAR-24");
+  dates.nls.set(dates.handle, LX_ITEM_DATE_FORMAT, "YYYY/MM");
+  EXPECT_EQ(dates.print(value, ""), "2024/03");
+  EXPECT_EQ(dates.handle.flags & LX_HANDLE_FORMATS_CHANGED, 0U);
+
+  dates.nls.set(dates.handle, LX_ITEM_DATE_FORMAT, "DD WW");
+  EXPECT_EQ(dates.parse("", "15"), "error 1820");
+  dates.handle.text_lengths[LX_TEXT_DATE_FORMAT] = dates.handle.date_format[0] = 0;
+  EXPECT_EQ(dates.error_of([&] { ldxrdf(dates.ctx, dates.nls); }), LDX_ERROR_INTERNAL);
+}
+
+TEST(Context, RecompilesOnlyForAHandleThatDiffers) {
+  Dates dates;
+  ldxsen(dates.ctx, &dates.handle);
+  const auto recompiles_for = [&](lxhnd& handle) {
+    dates.ctx->handle = &dates.handle;
+    dates.ctx->default_format[0] = LDX_ITEM_END;
+    ldxsen(dates.ctx, &handle);
+    EXPECT_EQ(dates.ctx->handle, &handle);
+    return dates.ctx->default_format[0] != LDX_ITEM_END;
+  };
+  EXPECT_FALSE(recompiles_for(dates.handle));
+  lxhnd other = dates.handle;
+  other.flags |= LX_HANDLE_ALL_FIXED;
+  other.area = nullptr;
+  other.built = 0;
+  EXPECT_FALSE(recompiles_for(other));
+  other.currency[0] = '#';
+  EXPECT_TRUE(recompiles_for(other));
+
+  ldxnbeg(dates.ctx, nullptr, Dates::jump_back, &dates.landing, dates.nls->table, dates.nls);
+  EXPECT_EQ(dates.ctx->default_format[0], LDX_ITEM_END);
+  ldxsen(dates.ctx, &dates.handle);
+  EXPECT_EQ(dates.ctx->default_format[0], LDX_ITEM_DD);
+}
+
+std::jmp_buf landing;
+bool nls_was_up_in_callback = true;
+
+void note_and_jump(ldxctx* ctx, i32 error) {
+  nls_was_up_in_callback = ctx->table != nullptr;
+  std::longjmp(landing, error);
+}
+
+TEST(Context, WithoutATableBringsNlsUpAndDownEvenOnAnError) {
+  lxhnd handle = Nls{}.handle("GERMAN_GERMANY.AL16UTF16");
+  const long blocks = live_blocks();
+  const ldxdate value = date("2024-03-15");
+  const ldxfmt month[] = {LDX_ITEM_MONTH, 0, LDX_ITEM_END, 0};
+  static ldxctx ctx;
+  static lxglo callers_area;
+  for (lxglo* area : {&ctx.own_area, &callers_area}) {
+    ldxnbeg(&ctx, nullptr, note_and_jump, nullptr, nullptr, area);
+    ldxsen(&ctx, &handle);
+    char text[20];
+    ASSERT_EQ(ldxdts(&ctx, text, sizeof text, &value, month), 8);
+    EXPECT_EQ(std::memcmp(text, "\0m\0\xE4\0r\0z\0", 10), 0);
+    EXPECT_EQ(live_blocks(), blocks);
+
+    if (setjmp(landing) == 0) {
+      ldxdts(&ctx, text, 4, &value, month);
+      ADD_FAILURE() << "no error";
+    }
+    EXPECT_FALSE(nls_was_up_in_callback);
+    EXPECT_EQ(ctx.handle, &handle);
+    EXPECT_EQ(live_blocks(), blocks);
+  }
+  ldxnbeg(&ctx, nullptr, note_and_jump, nullptr, nullptr, &ctx.own_area);
+  EXPECT_EQ(ldxlxi(&ctx), 1);
+  EXPECT_EQ(ldxlxi(&ctx), 0);
+  ldxend(&ctx);
+  EXPECT_EQ(live_blocks(), blocks);
+  EXPECT_EQ(ctx.callback, nullptr);
+}
+
+TEST(Context, PrintsAndParsesWithoutAllocating) {
+  Dates dates;
+  const auto exercise = [&] {
+    EXPECT_EQ(dates.print(dates.reference, "Dy DD-MON-YYYY"), "Fri 15-MAR-2024");
+    EXPECT_EQ(dates.parse("DD-MON-YY", "15-march-2024"), dates.parse_fast("DD-MON-YY", "15-march-2024"));
+  };
+  exercise();
+  const long allocations = allocation_count();
+  exercise();
+  EXPECT_EQ(allocation_count(), allocations);
+}
+
+TEST(Context, ReportsAParseContextThatCannotBeAllocated) {
+  Dates dates;
+  dates.ctx->callback = [](ldxctx* ctx, i32 error) { ctx->exact_match = static_cast<u32>(error); };
+  fail_allocation_after(0);
+  EXPECT_EQ(ldxx_parse_context_init(dates.ctx), nullptr);
+  EXPECT_EQ(static_cast<i32>(dates.ctx->exact_match), LDX_ERROR_NO_MEMORY);
+}
+
+TEST(Clock, GivesLocalTimeOrTheFixedDate) {
+  setenv("TZ", "EAST-11", 1);
+  tzset();
+  Dates dates;
+  ldxdate now;
+  u32 milliseconds = 1000;
+  sldxgd(dates.ctx, &now, &milliseconds);
+  tm fields{now.second, now.minute, now.hour, now.day, now.month - 1, now.year - 1900};
+  EXPECT_NEAR(difftime(timegm(&fields), time(nullptr)), 11 * 3600, 60);
+  EXPECT_LT(milliseconds, 1000U);
+
+  dates.ctx->fixed_date = date("1999-12-31 23:59:59");
+  sldxgd(dates.ctx, &now, &milliseconds);
+  EXPECT_EQ(show(now), "1999-12-31 23:59:59");
+  EXPECT_EQ(milliseconds, 0U);
+  ldxstd(dates.ctx, &now, nullptr, "5", 1, std::array<ldxfmt, 4>{LDX_ITEM_DD}.data());
+  EXPECT_EQ(show(now), "1999-12-05");
+}
+
+TEST(Utf16, ConvertsAndTerminatesWhereThereIsRoom) {
+  Dates dates{"JAPANESE_JAPAN.AL16UTF16"};
+  std::string out(8, '#');
+  EXPECT_EQ(ldxutf8to16(dates.ctx, "abc", 3, out.data(), 7), 6);
+  EXPECT_EQ(out, std::string("\0a\0b\0c##", 8));
+  EXPECT_EQ(ldxutf8to16(dates.ctx, "abc", 3, out.data(), 8), 6);
+  EXPECT_EQ(out, std::string("\0a\0b\0c\0\0", 8));
+  out.assign(5, '#');
+  EXPECT_EQ(ldxutf16to8(dates.ctx, "\0a\0b\0c", 6, out.data(), 3), 3);
+  EXPECT_EQ(out, "abc##");
+
+  dates.nls.set(dates.handle, LX_ITEM_DATE_FORMAT, dates.encode("\"西暦年月日\"Y"));
+  lxhnd twin;
+  EXPECT_EQ(ldxlid16to8(dates.ctx, &twin), &twin);
+  EXPECT_EQ(dates.ctx->handle, &twin);
+  EXPECT_EQ(lxhcsn(&twin, dates.nls), LXCS_ID_UTF8);
+  EXPECT_EQ(dates.nls.item(twin, LX_ITEM_TERRITORY), "JAPAN");
+  EXPECT_EQ(dates.nls.item(twin, LX_ITEM_DATE_FORMAT), "\"西暦年月日\"Y");
+}
+
+}  // namespace
+}  // namespace vornik::test

@@ -1,0 +1,143 @@
+// Compiling format models.
+#include <gmock/gmock.h>
+
+#include "tests/corehto/ldx/dates.h"
+
+namespace vornik::test {
+namespace {
+
+using testing::ElementsAre;
+using Items = std::vector<u8>;
+
+Items compiled(const Dates& dates) { return {dates.format.begin(), dates.format.begin() + dates.format_size}; }
+
+TEST(Compiler, WritesTheSameItemsForBytesAndUtf16) {
+  const std::pair<const char*, Items> cases[] = {
+      {"", {0, 0x10}},
+      {"DD-MON-YYYY", {22, 0x18, 47, 4, '-', 31, 0x18, 47, 4, '-', 10, 0x18, 0, 0x10}},
+      {"fmDay", {32, 0x04, 0, 0}},
+      {"FMDDFM/MM", {22, 0x08, 47, 4, '/', 17, 0x18, 0, 0x10}},
+      {"DdSPTH", {22, 0x17, 0, 0x10}},
+      {"DSP", {21, 0x1A, 0, 0x10}},
+      {"mONTH|A.m.|D", {30, 0x10, 35, 0x14, 21, 0x10, 0, 0x10}},
+      {"YY|YY|", {6, 0x18, 6, 0x18, 0, 0x10}},
+      {"J||\"\"", {29, 0x18, 47, 1, '|', 0, 0x10}},
+      {"\"\"FXhh12\"\"", {42, 0x18, 25, 0x10, 0, 0x10}},
+      {" \"at\" HH", {47, 2, ' ', 49, 1, 'a', 't', ' ', 25, 0x18, 0, 0x10}},
+      {"\"9", {47, 1, '9', 0, 0x10}},
+  };
+  for (const char* specification : {kAmerican, ".AL32UTF8", ".AL16UTF16"}) {
+    Dates dates{specification};
+    for (const auto& [model, items] : cases) {
+      ASSERT_EQ(dates.compile(ldxsto, model), 0) << specification << ' ' << model;
+      EXPECT_EQ(compiled(dates), items) << specification << ' ' << model;
+    }
+  }
+}
+
+TEST(Compiler, RefusesForInputWhatCannotBeRead) {
+  const std::pair<std::string_view, i32> cases[] = {
+      {"HH24MISS", 0},   {"YYYY RR", 0},    {"FXDDFXFMMMFM", 0}, {"DD DD", 1810},    {"AM PM", 1810},   {"J DDD", 1811},
+      {"Y,YYY Y", 1812}, {"HH:HH24", 1813}, {"AM P.M.", 1814},   {"BC A.D.", 1815},  {"RM MON", 1816},  {"D DY", 1817},
+      {"HH24 AM", 1818}, {"SYYYY BC", 1819}, {"WW", 1820},       {"HH HH24 Q", 1820}, {{"\0DD", 3}, 1820},
+  };
+  for (const char* specification : kEverySortOfSet) {
+    Dates dates{specification};
+    for (const auto& [model, error] : cases) {
+      EXPECT_EQ(dates.compile(ldxsti, model), error) << specification << ' ' << model;
+      EXPECT_EQ(dates.compile(ldxsto, model), 0) << specification << ' ' << model;
+    }
+    for (const char* model : {"MONTHTH", "X", "9", "G", "DD年"}) {
+      EXPECT_EQ(dates.compile(ldxsto, model), dates.decode(dates.encode(model)) == model ? 1821 : 0)
+          << specification << ' ' << model;
+    }
+  }
+  EXPECT_EQ(Dates{".ISO-8859-1"}.compile(ldxsto, "ÿ"), LDX_ERROR_UNKNOWN_ELEMENT);
+}
+
+TEST(Compiler, KeepsWithinItsLimits) {
+  Dates dates;
+  EXPECT_EQ(dates.compile(ldxsto, std::string(209, '-')), 0);
+  EXPECT_EQ(dates.compile(ldxsto, std::string(210, '-')), LDX_ERROR_LITERAL_TOO_LONG);
+  for (u8 capacity = 0; capacity <= 13; ++capacity) {
+    EXPECT_EQ(dates.compile(ldxsto, "DD - MM", capacity), capacity < 13 ? LDX_ERROR_NO_ROOM : 0);
+  }
+}
+
+TEST(Compiler, EnclosesShiftedLiteralsInShiftBytes) {
+  Dates dates{".CP930"};
+  ASSERT_EQ(dates.compile(ldxsto, "\" 年\"\"月\"DD"), 0);
+  const std::string kanji = dates.encode("年月");
+  Items expected{47, LDX_LITERAL_BLANKS, 0x40, 52, LDX_LITERAL_QUOTED};
+  expected.insert(expected.end(), kanji.begin(), kanji.end());
+  expected.insert(expected.end(), {22, 0x18, 0, 0x10});
+  EXPECT_EQ(compiled(dates), expected);
+}
+
+TEST(Compiler, PutsTheTerritorysFormatsInThePlaceOfDlDsAndTs) {
+  for (const char* specification : {"GERMAN_GERMANY", "JAPANESE_JAPAN.CP930", "JAPANESE_JAPAN.AL16UTF16"}) {
+    Dates dates{specification};
+    for (const auto& [model, item] : {std::pair{"DL", LX_ITEM_LONG_DATE_FORMAT},
+                                      {"DS", LX_ITEM_SHORT_DATE_FORMAT},
+                                      {"TS", LX_ITEM_SHORT_TIME_FORMAT}}) {
+      const std::string spelled_out = dates.decode(dates.nls.item(dates.handle, item));
+      EXPECT_EQ(dates.print(dates.reference, model + std::string{" MM"}),
+                dates.print(dates.reference, spelled_out) + " 03");
+    }
+  }
+}
+
+TEST(Scanner, AdvancesTheCallersCells) {
+  Dates dates;
+  for (const bool utf16 : {false, true}) {
+    const std::string text = utf16 ? std::string{"\0Y\0Y\0 \0-", 8} : "YY -";
+    const auto* position = reinterpret_cast<const u8*>(text.data());
+    u64 remaining = text.size();
+    ldxfmt* out = dates.format.data();
+    u64 room = 20;
+    ldxsnfexp expansion{};
+    dates.ctx->scanner_state = 0;
+    lxhnd utf8 = dates.nls.handle(".UTF8");
+    const auto scan = [&] {
+      if (!utf16) return ldxsnf(dates.ctx, &position, &remaining, &out, &room, &expansion);
+      return ldxsnfcom(dates.ctx, &position, &remaining, &out, &room, &utf8, &utf8, dates.nls.charset("UTF8"), 0, 1,
+                       &expansion);
+    };
+    EXPECT_EQ(scan(), LDX_ITEM_YY);
+    EXPECT_EQ(remaining, text.size() / 2);
+    EXPECT_EQ(scan(), LDX_ITEM_LITERAL);
+    EXPECT_EQ(scan(), LDX_ITEM_END);
+    EXPECT_THAT(Items(dates.format.data(), out), ElementsAre(6, 8, 47, 2, ' ', 47, 4, '-', 0, 0));
+    EXPECT_EQ(room, 10U);
+  }
+}
+
+TEST(Scanner, RefusesAShorthandInsideAnother) {
+  Dates dates;
+  const auto* position = reinterpret_cast<const u8*>("DL");
+  u64 remaining = 2;
+  ldxfmt* out = dates.format.data();
+  u64 room = dates.format.size();
+  ldxsnfexp expansion{.active = 1};
+  EXPECT_EQ(dates.error_of([&] { ldxsnf(dates.ctx, &position, &remaining, &out, &room, &expansion); }), 1821);
+}
+
+TEST(Keywords, AreEachFoundInBothFamilies) {
+  constexpr i32 kNone = LDX_NO_KEYWORD;
+  EXPECT_THAT(ldxfdi, ElementsAre(0, 4, 6, 7, 15, 17, kNone, 19, 22, 27, kNone, kNone, 28, 32, kNone, 33, 35, 36, 39, 45,
+                                  kNone, kNone, 46, kNone, 48, kNone));
+  EXPECT_TRUE(ldxfdci[0] == -1 && ldxfdci[LDX_ITEM_SCC] == 39 && ldxfdci[LDX_ITEM_LITERAL] == -1);
+  Dates ascii;
+  Dates ebcdic{".CP037"};
+  for (size_t row = 0; row + 1 < std::size(ldxfda); ++row) {
+    const std::string name = reinterpret_cast<const char*>(ldxfda[row].name) + std::string{"|H"};
+    EXPECT_EQ(ldxmfn(ascii.ctx, name.data(), name.size(), ldxfda), &ldxfda[row]) << name;
+    EXPECT_EQ(ldxmfn(ebcdic.ctx, ebcdic.encode(name).data(), name.size(), ldxfde), &ldxfde[row]) << name;
+  }
+  EXPECT_EQ(ldxmfn(ascii.ctx, "month", 4, ldxfda)->value, LDX_ITEM_MON);
+  EXPECT_EQ(ldxmfnu(ascii.ctx, "\0y\0y\1y", 6, ldxfda, &ascii.handle)->value, LDX_ITEM_YY);
+  EXPECT_EQ(ldxmfn(ascii.ctx, nullptr, 0, ldxfda), nullptr);
+}
+
+}  // namespace
+}  // namespace vornik::test

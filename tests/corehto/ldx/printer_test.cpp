@@ -1,0 +1,99 @@
+// Dates as text.
+#include <cstring>
+
+#include "tests/corehto/ldx/dates.h"
+
+namespace vornik::test {
+namespace {
+
+struct PrintCase {
+  const char* date;
+  const char* model;
+  const char* text;
+};
+
+constexpr PrintCase kAmericanCases[] = {
+    {"2024-03-15 09:05:07", "DD-MON-YYYY HH24:MI:SS", "15-MAR-2024 09:05:07"},
+    {"2024-03-15 09:05:07", "fmDD/MM/YYYY HH24:MI:SS", "15/3/2024 9:5:7"},
+    {"2024-03-15 09:05:07", "CC SCC Q WW W IW D DDD J SSSSS", "21  21 1 11 3 11 6 075 2460385 32707"},
+    {"2024-12-30", "Y YY YYY RR RRRR I IY IYY IYYY IW", "4 24 024 24 2024 5 25 025 2025 01"},
+    {"2024-03-15", "SYYYY/NYYYY/Y,YYY/SY,YYY", " 2024/2024/2,024/ 2,024"},
+    {"-44-03-15", "YYYY/SYYYY/NYYYY/SY,YYY/YY/SCC/fmSYYYY", "0044/-0044/-0044/-0,044/44/-01/-44"},
+    {"-44-03-15", "syyyysp/SYEAR/BC/b.c.", "-forty-four/-FORTY-FOUR/BC/b.c."},
+    {"1984-03-15", "Year/syear/AD/B.C.", "Nineteen Eighty-Four/ nineteen eighty-four/AD/A.D."},
+    {"9999-12-31", "CC", "100"},
+    {"2024-08-01", "ddth fmddth fmDDTH DDSPTH Ddspth ddsp", "01st 1st 01ST FIRST First one"},
+    {"2024-08-01", "hh24spth", "zeroeth"},
+    {"2024-08-01", "HH AM a.m.", "12 AM a.m."},
+    {"2024-08-01 13:00:00", "HH fmHH am A.M.", "01 1 pm P.M."},
+    {"2024-08-01", "RM/rm", "VIII/viii"},
+    {"2024-01-01", "RM/fmRM/", "I   /I/"},
+    {"2024-05-03", "MONTH/Day/fmMonth/day/Dy", "MAY      /Friday   /May/friday/Fri"},
+    {"2024-05-03", "FX\"Week \"IW", "Week 18"},
+    {"2024-05-03", "E", "error 1822"},
+    {"2024-13-03", "MONTH", "error 1843"},
+    {"2024-00-03", "MON", "error 1843"},
+    {"10000-01-01", "YYYY", "error 1801"},
+};
+
+TEST(Printer, WritesEveryElementInEverySet) {
+  for (const char* specification : kEverySortOfSet) {
+    Dates dates{specification};
+    for (const PrintCase& row : kAmericanCases) {
+      EXPECT_EQ(dates.print(date(row.date), row.model), row.text) << specification << ' ' << row.model;
+    }
+  }
+}
+
+TEST(Printer, SpeaksTheHandlesLanguage) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"GERMAN_GERMANY", "Day, DD. MONTH Y,YYY D", "Samstag   , 06. APRIL     2.024 6"},
+      {"RUSSIAN_RUSSIA.AL16UTF16", "Month|DD", "Апрель  06"},
+      {"TURKISH_TURKEY", "fmDAY MONTH", "CUMARTESİ NİSAN"},
+      {"JAPANESE_JAPAN.EUC-JP", "YYYY\"年\"MONTH|DD\"日\"DAY A.M.", "2024年4月 06日土曜日 午前"},
+      {"JAPANESE_JAPAN.CP930", "YYYY\"年\"MONTHDD\"日\"DAY A.M.", "2024年4月 06日土曜日 午前"},
+      {"JAPANESE_JAPAN.CP930", "\"第\"RM\"号\"SYYYY\"年\"DDth", "第IV  号 2024年06TH"},
+  };
+  for (const auto& [specification, model, text] : cases) {
+    EXPECT_EQ(Dates{specification}.print(date("2024-04-06"), model), text) << specification;
+  }
+}
+
+/** The room ends at an unmapped page. */
+TEST(Printer, RefusesEveryRoomThatIsTooSmall) {
+  const ldxdate value = date("2024-09-04");
+  for (const char* specification : {kAmerican, "JAPANESE_JAPAN.CP930", "JAPANESE_JAPAN.AL32UTF8", ".AL16UTF16"}) {
+    Dates dates{specification};
+    for (const char* model : {"SYYYY", "fmmonth", "DAY|DAY", "rm", "syear", "Ddspth", "ddth", "Y,YYY\"--\"", "a.m."}) {
+      const std::string text = dates.print(value, model);
+      const size_t size = dates.encode(text).size();
+      for (u32 room = 0; room <= size + 2; ++room) {
+        EXPECT_EQ(dates.print(value, model, room), room < size ? "error 1801" : text) << specification << ' ' << model;
+      }
+    }
+  }
+}
+
+TEST(Printer, TerminatesTheTextWhenThereIsRoom) {
+  const ldxdate value = date("2024-09-04");
+  const ldxfmt day[] = {LDX_ITEM_DD, LDX_MODIFIER_FILL, LDX_ITEM_END, 0};
+  const auto printed = [&](const char* specification, u32 size) {
+    std::string out(7, '#');
+    ldxdts(Dates{specification}.ctx, out.data(), size, &value, day);
+    return out;
+  };
+  EXPECT_EQ(printed(kAmerican, 2), "04#####");
+  EXPECT_EQ(printed(kAmerican, 0x10003), std::string("04\0####", 7));
+  EXPECT_EQ(printed(".AL16UTF16", 5), std::string("\0000\0004###", 7));
+  EXPECT_EQ(printed(".AL16UTF16", 6), std::string("\0000\0004\0\0#", 7));
+}
+
+TEST(Printer, RefusesUtf16TextOfMoreThan255Bytes) {
+  Dates dates{".AL16UTF16"};
+  const std::string filler(118, '-');
+  EXPECT_EQ(dates.print(dates.reference, filler + "MONTH", 1000), filler + "MARCH    ");
+  EXPECT_EQ(dates.print(dates.reference, filler + "MONTH-", 1000), "error 1801");
+}
+
+}  // namespace
+}  // namespace vornik::test
