@@ -67,15 +67,21 @@ void compare_text(const Table& table, ldxctx* ctx, std::vector<Sample>& samples,
   const auto row = [&](const char* ours, const char* peer, double goal) {
     return vornik::bench::Row{ours + format.label, peer, format.has_goals ? goal : 0, kCount};
   };
-  const auto by_strptime = on_each(samples, [&](const Sample& s) { keep(strptime(s.text.c_str(), format.pattern, &fields)); });
-  table.compare(row("ldxdts", "strftime", 1.0),
-                on_each(samples, [&](const Sample& s) { ldxdts(ctx, text, sizeof text, &s.date, compiled); }),
-                on_each(samples, [&](const Sample& s) { keep(strftime(text, sizeof text, format.pattern, &s.fields)); }));
-  table.compare(row("ldxstd", "strptime", 2.0),
-                on_each(samples, [&](const Sample& s) { ldxstd(ctx, &date, &s.date, s.text.data(), s.text.size(), compiled); }),
-                by_strptime);
+  const auto by_strptime =
+      on_each(samples, [&](const Sample& s) { keep(strptime(s.text.c_str(), format.pattern, &fields)); });
+  table.compare(
+      row("ldxdts", "strftime", 1.0),
+      on_each(samples, [&](const Sample& s) { ldxdts(ctx, text, sizeof text, &s.date, compiled); }),
+      on_each(samples, [&](const Sample& s) { keep(strftime(text, sizeof text, format.pattern, &s.fields)); }));
+  table.compare(
+      row("ldxstd", "strptime", 2.0),
+      on_each(samples, [&](const Sample& s) { ldxstd(ctx, &date, &s.date, s.text.data(), s.text.size(), compiled); }),
+      by_strptime);
   table.compare(row("ldxstd1", "strptime", 1.0),
-                on_each(samples, [&](const Sample& s) { ldxstd1(ctx, cache, &date, &s.date, s.text.data(), s.text.size(), compiled, &road); }),
+                on_each(samples,
+                        [&](const Sample& s) {
+                          ldxstd1(ctx, cache, &date, &s.date, s.text.data(), s.text.size(), compiled, &road);
+                        }),
                 by_strptime);
   ldxx_parse_context_term(&cache);
 }
@@ -86,7 +92,8 @@ VORNIK_BENCHMARKS(date) {
   vornik::test::Nls nls;
   lxhnd handle = nls.handle("AMERICAN_AMERICA.US7ASCII");
   ldxctx ctx;
-  ldxnbeg(&ctx, &handle, [](ldxctx*, i32) { std::abort(); }, nullptr, nls->table, nls);
+  ldxnbeg(
+      &ctx, &handle, [](ldxctx*, i32) { std::abort(); }, nullptr, nls->table, nls);
   std::vector<Sample> samples = random_samples(&ctx);
 
   ldxdate date;

@@ -63,7 +63,9 @@ bool read_object_header(slxcfhnd* file, lxobjhdr& header, u64 size) {
 }
 
 /** An era file may be replaced between being measured and being read. */
-bool is_whole_era_object(const void* object, u32 size) { return static_cast<const lxecalfile*>(object)->size() <= size; }
+bool is_whole_era_object(const void* object, u32 size) {
+  return static_cast<const lxecalfile*>(object)->size() <= size;
+}
 
 void* load_object(const lxldcbk_table& callbacks, const char* name, lxobjtab* table, u16 index, bool older_release) {
   const u32 size = lxlgsz(&callbacks, name, table);

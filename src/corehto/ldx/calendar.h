@@ -54,7 +54,8 @@ constexpr i32 days_before_month(i64 year, i32 month) {
 
 /** 0 for what is no month. */
 constexpr i32 days_in_month(i32 year, u8 month) {
-  return days_before_month(year, month + 1) - days_before_month(year, month);
+  if (month > kDecember) return 0;
+  return kDaysBeforeMonth[month + 1] - kDaysBeforeMonth[month] + (month == kFebruary && is_leap_year(year) ? 1 : 0);
 }
 
 constexpr bool is_last_day_of_month(const ldxdate& date) { return date.day == days_in_month(date.year, date.month); }

@@ -4,6 +4,7 @@
 #include "src/corehto/ldx/names.h"
 #include "src/corehto/ldx/number_reader.h"
 #include "src/corehto/ldx/parser.h"
+#include "src/corehto/ldx/plain_numbers.h"
 
 namespace vornik::date {
 namespace {
@@ -22,7 +23,10 @@ class FastParser {
       : ctx_{request.ctx}, cache_{*request.cache}, text_{request.text}, fields_{fields} {}
 
   /** Whether the text and the format end together, every item matched. */
-  bool scan(Item item) {
+  bool scan(Item first) {
+    const PlainNumbers plain = read_plain_numbers(first, text_, '0', fields_);
+    Item item = plain.next;
+    text_ = plain.rest;
     for (; !text_.empty(); item = item.next()) {
       if (!(item.is_literal() ? match_literal(item.text()) : read_element(item))) return false;
     }

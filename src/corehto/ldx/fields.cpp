@@ -2,7 +2,6 @@
 #include "src/corehto/ldx/fields.h"
 
 #include "ldxx.h"
-#include "src/corehto/ldx/calendar.h"
 
 namespace vornik::date {
 namespace {
@@ -51,89 +50,79 @@ Outcome DateFields::store_short_year(u8 code, i32 value) {
   if (const Outcome outcome = ldxstdref(); outcome.failed()) return outcome;
   const i32 reference = base_.year;
   if (code == LDX_ITEM_Y || code == LDX_ITEM_YYY) {
-    year_ = reference - reference % (code == LDX_ITEM_Y ? 10 : 1000) + value;
+    set(Field::Year, reference - reference % (code == LDX_ITEM_Y ? 10 : 1000) + value);
     return {};
   }
   const i32 shift = code == LDX_ITEM_YY ? 0 : century_shift(reference, value);
-  year_ = reference - reference % 100 + shift + value;
+  set(Field::Year, reference - reference % 100 + shift + value);
   guessed_century_ |= code != LDX_ITEM_RRRR || shift != 0;
   return {};
 }
 
-Outcome DateFields::complete() {
-  const bool has_year_and_month = day_number_ || (year_ && (month_ || day_of_year_));
-  if (!has_year_and_month || (!era_ && has_user_calendar(ctx_->handle))) {
+Outcome DateFields::complete_from_each_other() {
+  const bool has_year_and_month =
+      has(Field::DayNumber) || (has(Field::Year) && (has(Field::Month) || has(Field::DayOfYear)));
+  if (!has_year_and_month || (!has(Field::Era) && has_user_calendar(ctx_->handle))) {
     if (const Outcome outcome = ldxstdref(); outcome.failed()) return outcome;
   }
   if (const Outcome outcome = complete_day(); outcome.failed()) return outcome;
-  if (const Error error = weekday_ && !is_in_user_calendar() ? check_weekday(as_date()) : LDX_OK) return error;
+  if (const Error error = is_in_user_calendar() ? LDX_OK : check_weekday(as_date())) return error;
   return complete_time();
 }
 
 /** A field that the text left out becomes `implied`; one that it gave must equal that if it is `binding`. */
-bool DateFields::settle(Field& field, i32 implied, bool binding, u32 default_bit) {
-  if (field) return !binding || *field == implied;
-  field = implied;
-  if (!binding) defaulted_ |= default_bit;
+bool DateFields::settle(Field field, i32 implied, bool binding) {
+  static_assert(bit(Field::Year) == LDX_DEFAULTED_YEAR && bit(Field::Second) == LDX_DEFAULTED_SECOND);
+  if (has(field)) return !binding || get(field) == implied;
+  set(field, implied);
+  if (!binding) defaulted_ |= bit(field);
   return true;
 }
 
 Outcome DateFields::complete_day() {
   ldxdate implied{.year = base_.year, .month = base_.month, .day = 1};
-  if (day_number_) set_day_number(implied, *day_number_);
+  if (has(Field::DayNumber)) set_day_number(implied, get(Field::DayNumber));
 
-  if (year_ && before_christ_) year_ = -*year_;
-  if (!settle(year_, implied.year, day_number_.has_value(), LDX_DEFAULTED_YEAR)) return LDX_ERROR_YEAR_CONFLICT;
-  if (!is_valid_year(*year_)) return LDX_ERROR_YEAR;
+  if (has(Field::Year) && get(Field::BeforeChrist) != 0) set(Field::Year, -get(Field::Year));
+  if (!settle(Field::Year, implied.year, has(Field::DayNumber))) return LDX_ERROR_YEAR_CONFLICT;
+  if (!is_valid_year(get(Field::Year))) return LDX_ERROR_YEAR;
 
-  if (day_of_year_) {
-    if (is_missing_leap_day(*year_, *day_of_year_)) return fatal(LDX_ERROR_DAY_OF_YEAR);
-    implied.year = static_cast<i16>(*year_);
-    set_day_of_year(implied, static_cast<u32>(*day_of_year_));
+  if (has(Field::DayOfYear)) {
+    implied.year = static_cast<i16>(get(Field::Year));
+    if (is_missing_leap_day(implied.year, get(Field::DayOfYear))) return fatal(LDX_ERROR_DAY_OF_YEAR);
+    set_day_of_year(implied, static_cast<u32>(get(Field::DayOfYear)));
   }
-  const bool counted = day_number_ || day_of_year_;
-  if (!settle(month_, implied.month, counted, LDX_DEFAULTED_MONTH)) return LDX_ERROR_MONTH_CONFLICT;
-  return settle(day_, implied.day, counted, LDX_DEFAULTED_DAY) ? LDX_OK : LDX_ERROR_DAY_CONFLICT;
+  const bool counted = has(Field::DayNumber) || has(Field::DayOfYear);
+  if (!settle(Field::Month, implied.month, counted)) return LDX_ERROR_MONTH_CONFLICT;
+  return settle(Field::Day, implied.day, counted) ? LDX_OK : LDX_ERROR_DAY_CONFLICT;
 }
 
 Error DateFields::complete_time() {
-  if (afternoon_ && hour_) hour_ = *hour_ % kNoon + (*afternoon_ ? kNoon : 0);
+  if (has(Field::Afternoon) && has(Field::Hour))
+    set(Field::Hour, get(Field::Hour) % kNoon + kNoon * get(Field::Afternoon));
   ldxdate implied{};
-  const bool counted = seconds_of_day_.has_value();
-  if (counted) set_seconds_of_day(implied, *seconds_of_day_);
-  if (!settle(hour_, implied.hour, counted, LDX_DEFAULTED_HOUR)) return LDX_ERROR_HOUR_CONFLICT;
-  if (!settle(minute_, implied.minute, counted, LDX_DEFAULTED_MINUTE)) return LDX_ERROR_MINUTE_CONFLICT;
-  return settle(second_, implied.second, counted, LDX_DEFAULTED_SECOND) ? LDX_OK : LDX_ERROR_SECOND_CONFLICT;
+  const bool counted = has(Field::SecondsOfDay);
+  if (counted) set_seconds_of_day(implied, get(Field::SecondsOfDay));
+  if (!settle(Field::Hour, implied.hour, counted)) return LDX_ERROR_HOUR_CONFLICT;
+  if (!settle(Field::Minute, implied.minute, counted)) return LDX_ERROR_MINUTE_CONFLICT;
+  return settle(Field::Second, implied.second, counted) ? LDX_OK : LDX_ERROR_SECOND_CONFLICT;
 }
-
-/** A day number makes the fields Gregorian in every calendar. */
-bool DateFields::is_in_user_calendar() const { return has_user_calendar(ctx_->handle) && !day_number_; }
 
 Error DateFields::check_weekday(const ldxdate& date) const {
-  return ldxdow(ctx_, day_number(date)) == *weekday_ ? LDX_OK : LDX_ERROR_WEEKDAY_CONFLICT;
+  return !has(Field::Weekday) || ldxdow(ctx_, day_number(date)) == get(Field::Weekday) ? LDX_OK
+                                                                                       : LDX_ERROR_WEEKDAY_CONFLICT;
 }
 
-ldxdate DateFields::as_date() const {
-  const auto byte = [](const Field& field) { return static_cast<u8>(field.value_or(0)); };
-  return {static_cast<i16>(year_.value_or(0)), byte(month_), byte(day_), byte(hour_), byte(minute_), byte(second_), 0};
-}
-
-Error DateFields::write(ldxdate& out) const {
+Error DateFields::write_from_user_calendar(ldxdate& out) const {
   const ldxdate fields = as_date();
-  if (is_in_user_calendar()) {
-    i32 era = era_.value_or(base_era_);
-    out = {};
-    if (lxeu2g(ctx_->handle, &out, &fields, &era, ctx_->area) == 0) {
-      return error_for(ctx_->area->status, kCalendarDateErrors, LDX_ERROR_INTERNAL);
-    }
-    if (!is_valid_year(out.year)) return LDX_ERROR_YEAR;
-    if (const Error error = weekday_ ? check_weekday(out) : LDX_OK) return error;
-  } else {
-    out = fields;
+  i32 era = has(Field::Era) ? get(Field::Era) : base_era_;
+  out = {};
+  if (lxeu2g(ctx_->handle, &out, &fields, &era, ctx_->area) == 0) {
+    return error_for(ctx_->area->status, kCalendarDateErrors, LDX_ERROR_INTERNAL);
   }
-  if (out.day > days_in_month(out.year, out.month)) return LDX_ERROR_DAY_NOT_IN_MONTH;
-  leave_gap(out);
-  return LDX_OK;
+  if (!is_valid_year(out.year)) return LDX_ERROR_YEAR;
+  if (const Error error = check_weekday(out)) return error;
+  return write_existing(out, out);
 }
 
 }  // namespace vornik::date

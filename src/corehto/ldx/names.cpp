@@ -26,14 +26,11 @@ const ldxx_name_record* cached_names(const ldxx_parse_context& cache, u8 code) {
 }
 
 bool starts_with(const u8* text, const ldxx_name_record& name, const ldxx_parse_context& cache, lxglo* area) {
-  if (cache.american == 0) {
-    const u32 flags = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
-    return lxCmpStr(text, name.display, name.length, name.length, flags, cache.handle, area) == 0;
-  }
-  for (u32 i = 0; i < name.length; ++i) {
-    if (text[i] != name.folded[i] && text[i] != name.display[i]) return false;
-  }
-  return true;
+  u32 same = 0;
+  while (same < name.length && (text[same] == name.folded[same] || text[same] == name.display[same])) ++same;
+  if (same == name.length || cache.american != 0) return same == name.length;
+  const u32 flags = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
+  return lxCmpStr(text, name.display, name.length, name.length, flags, cache.handle, area) == 0;
 }
 
 /** The bytes that are left, as far as the length of an NLS call can tell. */
@@ -59,13 +56,33 @@ std::optional<i32> read_dotted_indicator(const Locale& locale, u8 code, TextRead
   return static_cast<i32>(match->value);
 }
 
+/** A name in capitals, as it is printed, does not always lower to itself: a final sigma comes back as a plain one. */
+std::optional<i32> read_name_in_capitals(const Locale& locale, u8 code, TextReader& text) {
+  if (locale.has_shifts()) return {};
+  const Attributes& items = kAttributes[code];
+  std::optional<i32> value;
+  u64 longest = 0;
+  for (i32 item = items.minimum; item <= items.maximum; ++item) {
+    u8 buffer[100];
+    u8 capitals[2 * sizeof buffer];
+    const Bytes name = item_text(locale.handle(), static_cast<u32>(item), buffer, locale.area());
+    const u64 size = lxsCnvCase(capitals, sizeof capitals, name.data(), name.size(), LXS_UPPER | LXS_EXACT_LENGTH,
+                                locale.handle(), locale.area());
+    if (size <= longest || size > text.rest().size() || std::memcmp(capitals, text.rest().data(), size) != 0) continue;
+    longest = size;
+    value = value_of_name(locale, code, item - items.minimum);
+  }
+  text.skip_bytes(longest);
+  return value;
+}
+
 std::optional<i32> read_language_name(const Locale& locale, u8 code, TextReader& text) {
   const Attributes& items = kAttributes[code];
   const auto length = bytes_left<i32>(text);
   const u64 item = text.through_nls([&](lxmcur* cursor, lxglo* area) {
     return lxlMatch(cursor, length, static_cast<u32>(items.minimum), items.maximum, LXO_MATCH_LONGEST, area);
   });
-  if (item == LXO_NO_MATCH) return {};
+  if (item == LXO_NO_MATCH) return locale.speaks_american() ? std::nullopt : read_name_in_capitals(locale, code, text);
   return value_of_name(locale, code, static_cast<i32>(item) - items.minimum);
 }
 

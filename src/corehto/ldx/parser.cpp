@@ -7,6 +7,7 @@
 #include "src/corehto/ldx/format_item.h"
 #include "src/corehto/ldx/names.h"
 #include "src/corehto/ldx/number_reader.h"
+#include "src/corehto/ldx/plain_numbers.h"
 
 namespace vornik::date {
 namespace {
@@ -38,6 +39,8 @@ bool ldxstdotf(Item item) {
 
 constexpr bool is_plain_year(u8 code) { return is_short_year(code) || code == LDX_ITEM_YYYY || code == LDX_ITEM_RRRR; }
 
+constexpr bool is_seconds(u8 code) { return code == LDX_ITEM_SS || code == LDX_ITEM_SSSSS; }
+
 constexpr Error mismatch_unless(bool matches) { return matches ? LDX_OK : LDX_ERROR_LITERAL_MISMATCH; }
 
 class FullParser {
@@ -57,8 +60,13 @@ class FullParser {
   /** Whether a mismatch now calls for the two-digit year to be tried as four digits. */
   bool may_retry_year() const { return pass_ == Pass::Relaxed && fields_.has_guessed_century(); }
 
-  Outcome scan(Item item) {
-    for (; !item.is_end(); item = item.next()) {
+  Outcome scan(Item first) {
+    const PlainNumbers plain = text_.is_shifted_out()
+                                   ? PlainNumbers{first}
+                                   : read_plain_numbers(first, text_.rest(), locale_.symbols().zero, fields_);
+    if (plain.last_code != LDX_ITEM_END) text_ = {locale_, plain.rest};
+    after_seconds_ = is_seconds(plain.last_code);
+    for (Item item = plain.next; !item.is_end(); item = item.next()) {
       if (text_.at_end()) {
         return is_relaxed() && ldxstdotf(item) ? Outcome{} : Outcome{LDX_ERROR_TEXT_TOO_SHORT, Outcome::Kind::Final};
       }
@@ -179,7 +187,7 @@ class FullParser {
     if (number.length == 0 && is_plain_year(code)) return LDX_ERROR_YEAR;
     if (number.error != LDX_OK) return number.error;
     if (!is_in_range(code, number.value, locale_.handle())) return element.error;
-    after_seconds_ = code == LDX_ITEM_SS || code == LDX_ITEM_SSSSS;
+    after_seconds_ = is_seconds(code);
     return fields_.store(code, number.value, number.length);
   }
 

@@ -1,6 +1,8 @@
 // The two parsers of date text. NLS must be up, and the context's handle one of bytes.
 #pragma once
 
+#include <optional>
+
 #include "ldxx.h"
 #include "src/corehto/ldx/fields.h"
 

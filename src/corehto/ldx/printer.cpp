@@ -14,6 +14,7 @@ namespace {
 constexpr u64 kElementSize = 256;
 constexpr u64 kCalendarNameMax = 30;
 constexpr i32 kUtf16TextMax = 255;
+constexpr u8 kSuffixes = LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL;
 
 constexpr StatusError kPrintingErrors[] = {
     {LX_STATUS_NO_ROOM, LDX_ERROR_NO_ROOM},
@@ -34,6 +35,8 @@ constexpr i32 clock_hour(i32 hour) {
   if (hour == 0) return kNoon;
   return hour > kNoon ? hour - kNoon : hour;
 }
+
+constexpr bool is_two_digits(const Attributes& element) { return element.width() == 2 && !element.is_name(); }
 
 constexpr u32 digit_count(u32 value) {
   u32 count = 1;
@@ -76,7 +79,9 @@ class Printer {
       case LDX_ITEM_EE: return write_era(LXE_ITEM_ERA_NAME, out);
       default: break;
     }
-    const bool has_letters = item.attributes().is_name() || item.has(LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL);
+    if (item.has(LDX_MODIFIER_FILL) && !item.has(kSuffixes) && is_two_digits(item.attributes()))
+      return write_two_digits(item, out);
+    const bool has_letters = item.attributes().is_name() || item.has(kSuffixes);
     return has_letters ? print_in_case(item, out) : write_number(item, out);
   }
 
@@ -149,6 +154,17 @@ class Printer {
     }
     if (const Error error = write_digits(item, magnitude, out)) return error;
     return ordinal ? append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out) : LDX_OK;
+  }
+
+  /** write_number for most of the numbers that are ever printed. */
+  Error write_two_digits(Item item, TextWriter& out) const {
+    const auto value = static_cast<u32>(value_of(item.code()));
+    if (value > 99 || out.room() < 2) return write_number(item, out);
+    const u8 zero = locale_.symbols().zero;
+    u8* digits = out.extend(2);
+    digits[0] = static_cast<u8>(zero + value / 10);
+    digits[1] = static_cast<u8>(zero + value % 10);
+    return LDX_OK;
   }
 
   static Error append_words(const u8* words, const u8* end, TextWriter& out) {

@@ -34,7 +34,10 @@ class TextWriter {
   }
 
   Error append(Bytes piece) {
-    if (piece.size() == 1) return repeat(piece[0]);
+    if (piece.size() == 1 && room() != 0) {
+      *next_++ = piece[0];
+      return LDX_OK;
+    }
     const u64 overlap = continues_shifted_run(piece) ? 1 : 0;
     if (piece.size() > room() + 2 * overlap) return LDX_ERROR_NO_ROOM;
     next_ = std::copy(piece.data() + overlap, piece.data() + piece.size(), next_ - overlap);

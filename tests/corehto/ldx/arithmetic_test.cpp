@@ -89,9 +89,12 @@ double value_of(const u8* number, u64 length) {
 TEST(Fractions, CountMonthsOf31Days) {
   Dates dates;
   const std::tuple<const char*, const char*, double> cases[] = {
-      {"2001-03-15 23:00:00", "2001-01-15", 2},          {"2001-04-30", "2001-03-31 12:00:00", 1},
-      {"2001-03-01", "2001-01-31", 2 - 30.0 / 31},       {"2001-01-31", "2001-03-01", -2 + 30.0 / 31},
-      {"2001-03-16 12:00:00", "2001-01-15", 2 + 1.5 / 31}, {"1-01-01", "-1-12-01", 13},
+      {"2001-03-15 23:00:00", "2001-01-15", 2},
+      {"2001-04-30", "2001-03-31 12:00:00", 1},
+      {"2001-03-01", "2001-01-31", 2 - 30.0 / 31},
+      {"2001-01-31", "2001-03-01", -2 + 30.0 / 31},
+      {"2001-03-16 12:00:00", "2001-01-15", 2 + 1.5 / 31},
+      {"1-01-01", "-1-12-01", 13},
   };
   for (const auto& [later_text, earlier_text, months] : cases) {
     const ldxdate later = date(later_text);
@@ -255,7 +258,8 @@ TEST_F(Batch, ConvertsThroughEveryRepresentationAndBack) {
 
 TEST_F(Batch, PrintsAndReadsText) {
   char buffers[3][12];
-  u8* texts[] = {reinterpret_cast<u8*>(buffers[0]), reinterpret_cast<u8*>(buffers[1]), reinterpret_cast<u8*>(buffers[2])};
+  u8* texts[] = {reinterpret_cast<u8*>(buffers[0]), reinterpret_cast<u8*>(buffers[1]),
+                 reinterpret_cast<u8*>(buffers[2])};
   const u16 sizes[] = {12, 12, 4};
   u32 printed[3];
   dates.compile(ldxsti, "MM/DD");
@@ -268,7 +272,8 @@ TEST_F(Batch, PrintsAndReadsText) {
   const u64 lengths[] = {printed[0], printed[1], 1};
   const ldxdate* references[] = {&in.values[2]};
   const u32 flags = LDX_BATCH_ONE_FORMAT | LDX_BATCH_ONE_REFERENCE;
-  EXPECT_NE(dates.error_of([&] { ldxstdarr(dates.ctx, *out, references, texts, lengths, 3, formats, flags, &done); }), 0);
+  EXPECT_NE(dates.error_of([&] { ldxstdarr(dates.ctx, *out, references, texts, lengths, 3, formats, flags, &done); }),
+            0);
   EXPECT_EQ(done, 2U);
   EXPECT_THAT(show(out), ElementsAre("9999-01-31", "9999-03-15", "0-00-00"));
 

@@ -25,9 +25,10 @@ TEST(Calendar, AgreesWithIcuOnEveryDay) {
       const ldxjday midnight{number, 0};
       ldxdate actual;
       ldxdfd(dates.ctx, &midnight, &actual);
-      const bool same = std::memcmp(&actual, &expected, sizeof actual) == 0 &&
-                        ldxctj(nullptr, expected.year, expected.month, expected.day) == number &&
-                        ldxchk(nullptr, &actual, LDX_KIND_INTERNAL) == (actual.year == 0 ? u32{LDX_FAULT_YEAR_ZERO} : 0U);
+      const bool same =
+          std::memcmp(&actual, &expected, sizeof actual) == 0 &&
+          ldxctj(nullptr, expected.year, expected.month, expected.day) == number &&
+          ldxchk(nullptr, &actual, LDX_KIND_INTERNAL) == (actual.year == 0 ? u32{LDX_FAULT_YEAR_ZERO} : 0U);
       if (!same) FAIL() << number << " is " << show(expected) << ", not " << show(actual);
     }
   }

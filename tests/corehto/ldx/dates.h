@@ -97,7 +97,8 @@ class Dates {
     if (const i32 error = compile(ldxsto, model)) return show_error(error);
     char* out = reinterpret_cast<char*>(output_.room(room));
     i32 length = 0;
-    const i32 error = error_of([&] { length = ldxdts(ctx, out, room, &value, model.empty() ? nullptr : format.data()); });
+    const i32 error =
+        error_of([&] { length = ldxdts(ctx, out, room, &value, model.empty() ? nullptr : format.data()); });
     EXPECT_EQ(ctx->handle, &handle);
     return error != 0 ? show_error(error) : decode({out, static_cast<size_t>(length)});
   }
@@ -150,7 +151,7 @@ class Dates {
 };
 
 /** One set of every kind: single-byte, EBCDIC, multibyte, shift-sensitive and UTF-16. */
-inline constexpr const char* kEverySortOfSet[] = {kAmerican,   ".CP037", ".AL32UTF8", ".UTFE",
+inline constexpr const char* kEverySortOfSet[] = {kAmerican,  ".CP037", ".AL32UTF8", ".UTFE",
                                                   ".GB18030", ".CP930", ".AL16UTF16"};
 
 /** The specification of every shipped language with its own territory, without a character set. */

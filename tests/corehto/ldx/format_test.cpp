@@ -37,9 +37,10 @@ TEST(Compiler, WritesTheSameItemsForBytesAndUtf16) {
 
 TEST(Compiler, RefusesForInputWhatCannotBeRead) {
   const std::pair<std::string_view, i32> cases[] = {
-      {"HH24MISS", 0},   {"YYYY RR", 0},    {"FXDDFXFMMMFM", 0}, {"DD DD", 1810},    {"AM PM", 1810},   {"J DDD", 1811},
-      {"Y,YYY Y", 1812}, {"HH:HH24", 1813}, {"AM P.M.", 1814},   {"BC A.D.", 1815},  {"RM MON", 1816},  {"D DY", 1817},
-      {"HH24 AM", 1818}, {"SYYYY BC", 1819}, {"WW", 1820},       {"HH HH24 Q", 1820}, {{"\0DD", 3}, 1820},
+      {"HH24MISS", 0},     {"YYYY RR", 0},      {"FXDDFXFMMMFM", 0}, {"DD DD", 1810},    {"AM PM", 1810},
+      {"J DDD", 1811},     {"Y,YYY Y", 1812},   {"HH:HH24", 1813},   {"AM P.M.", 1814},  {"BC A.D.", 1815},
+      {"RM MON", 1816},    {"D DY", 1817},      {"HH24 AM", 1818},   {"SYYYY BC", 1819}, {"WW", 1820},
+      {"HH HH24 Q", 1820}, {{"\0DD", 3}, 1820},
   };
   for (const char* specification : kEverySortOfSet) {
     Dates dates{specification};
@@ -124,8 +125,8 @@ TEST(Scanner, RefusesAShorthandInsideAnother) {
 
 TEST(Keywords, AreEachFoundInBothFamilies) {
   constexpr i32 kNone = LDX_NO_KEYWORD;
-  EXPECT_THAT(ldxfdi, ElementsAre(0, 4, 6, 7, 15, 17, kNone, 19, 22, 27, kNone, kNone, 28, 32, kNone, 33, 35, 36, 39, 45,
-                                  kNone, kNone, 46, kNone, 48, kNone));
+  EXPECT_THAT(ldxfdi, ElementsAre(0, 4, 6, 7, 15, 17, kNone, 19, 22, 27, kNone, kNone, 28, 32, kNone, 33, 35, 36, 39,
+                                  45, kNone, kNone, 46, kNone, 48, kNone));
   EXPECT_TRUE(ldxfdci[0] == -1 && ldxfdci[LDX_ITEM_SCC] == 39 && ldxfdci[LDX_ITEM_LITERAL] == -1);
   Dates ascii;
   Dates ebcdic{".CP037"};

@@ -117,14 +117,18 @@ constexpr ParseCase kCases[] = {
     {"SS SSSSS", "02 3661", 1838},
 };
 
-std::string expected_of(const ParseCase& row) { return row.result != nullptr ? row.result : show_error(row.strict_error); }
+std::string expected_of(const ParseCase& row) {
+  return row.result != nullptr ? row.result : show_error(row.strict_error);
+}
 
 /** What one pass returns, or raises. */
 i32 pass_result(Dates& dates, const char* model, std::string_view text, u32 mode, u32* defaulted = nullptr) {
   i32 result = 0;
-  const std::string raised = dates.read(model, text, [&](ldxdate* out, std::span<const u8> bytes, const ldxfmt* format) {
-    result = ldxstdnew(dates.ctx, nullptr, out, &dates.reference, bytes.data(), bytes.size(), format, mode, defaulted);
-  });
+  const std::string raised =
+      dates.read(model, text, [&](ldxdate* out, std::span<const u8> bytes, const ldxfmt* format) {
+        result =
+            ldxstdnew(dates.ctx, nullptr, out, &dates.reference, bytes.data(), bytes.size(), format, mode, defaulted);
+      });
   return raised.starts_with("error") ? -std::stoi(raised.substr(6)) : result;
 }
 
@@ -191,8 +195,10 @@ TEST(FastParser, AgreesWithTheFullOneAndCountsItsRoads) {
   }
   EXPECT_EQ(ldxstd_reset_stat(dates.cache()), 0);
   const std::tuple<const char*, const char*, u8> roads[] = {
-      {"DD-MON-YYYY", "  15-mar-2024 ", LDX_ROAD_FAST},   {"YY", "2024", LDX_ROAD_FAST},
-      {"J YYYY", "2451545 1999", LDX_ROAD_FAST},            {"DD-MM-YYYY", "15/03/2024", LDX_ROAD_HANDED_OVER},
+      {"DD-MON-YYYY", "  15-mar-2024 ", LDX_ROAD_FAST},
+      {"YY", "2024", LDX_ROAD_FAST},
+      {"J YYYY", "2451545 1999", LDX_ROAD_FAST},
+      {"DD-MM-YYYY", "15/03/2024", LDX_ROAD_HANDED_OVER},
       {"MM", "13", LDX_ROAD_HANDED_OVER},
   };
   for (const auto& [model, text, road] : roads) {
@@ -232,7 +238,8 @@ TEST(RoundTrip, EveryLanguageReadsWhatItPrints) {
       Dates dates{language + set};
       for (u8 month = 1; month <= 12; ++month) {
         const ldxdate value{2024, month, static_cast<u8>(month + 10)};
-        for (const char* model : {"", "DL", "DS", "YYYY-MM-DD TS", "DAY, DD MONTH YYYY AD", "fmDy-Mon-DD-YYYY HH A.M."}) {
+        for (const char* model :
+             {"", "DL", "DS", "YYYY-MM-DD TS", "DAY, DD MONTH YYYY AD", "fmDy-Mon-DD-YYYY HH A.M."}) {
           const std::string text = dates.print(value, model);
           ASSERT_EQ(dates.parse(model, text), show(value)) << language << set << " [" << model << "] " << text;
           ASSERT_EQ(dates.parse_fast(model, text), show(value)) << language << set << " [" << model << "] " << text;
@@ -244,8 +251,8 @@ TEST(RoundTrip, EveryLanguageReadsWhatItPrints) {
 
 /** Texts and rooms end at an unmapped page, and the sanitizers watch the rest. */
 TEST(RoundTrip, DamagedTextsGiveAValidDateOrAnError) {
-  const char* elements[] = {"YY", "RRRR", "SY,YYY", "MM", "MON", "MONTH", "RM", "DD", "DDD", "DY", "J", "HH",
-                            "MI", "SS",   "SSSSS",  "AM", "B.C.", "FX",   "FM", "-",  " ",   ".",  "|", "\"年x\""};
+  const char* elements[] = {"YY", "RRRR", "SY,YYY", "MM", "MON",  "MONTH", "RM", "DD", "DDD", "DY", "J", "HH",
+                            "MI", "SS",   "SSSSS",  "AM", "B.C.", "FX",    "FM", "-",  " ",   ".",  "|", "\"年x\""};
   std::mt19937 random{9};
   for (const char* specification : {kAmerican, "JAPANESE_JAPAN.CP930", "JAPANESE_JAPAN.GB18030", ".AL16UTF16"}) {
     Dates dates{specification};

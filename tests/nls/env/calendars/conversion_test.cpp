@@ -89,31 +89,26 @@ TEST(Conversions, KnownDatesGoBothWays) {
 
 TEST(Conversions, DaysBeforeACalendarHaveAStatus) {
   const std::tuple<u16, i32, const char*> cases[] = {
-      {LXE_JAPANESE_IMPERIAL, 2403583, "status 85"},          {LXE_ROC_OFFICIAL, 2419402, "status 85"},
-      {LXE_THAI_BUDDHA, 1523092, "status 85"},                {LXE_ARABIC_HIJRAH, kHijrahEpoch - 1, "status 84"},
-      {LXE_ARABIC_HIJRAH, kHijrahEpoch - 10631, "status 84"}, {LXE_ETHIOPIAN, kEthiopianEpoch - 1, "status 85"},
+      {LXE_JAPANESE_IMPERIAL, 2403583, "status 85"},
+      {LXE_ROC_OFFICIAL, 2419402, "status 85"},
+      {LXE_THAI_BUDDHA, 1523092, "status 85"},
+      {LXE_ARABIC_HIJRAH, kHijrahEpoch - 1, "status 84"},
+      {LXE_ARABIC_HIJRAH, kHijrahEpoch - 10631, "status 84"},
+      {LXE_ETHIOPIAN, kEthiopianEpoch - 1, "status 85"},
   };
   for (const auto& [number, day, status] : cases) EXPECT_EQ(Calendar(number).own(date_of(day)), status) << day;
 }
 
 TEST(Conversions, DatesThatACalendarLacksHaveAStatusOrCountOn) {
   const std::tuple<u16, const char*, i32, const char*> cases[] = {
-      {LXE_JAPANESE_IMPERIAL, "1-01-01", 3, "status 85"},
-      {LXE_JAPANESE_IMPERIAL, "31-05-01", 3, "status 85"},
-      {LXE_JAPANESE_IMPERIAL, "1-06-01", 5, "status 89"},
-      {LXE_JAPANESE_IMPERIAL, "1-06-01", -1, "status 89"},
-      {LXE_PERSIAN, "1403-13-01", -1, "status 88"},
-      {LXE_PERSIAN, "-6000-01-01", -1, "status 88"},
-      {LXE_PERSIAN, "1402-12-30", -1, "2024-03-20"},
-      {LXE_ARABIC_HIJRAH, "0-01-01", -1, "status 84"},
-      {LXE_ARABIC_HIJRAH, "1445-13-01", -1, "status 82"},
-      {LXE_ARABIC_HIJRAH, "1445-01-00", -1, "status 82"},
-      {LXE_ARABIC_HIJRAH, "1-02-30", -1, "622-09-13"},
-      {LXE_ETHIOPIAN, "0-01-01", -1, "status 84"},
-      {LXE_ETHIOPIAN, "2000-14-01", -1, "status 83"},
-      {LXE_ETHIOPIAN, "2000-01-31", -1, "status 82"},
-      {LXE_ETHIOPIAN, "2000-13-06", -1, "status 82"},
-      {LXE_ETHIOPIAN, "1999-13-07", -1, "status 82"},
+      {LXE_JAPANESE_IMPERIAL, "1-01-01", 3, "status 85"}, {LXE_JAPANESE_IMPERIAL, "31-05-01", 3, "status 85"},
+      {LXE_JAPANESE_IMPERIAL, "1-06-01", 5, "status 89"}, {LXE_JAPANESE_IMPERIAL, "1-06-01", -1, "status 89"},
+      {LXE_PERSIAN, "1403-13-01", -1, "status 88"},       {LXE_PERSIAN, "-6000-01-01", -1, "status 88"},
+      {LXE_PERSIAN, "1402-12-30", -1, "2024-03-20"},      {LXE_ARABIC_HIJRAH, "0-01-01", -1, "status 84"},
+      {LXE_ARABIC_HIJRAH, "1445-13-01", -1, "status 82"}, {LXE_ARABIC_HIJRAH, "1445-01-00", -1, "status 82"},
+      {LXE_ARABIC_HIJRAH, "1-02-30", -1, "622-09-13"},    {LXE_ETHIOPIAN, "0-01-01", -1, "status 84"},
+      {LXE_ETHIOPIAN, "2000-14-01", -1, "status 83"},     {LXE_ETHIOPIAN, "2000-01-31", -1, "status 82"},
+      {LXE_ETHIOPIAN, "2000-13-06", -1, "status 82"},     {LXE_ETHIOPIAN, "1999-13-07", -1, "status 82"},
   };
   for (const auto& [number, own, era, expected] : cases)
     EXPECT_EQ(Calendar(number).gregorian(date(own), era), expected) << number << ' ' << own;

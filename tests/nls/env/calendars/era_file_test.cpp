@@ -67,8 +67,9 @@ TEST_F(EraFiles, NewErasCountAtOnceAndCloseTheLastBuiltInOne) {
 TEST_F(EraFiles, TheOtherNamesAreAnsweredAndMatchedButEmptyOnesNeverMatch) {
   install("ji", file_of({era("Alpha", "2019-05-01")}));
   Calendar japanese(LXE_JAPANESE_IMPERIAL);
-  for (const auto& [ask, match, name] : {std::tuple{LXE_ITEM_OTHER_ERA_NAME, LXE_MATCH_OTHER_ERA_NAME, "Alpha3"},
-                                         {LXE_ITEM_OTHER_ERA_ABBREVIATION, LXE_MATCH_OTHER_ERA_ABBREVIATION, "Alpha4"}}) {
+  for (const auto& [ask, match, name] :
+       {std::tuple{LXE_ITEM_OTHER_ERA_NAME, LXE_MATCH_OTHER_ERA_NAME, "Alpha3"},
+        {LXE_ITEM_OTHER_ERA_ABBREVIATION, LXE_MATCH_OTHER_ERA_ABBREVIATION, "Alpha4"}}) {
     u8 text[16];
     lxeifndreq request{.length = sizeof text, .area = japanese.nls, .number = 4, .buffer = text};
     ASSERT_EQ(lxeifnd(&japanese.handle, &request, ask), 1);

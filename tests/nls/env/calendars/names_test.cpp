@@ -14,8 +14,16 @@ struct Wording {
 };
 
 const Wording kWordings[] = {
-    {LXE_JAPANESE_IMPERIAL, {".EUC-JP", ".SHIFT-JIS", ".CP930", ".GB18030"}, "\"元号\"EE E YY Month\"の\"DD", "元号令和 R 6 3月の15", "令和06年03月15日"},
-    {LXE_ROC_OFFICIAL, {".EUC-TW", ".BIG5", ".UTFE"}, "EE E YYY Month DD", "中華民國 民國 113 3月 15", "中華民國13年03月15日"},
+    {LXE_JAPANESE_IMPERIAL,
+     {".EUC-JP", ".SHIFT-JIS", ".CP930", ".GB18030"},
+     "\"元号\"EE E YY Month\"の\"DD",
+     "元号令和 R 6 3月の15",
+     "令和06年03月15日"},
+    {LXE_ROC_OFFICIAL,
+     {".EUC-TW", ".BIG5", ".UTFE"},
+     "EE E YYY Month DD",
+     "中華民國 民國 113 3月 15",
+     "中華民國13年03月15日"},
     {LXE_THAI_BUDDHA, {".TIS-620", ".CP838"}, "DD Mon E YYYY", "15 มี.ค. พ.ศ. 2567", "วันที่ 15 มีนาคม     พุทธศักราช 2567"},
     {LXE_PERSIAN, {kAmerican, ".CP037", ".WINDOWS-1256"}, "DD MONTH YYYY", "25 ESFAND 1402", "25 Esfand      1402"},
     {LXE_ARABIC_HIJRAH, {".ISO-8859-6", ".WINDOWS-1256"}, "DD Month YYYY", "5 رمضان 1445", "05 رمضان         1445"},
