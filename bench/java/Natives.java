@@ -6,9 +6,9 @@ import java.math.BigInteger;
 import java.math.MathContext;
 import java.time.LocalDateTime;
 import java.time.format.DateTimeFormatter;
+import java.util.Arrays;
 import java.util.Locale;
 import java.util.Random;
-import java.util.function.IntFunction;
 
 /** Times the natives from Java. Each line of output is a row: name, peer, goal, and the two times in nanoseconds. */
 public class Natives {
@@ -17,15 +17,29 @@ public class Natives {
 
   static native byte[] empty(byte[] a, byte[] b);
 
+  static final byte[][] NUMBERS = new byte[COUNT + 1][];
+  static final byte[][] DATES = new byte[COUNT + 1][];
+
+  interface Work {
+    Object on(byte[][] numbers, byte[][] dates, int index);
+  }
+
+  /** JNI copies an argument back when it is released, so threads that share one would contend for its cache line. */
+  static byte[][] copyOf(byte[][] values) {
+    return Arrays.stream(values).map(byte[] ::clone).toArray(byte[][] ::new);
+  }
+
   /** Runs the work in so many threads at once; the wall-clock nanoseconds for each call. */
-  static double sample(IntFunction<Object> work, int threads) throws InterruptedException {
+  static double sample(Work work, int threads) throws InterruptedException {
     final int calls = 400 * COUNT;
     Thread[] workers = new Thread[threads];
     long start = System.nanoTime();
     for (int t = 0; t < threads; t++) {
       workers[t] = new Thread(() -> {
+        byte[][] numbers = copyOf(NUMBERS);
+        byte[][] dates = copyOf(DATES);
         Object[] results = new Object[COUNT];
-        for (int i = 0; i < calls; i++) results[i % COUNT] = work.apply(i % COUNT);
+        for (int i = 0; i < calls; i++) results[i % COUNT] = work.on(numbers, dates, i % COUNT);
       });
       workers[t].start();
     }
@@ -33,8 +47,8 @@ public class Natives {
     return (double) (System.nanoTime() - start) / calls / threads;
   }
 
-  static void compare(String name, String peerName, double goal, IntFunction<Object> ours, int threads,
-      IntFunction<Object> peer) throws InterruptedException {
+  static void compare(String name, String peerName, double goal, Work ours, int threads, Work peer)
+      throws InterruptedException {
     double ourBest = Double.MAX_VALUE;
     double peerBest = Double.MAX_VALUE;
     for (int i = 0; i < SAMPLES; i++) {
@@ -48,31 +62,34 @@ public class Natives {
     System.load(args[0]);
     Random random = new Random(1);
     BigDecimal[] decimals = new BigDecimal[COUNT + 1];
-    byte[][] numbers = new byte[COUNT + 1][];
     LocalDateTime[] times = new LocalDateTime[COUNT + 1];
-    byte[][] dates = new byte[COUNT + 1][];
     final String model = "YYYY-MM-DD HH24:MI:SS";
     DateTimeFormatter formatter = DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss");
     for (int i = 0; i <= COUNT; i++) {
       decimals[i] = new BigDecimal(
           new BigInteger(112, random).multiply(BigInteger.valueOf(i % 2 * 2 - 1)), 29 + random.nextInt(8));
-      numbers[i] = lnxcpn(decimals[i].toString(), false, 0, false, 0, null);
+      NUMBERS[i] = lnxcpn(decimals[i].toString(), false, 0, false, 0, null);
       times[i] = LocalDateTime.of(1970, 1, 1, 0, 0).plusSeconds(random.nextInt(Integer.MAX_VALUE));
-      dates[i] = ldxstd(formatter.format(times[i]), model, null);
+      DATES[i] = ldxstd(formatter.format(times[i]), model, null);
     }
 
     MathContext digits = new MathContext(40);
-    IntFunction<Object> add = i -> lnxadd(numbers[i], numbers[i + 1]);
-    IntFunction<Object> nothing = i -> empty(numbers[i], numbers[i + 1]);
-    IntFunction<Object> print = i -> ldxdts(dates[i], model, null);
+    Work add = (numbers, dates, i) -> lnxadd(numbers[i], numbers[i + 1]);
+    Work divide = (numbers, dates, i) -> lnxdiv(numbers[i], numbers[i + 1]);
+    Work nothing = (numbers, dates, i) -> empty(numbers[i], numbers[i + 1]);
+    Work move = (numbers, dates, i) -> ldxadm(dates[i], i);
+    Work print = (numbers, dates, i) -> ldxdts(dates[i], model, null);
+    Work javaAdd = (numbers, dates, i) -> decimals[i].add(decimals[i + 1], digits);
+    Work javaDivide = (numbers, dates, i) -> decimals[i].divide(decimals[i + 1], digits);
+    Work javaMove = (numbers, dates, i) -> times[i].plusMonths(i);
+    Work javaPrint = (numbers, dates, i) -> formatter.format(times[i]);
+
     compare("native lnxadd, 34 digits", "empty native", 1.25, add, 1, nothing);
-    compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, 1, i -> decimals[i].add(decimals[i + 1], digits));
-    compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0,
-        i -> lnxdiv(numbers[i], numbers[i + 1]), 1, i -> decimals[i].divide(decimals[i + 1], digits));
-    compare("native ldxadm", "LocalDateTime.plusMonths", 0, i -> ldxadm(dates[i], i), 1, i -> times[i].plusMonths(i));
-    compare("native ldxdts", "DateTimeFormatter.format", 0, print, 1, i -> formatter.format(times[i]));
+    compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, 1, javaAdd);
+    compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0, divide, 1, javaDivide);
+    compare("native ldxadm", "LocalDateTime.plusMonths", 0, move, 1, javaMove);
+    compare("native ldxdts", "DateTimeFormatter.format", 0, print, 1, javaPrint);
     compare("native lnxadd, four threads", "one thread", 1.0 / 3, add, 4, add);
-    compare("empty native, four threads", "one thread", 0, nothing, 4, nothing);
     compare("native ldxdts, four threads", "one thread", 1.0 / 3, print, 4, print);
   }
 }
