@@ -103,10 +103,10 @@ class FastParser {
 
 }  // namespace
 
-std::optional<Outcome> ldxstdnew1(const ParseRequest& request) {
+Outcome ldxstdnew1(const ParseRequest& request) {
   request.ctx->exact_match = 0;
   DateFields fields{request.ctx, request.reference};
-  if (request.text.empty() || !FastParser{request, fields}.scan(Item{request.format})) return {};
+  if (request.text.empty() || !FastParser{request, fields}.scan(Item{request.format})) return kHandOver;
   const Outcome outcome = fields.complete();
   return outcome.failed() ? outcome : fields.write(*request.out);
 }

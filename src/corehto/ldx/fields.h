@@ -13,7 +13,8 @@ namespace vornik::date {
 
 /** How a parse ended. */
 struct Outcome {
-  enum class Kind : u8 {
+  /** As wide as the error, so that an outcome travels in one register. */
+  enum class Kind : u32 {
     Mismatch, /**< the text does not fit the format as it was read */
     Final,    /**< nor will it when a short year is read as a long one */
     Fatal,    /**< raised at once, whatever the pass */

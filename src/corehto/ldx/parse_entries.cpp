@@ -52,10 +52,10 @@ Outcome parse_fast_first(ParseRequest request, ldxx_parse_context& cache, u8& ro
   // The cache's own class table is gone if NLS has been down since it was made.
   request.text = trimmed(request.text, Locale{cache.handle, request.ctx->area}.classes());
   request.cache = &cache;
-  if (const std::optional<Outcome> outcome = ldxstdnew1(request)) {
+  if (const Outcome outcome = ldxstdnew1(request); outcome.error != kHandOver) {
     ++cache.fast_count;
     road = LDX_ROAD_FAST;
-    return *outcome;
+    return outcome;
   }
   ++cache.handed_over_count;
   road = LDX_ROAD_HANDED_OVER;

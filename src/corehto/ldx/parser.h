@@ -1,8 +1,6 @@
 // The two parsers of date text. NLS must be up, and the context's handle one of bytes.
 #pragma once
 
-#include <optional>
-
 #include "ldxx.h"
 #include "src/corehto/ldx/fields.h"
 
@@ -27,7 +25,10 @@ enum class Pass : u8 {
 /** One pass of the full parser. */
 Outcome parse(const ParseRequest& request, Pass pass);
 
-/** The fast parser, which needs a cache; nothing when it hands the text over to the full one. */
-std::optional<Outcome> ldxstdnew1(const ParseRequest& request);
+/** No error: the fast parser leaves the text to the full one. */
+inline constexpr Error kHandOver = 1423;
+
+/** The fast parser, which needs a cache. */
+Outcome ldxstdnew1(const ParseRequest& request);
 
 }  // namespace vornik::date

@@ -20,8 +20,12 @@ constexpr bool is_plain_number(u8 code) {
 /** The value of exactly `count` digits, or -1. */
 inline i32 value_of_digits(const u8* text, u32 count, u8 zero) {
   const auto digit = [&](u32 i) -> u32 { return text[i] - zero; };
+  const auto pair = [&](u32 i) {
+    return digit(i) <= 9 && digit(i + 1) <= 9 ? static_cast<i32>(10 * digit(i) + digit(i + 1)) : -1;
+  };
   if (count == 2) [[likely]]
-    return digit(0) <= 9 && digit(1) <= 9 ? static_cast<i32>(10 * digit(0) + digit(1)) : -1;
+    return pair(0);
+  if (count == 4) return pair(0) < 0 || pair(2) < 0 ? -1 : 100 * pair(0) + pair(2);
   u32 value = 0;
   for (u32 i = 0; i < count; ++i) {
     if (digit(i) > 9) return -1;
