@@ -29,7 +29,8 @@ void check_name(const DataObject& object) {
 
 /** Objects that share type and id are the variants of one territory. */
 u8 variant_byte(const DataObjects& sorted, const DataObject& object) {
-  const auto run = std::ranges::equal_range(sorted, key_of(object), {}, key_of);
+  const std::span run{std::ranges::lower_bound(sorted, key_of(object), {}, key_of),
+                      std::ranges::upper_bound(sorted, key_of(object), {}, key_of)};
   require(run.size() == 1 || (object.type == LX_OBJECT_TERRITORY && run.size() <= kMostVariants),
           object.name + " shares its id");
   return narrow<u8>((&object - &run.front()) * kMostVariants + run.size() - 1);

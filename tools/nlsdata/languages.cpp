@@ -57,7 +57,7 @@ u16 display_columns(const Text& text) {
 }
 
 u16 widest(const LanguageTexts& texts, size_t first, size_t count) {
-  return std::ranges::max(std::span(texts).subspan(first, count) | std::views::transform(display_columns));
+  return display_columns(std::ranges::max(std::span(texts).subspan(first, count), {}, display_columns));
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ class CompositionTrie {
     std::vector<bool> taken(UINT16_MAX + kPageSize);
     for (State& state : states_) {
       std::vector<u8> bytes;
-      std::ranges::copy(std::views::keys(state.next), std::back_inserter(bytes));
-      std::ranges::copy(std::views::keys(state.composites), std::back_inserter(bytes));
+      for (const auto& [byte, next] : state.next) bytes.push_back(byte);
+      for (const auto& [byte, composite] : state.composites) bytes.push_back(byte);
       const auto collides = [&](u8 byte) { return taken[state.base + byte]; };
       while (std::ranges::any_of(bytes, collides) || !bases.insert(state.base).second) ++state.base;
       for (const u8 byte : bytes) taken[state.base + byte] = true;

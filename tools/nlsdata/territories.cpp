@@ -44,7 +44,7 @@ constexpr auto kLimits = std::to_array<Limit>({
 
 /** A handle has one byte for each separator. */
 Text separator(const NumberSymbols& symbols, NumberSymbols::ENumberFormatSymbol which) {
-  const Text text = tidied(symbols.getSymbol(which));
+  Text text = tidied(symbols.getSymbol(which));
   require(text.length() == 1 && utf8_size(text) == 1, "a separator is not ASCII");
   return text;
 }

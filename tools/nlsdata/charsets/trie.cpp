@@ -32,7 +32,7 @@ class Pool {
 struct Link {
   enum Kind { Absent, ToLevel, ToLeaf } kind = Absent;
   size_t number = 0;
-  auto operator<=>(const Link&) const = default;
+  auto operator<=>(const Link&) const = default;  // NOLINT(modernize-use-nullptr): a false alarm
 };
 
 using Level = std::array<Link, nls::kByteValues>;

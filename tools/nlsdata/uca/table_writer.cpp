@@ -1,7 +1,6 @@
 #include "tools/nlsdata/uca/table_writer.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "nls/charset/utf16.h"
 #include "nls/collation/uca/tables.h"
@@ -60,7 +59,7 @@ class TableWriter {
       const auto end = table_.entries.lower_bound({code + 1});
       require(first->first.size() == 1, "a contraction starts with a character that is not listed");
       if (code >= values.size()) values.resize(code + 1, kUnmapped);
-      values[code] = character_value(code, {first, end});
+      values[code] = character_value(code, Entries(first, end));
       first = end;
     }
     sort.set_trie(SortTable::UcaTrie, std::span{values}.first(kFirstSupplementary));
@@ -74,10 +73,10 @@ class TableWriter {
 
  private:
   /** The entries of a character: itself, then the contractions that it starts. */
-  using Entries = std::ranges::subrange<decltype(CollationTable::entries)::const_iterator>;
+  using Entries = std::vector<decltype(CollationTable::entries)::value_type>;
 
-  u32 character_value(char32_t code, Entries entries) {
-    const bool contracts = std::ranges::distance(entries) > 1;
+  u32 character_value(char32_t code, const Entries& entries) {
+    const bool contracts = entries.size() > 1;
     if (!table_.after_letter.contains(code)) {
       return contracts ? contraction_value(entries) : elements_value(packed(entries.front().second));
     }
@@ -101,7 +100,7 @@ class TableWriter {
     return tagged(SortTag::Expansion, narrow<u16>(offset / sizeof(u32)));
   }
 
-  u32 contraction_value(Entries entries) {
+  u32 contraction_value(const Entries& entries) {
     std::vector<nls::UcaContraction> list;
     for (const auto& [text, elements] : entries) {
       nls::UcaContraction& entry = list.emplace_back();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <ranges>
 
 #include "nls/collation/uca/elements.h"
 #include "tools/nlsdata/bytes.h"
@@ -154,7 +153,7 @@ void order_ideographs(CollationTable& table, const char* locale) {
   const Element lead{nls::uca::kFirstLeadPrimary};
 
   // Radicals and enclosed ideographs follow the ideographs that they are weighed as.
-  for (Elements& elements : std::views::values(table.entries)) {
+  for (auto& [text, elements] : table.entries) {
     for (size_t i = 0; i + 1 < elements.size(); ++i) {
       const auto rank = ranks.find(implicit_code(elements[i], elements[i + 1]));
       if (rank == ranks.end()) continue;
