@@ -17,6 +17,11 @@ if(VORNIK_SANITIZE)
   add_link_options(-fsanitize=${VORNIK_SANITIZE})
 endif()
 
+if(VORNIK_FUZZ)
+  # The warnings that count are those of GCC, which builds what ships.
+  add_compile_options(-w)
+endif()
+
 # Makes a shared library that lives in somebody else's process: it exports C names only and needs no C++ runtime.
 function(vornik_make_freestanding target)
   set(exports ${PROJECT_SOURCE_DIR}/cmake/exports.map)

@@ -13,3 +13,7 @@ target_link_options(vornik PRIVATE
   LINKER:--export-dynamic-symbol=ssMem*
   LINKER:--export-dynamic-symbol=ssOsw*
   LINKER:--export-dynamic-symbol=sslssGetMasterFunc)
+
+if(VORNIK_FUZZ)
+  target_compile_options(vornik PRIVATE -fsanitize=fuzzer-no-link)
+endif()

@@ -8,9 +8,12 @@ fail() {
   exit 1
 }
 
+# A script that needs more adds a list of its own.
+package_lists=(scripts/packages.txt)
+
 missing_packages() {
   local wanted
-  wanted=$(grep -v '^#' scripts/packages.txt | sort -u)
+  wanted=$(grep -hv '^#' "${package_lists[@]}" | sort -u)
   # shellcheck disable=SC2086
   comm -23 <(echo "$wanted") <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' $wanted 2>/dev/null |
     sed -n 's/^installed //p' | sort -u)

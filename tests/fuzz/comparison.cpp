@@ -1,0 +1,60 @@
+// Comparison in any set under any sort. The texts: a shared beginning, and the two ends that follow it.
+
+#include "lxs.h"
+#include "lxuca.h"
+#include "nls/collation/collation_id.h"
+#include "tests/fuzz/harnesses.h"
+
+namespace vornik::fuzz {
+namespace {
+
+constexpr std::string_view kSuffixes[] = {"", "_CI", "_AI", "_S3_VN", "_S4_VS", "_VB", "_BY", "_S2_BY_VN", "_S4_HY"};
+
+void use_uca_forms(const Buffer& a, const Buffer& b, u32 flags, const lxhnd& handle, lxglo* area) {
+  const lxcollid id = nls::collation_of(&handle);
+  lxmcur first, second;
+  lxmcpen(a, a.size(), &first, &handle, area);
+  lxmcpen(b, b.size(), &second, &handle, area);
+  const u64 alen = a + a.size() - first.current, blen = b + b.size() - second.current;
+  u64 aconsumed = 0, bconsumed = 0;
+  lxoCmpStrUCA(&first, alen, &second, blen, flags, &aconsumed, &bconsumed, id, area);
+  LAW(aconsumed <= alen && bconsumed <= blen);
+  const u8 *lead_end = nullptr, *trail_start = nullptr;
+  lxucaFindTrimPosition(&lead_end, &trail_start, a, a.size(), flags, &handle, id, area);
+  LAW(a <= lead_end && trail_start <= a + a.size());
+}
+
+void make_key(const Buffer& text, const Buffer& key, const lxhnd& handle, lxglo* area) {
+  key.first(lxsftb[handle.key_maker].key_maker(key, key.size(), text, text.size(), &handle, area));
+}
+
+}  // namespace
+
+void comparison(Input& input, const Locales& locales) {
+  std::optional<lxhnd> handle = locales.handle(input);
+  if (!handle) return;
+  locales.choose(*handle, LX_ITEM_SORT, input, input.one_of(kSuffixes));
+  // Repeating the beginning takes a short input past the buffers in which the sorts stage their text.
+  const std::string piece = locales.text(input, *handle);
+  std::string beginning = piece;
+  for (u32 more = input.below(8) == 7 ? input.any<u8>() : 0; more > 0 && beginning.size() < 4096; --more)
+    beginning += piece;
+  const Buffer a(beginning + locales.text(input, *handle));
+  const Buffer b(beginning + locales.text(input, *handle));
+
+  lxglo* area = locales.area();
+  const u32 any_flags = input.any<u32>() & INT32_MAX;
+  const u32 flags = any_flags & (LXS_IGNORE_CASE | LXS_IGNORE_ACCENTS | LXS_NUL_TERMINATED);
+  const auto order = [&](const Buffer& x, const Buffer& y, u32 with) {
+    return sign(lxsCmpStr(x, x.size(), y, y.size(), with, &*handle, area));
+  };
+  const int forward = order(a, b, flags), backward = order(b, a, flags), itself = order(a, Buffer(a.all()), flags);
+  if (locales.is_sound()) LAW(forward == -backward && itself == 0);
+  order(a, b, any_flags);
+  lxCmpStr(a, b, a.size(), b.size(), any_flags | LXS_NUL_TERMINATED, &*handle, area);
+  lxsCmpStr2(a, a.size(), b, b.size(), flags, &*handle, input.any<u32>(), area);
+  if ((handle->flags & LX_HANDLE_UCA_SORT) != 0) use_uca_forms(a, b, any_flags, *handle, area);
+  if (handle->key_maker != 0) make_key(a, Buffer(input.below(1024)), *handle, area);
+}
+
+}  // namespace vornik::fuzz
