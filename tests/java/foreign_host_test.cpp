@@ -109,7 +109,7 @@ TEST(ForeignHostThreads, NothingOfTheHostsIsWrittenAndNothingAllocated) {
     Host host{objects};
     for (int i = 0; i < 200; ++i) {
       EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"FMMonth") == u"März");
-      EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"ZZ") == u"");
+      EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"ZZ").empty());
       EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"FM9D9L") == u"1,5€");
     }
   };
@@ -123,8 +123,8 @@ TEST(ForeignHostThreads, NothingOfTheHostsIsWrittenAndNothingAllocated) {
 
 TEST(ForeignHost, WithoutNlsObjectsTheNativesFail) {
   Host host{nullptr};
-  EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"DD") == u"");
-  EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"9") == u"");
+  EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"DD").empty());
+  EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"9").empty());
 }
 
 }  // namespace
