@@ -153,7 +153,7 @@ u16 lxcgbgwt3(const u16* classtab, const u8* s, u64 avail);
 
 /** The type word of the multibyte character at `s` in a trie; 0 when absent. */
 u16 lxcsgmt(const u8* s, const u8* trie);
-/** The class or type word of the multibyte character at `s`. */
+/** The class or type word of the multibyte character at `s`. In AL16UTF16 a high surrogate begins one of four bytes. */
 u16 lxcsgmc(const lxcsobj* cs, const u8* s);
 /** The type word of a GB18030 character; LXCS_CLASS_WIDE for a four-byte one that is not listed. */
 u16 lxcgbgmt(const lxcsobj* cs, const u8* s, u32 nbytes);

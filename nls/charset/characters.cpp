@@ -70,7 +70,7 @@ u16 lxcsgmt(const u8* s, const u8* trie) { return trie_word(trie, s, kMaxCodeByt
 u16 lxcsgmc(const lxcsobj* cs, const u8* s) {
   if (!has_tables(*cs)) return 0;
   if (has(*cs, LXCS_FLAG_WIDE_TABLES) && s[0] == 0) return cs->classes[s[1]];
-  return trie_word(*cs, kTypeTrieSlot, s, cs->width);
+  return trie_word(*cs, kTypeTrieSlot, s, kMaxCodeBytes);
 }
 
 u16 lxcgbgmt(const lxcsobj* cs, const u8* s, u32 nbytes) {

@@ -43,6 +43,9 @@ class Input {
   /** Leaves only the next `bytes` to be read. */
   void shorten(u64 bytes) { size_ = taken_ + bytes; }
 
+  /** Of a text in two-byte characters. */
+  void drop_odd_byte() { size_ -= left() % 2; }
+
  private:
   const u8* start_;
   u64 size_;
@@ -107,8 +110,7 @@ class Output {
     area_ = area;
   }
 
-  /** Writes at most `most` bytes, as the room allows, and leaves the others in the area. False when they are too many.
-   */
+  /** Writes what fits of the first `most` bytes and leaves the others in the area. False when those are too many. */
   bool split(const u8* bytes, u32 length, u32 most) {
     const u32 head = static_cast<u32>(std::min<u64>(most, room()));
     if (length - head > LX_PENDING_MAX) return false;

@@ -60,8 +60,9 @@ struct AsciiUnits {
   template <u64 kCount>
   static void put_block(u8* at, __m128i ascii) {
     store_vector<kCount == 4 ? 8 : 16>(at, ordered<kOrder>(_mm_unpacklo_epi8(ascii, _mm_setzero_si128())));
-    if constexpr (kCount == 16)
+    if constexpr (kCount == 16) {
       store_vector<16>(at + 16, ordered<kOrder>(_mm_unpackhi_epi8(ascii, _mm_setzero_si128())));
+    }
   }
 
  private:

@@ -45,8 +45,9 @@ struct Shortcut<CompositeReader, TextWriter> {
   void run(CompositeReader& reader, Input& input, const TextWriter& writer, Output& output) {
     const Encoding* encoding = output.is_counting() ? nullptr : reader.current_set();
     if (encoding == nullptr) return;
-    if (std::exchange(set_, encoding->set) != encoding->set)
+    if (std::exchange(set_, encoding->set) != encoding->set) {
       convert_ = ordinary_run_between(*encoding, writer.encoding());
+    }
     if (convert_ == nullptr) return;
     u8 internal[128];
     const u64 length = reader.peek_run(input, internal, std::min<u64>(sizeof internal, output.room()));
@@ -142,8 +143,9 @@ Encoding source_of(const lxcsobj& from, const lxcsobj& composite) {
 u64 write_text(const lxcsobj& from, Input input, const lxcsobj& to, Output output, lxglo* glo) {
   u16 base_id = 0;
   const bool one_base = lxmatch(&from, &to, &base_id) != 0;
-  if (!one_base && is_jis(from))
+  if (!one_base && is_jis(from)) {
     return lxg2olcnv(output.at(), &to, output.room(), input.at(), &from, input.left(), glo);
+  }
 
   const u64 size = lxgratio(&to, &from, glo) * input.left();
   const HeapBlock<u8> scratch(size);

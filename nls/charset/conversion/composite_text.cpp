@@ -51,8 +51,9 @@ u64 CompositeReader::peek_run(const Input& input, u8* internal, u64 most) {
   most = std::min(most, input.left());
   u64 length = 0;
   if (internal_width(component) == 1) {
-    for (; length < most && s[length] < kHighBit && !starts_sequence_[s[length]]; ++length)
+    for (; length < most && s[length] < kHighBit && !starts_sequence_[s[length]]; ++length) {
       internal[length] = s[length];
+    }
   } else if (internal_width(component) == 2 && !is_one_byte_kind(component)) {
     constexpr u16 kHighBits = kHighBit << 8 | kHighBit;
     const lxcsobj& set = *current_set()->set;
@@ -65,7 +66,7 @@ u64 CompositeReader::peek_run(const Input& input, u8* internal, u64 most) {
 }
 
 void CompositeReader::designate(u8 component) {
-  if ((composite_->flags & LXCS_FLAG_SHIFT_SENSITIVE) == 0) {
+  if (!uses_shifts(*composite_)) {
     current_ = component;
   } else if (composite_->components[component].single_shift == 0) {
     designated_ = component;
@@ -82,8 +83,7 @@ Item CompositeReader::read_sequence(Input& input, Character& character) {
     return Item::Control;
   }
   const auto found = find_sequence(*composite_, shift_of, input.at(), input.left());
-  if (!found || (composite_->flags & LXCS_FLAG_SHIFT_SENSITIVE) == 0)
-    return read_character(current_, 0, input, character);
+  if (!found || !uses_shifts(*composite_)) return read_character(current_, 0, input, character);
   const Component& component = composite_->components[*found];
   const u32 length = static_cast<u32>(shift_of(component).size());
   if (component.single_shift != 0) return read_character(*found, length, input, character);

@@ -9,6 +9,11 @@
 
 namespace vornik::nls {
 
+/** Whether components are invoked by shift sequences after they have been designated. */
+constexpr bool uses_shifts(const CompositeObject& composite) {
+  return (composite.flags & LXCS_FLAG_SHIFT_SENSITIVE) != 0;
+}
+
 /** The sets of the components, each loaded when it is first needed. */
 class ComponentSets {
  public:
@@ -86,8 +91,6 @@ class ComponentWriter {
  public:
   explicit ComponentWriter(const lxcsobj& cs) : composite_(&as_composite(cs)) {}
 
-  u8 current() const { return current_; }
-
   /** A whole text: what fits of the sequences is written even when the character then does not. */
   bool write_whole(Output& output, u8 component, const u8* internal);
 
@@ -113,7 +116,7 @@ class ComponentWriter {
     u32 length;
   };
 
-  bool shifts() const { return (composite_->flags & LXCS_FLAG_SHIFT_SENSITIVE) != 0; }
+  bool shifts() const { return uses_shifts(*composite_); }
   bool is_open() const { return internal_width(composite_->components[current_]) > 1; }
   std::span<const u8> closing() const;
   Spelling spell(u8 component, const u8* internal) const;

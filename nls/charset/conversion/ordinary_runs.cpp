@@ -94,8 +94,9 @@ class MatrixSide : public TableSide {
   Decoded read(const u8* s, u64 available) const {
     // Constant lengths let the processor go on to the next character before the tables have answered.
     const u32 length = class_length(set_, s[0]);
-    if (length == 2 && available >= 2) [[likely]]
+    if (length == 2 && available >= 2) [[likely]] {
       return if_ordinary(2, matrix_.at(s[0], s[1]));
+    }
     return length == 1 ? if_ordinary(1, set_.to_unicode[s[0]]) : Decoded{};
   }
 
@@ -110,8 +111,9 @@ class TrieSide : public TableSide {
 
   Decoded read(const u8* s, u64 available) const {
     const u32 length = class_length(set_, s[0]);
-    if (length == 2 && available >= 2) [[likely]]
+    if (length == 2 && available >= 2) [[likely]] {
       return if_ordinary(2, trie_.at(s, 2));
+    }
     if (length > available) return {};
     return if_ordinary(length, length == 1 ? set_.to_unicode[s[0]] : trie_.at(s, length));
   }
@@ -176,11 +178,13 @@ class RunLoop {
 
   bool convert_one(u64 available, u64 free) {
     const Decoded decoded = from_.read(source(), available);
-    if (decoded.length == 0) [[unlikely]]
+    if (decoded.length == 0) [[unlikely]] {
       return false;
+    }
     const u32 length = to_.write(out(), free, decoded.value);
-    if (length == 0) [[unlikely]]
+    if (length == 0) [[unlikely]] {
       return false;
+    }
     advance(decoded.length, length, 1);
     return true;
   }

@@ -24,7 +24,6 @@ class TextReader {
                                               : 0) {}
 
   const Encoding& encoding() const { return encoding_; }
-  bool is_shifted_out() const { return shifted_out_; }
 
   [[gnu::always_inline]] Item read(Input& input, Character& character) {
     const u8* s = input.at();
@@ -106,9 +105,9 @@ class TextWriter {
       ++length;
     }
     const u32 weight = encoding_.weight(encoded.length);
+    const u32 reserve = shifted_out && rules_.reserves_shift_in ? 1 : 0;
     Fit fit = Fit::Written;
-    if (length + (shifted_out && rules_.reserves_shift_in) <= output.room() && weight <= output.allowance())
-        [[likely]] {
+    if (length + reserve <= output.room() && weight <= output.allowance()) [[likely]] {
       output.write(bytes, length, weight);
     } else {
       fit = spill(output, bytes, length, weight > output.allowance() ? length - encoded.length / 2 : length);

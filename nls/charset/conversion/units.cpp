@@ -144,7 +144,7 @@ u64 units_to_text(const lxcsobj* cs, Input input, Output output, u32 flags, lxgl
   glo->consumed = 0;
   const u64 units = input.left() / kUnitSize;
   if (units == 0) return 0;
-  input.shorten(units * kUnitSize);
+  input.drop_odd_byte();
   if (is_composite(*cs)) return units_to_composite(*cs, input, output, glo);
   if (is_jis(*cs)) return units_to_jis(*cs, input, output, &glo->consumed, glo);
   if (output.is_counting() && is_single_byte(*cs)) return count_uniform(units, 1, glo);

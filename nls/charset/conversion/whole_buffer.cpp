@@ -47,7 +47,7 @@ u64 convert_repertoire_codes(const lxcsobj& from, Input input, const lxcsobj& to
     glo->chars_written = count / 2;
     return count;
   }
-  if (is_repertoire_index(from)) input.shorten(input.left() - input.left() % 2);
+  if (is_repertoire_index(from)) input.drop_odd_byte();
   TextConversion conversion{TextReader(Encoding(from)), input, TextWriter(Encoding(to)), output};
   if (convert_text(conversion, glo) == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
   return conversion.output.written();
@@ -56,8 +56,9 @@ u64 convert_repertoire_codes(const lxcsobj& from, Input input, const lxcsobj& to
 u64 convert_with_tables(const lxcsobj& from, Input input, const lxcsobj& to, Output output, u32 flags, lxglo* glo) {
   if (!is_shift_sensitive(from)) glo->source_state = glo->source_designated = 0;
   if (&from == &to) return copy_within_set(from, input, output, glo);
-  if (is_repertoire_index(from) || is_repertoire_index(to))
+  if (is_repertoire_index(from) || is_repertoire_index(to)) {
     return convert_repertoire_codes(from, input, to, output, glo);
+  }
   if (is_native_utf16(from) || is_native_utf16(to)) return convert_native_buffer(from, input, to, output, flags, glo);
   return convert_between(from, input, to, output, glo);
 }
@@ -95,8 +96,9 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
             lxglo* glo) {
   clear_verdict(glo);
   glo->consumed = glo->chars_consumed = glo->chars_written = 0;
-  if ((srclen == 0 || dstsize == 0) && !either_is(srccs, dstcs, is_native_utf16))
+  if ((srclen == 0 || dstsize == 0) && !either_is(srccs, dstcs, is_native_utf16)) {
     return srclen == 0 ? 0 : fail(glo, LX_STATUS_NO_ROOM);
+  }
   if (srccs == nullptr || dstcs == nullptr || (is_repertoire_index(*srccs) && is_repertoire_index(*dstcs))) {
     return copy_unconverted(dst, dstsize, src, srclen, glo);
   }

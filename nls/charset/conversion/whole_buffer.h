@@ -10,7 +10,7 @@ u64 convert_native_buffer(const lxcsobj& from, Input input, const lxcsobj& to, O
 
 /** A last odd byte of AL16UTF16 or AL16UTF16LE is passed over in silence. */
 inline Input without_odd_byte(const lxcsobj& cs, Input input) {
-  if (is_ordered_utf16(cs)) input.shorten(input.left() - input.left() % 2);
+  if (is_ordered_utf16(cs)) input.drop_odd_byte();
   return input;
 }
 

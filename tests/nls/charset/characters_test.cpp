@@ -92,6 +92,20 @@ TEST_F(Characters, EncodersMarkExactlyTheReplacements) {
   }
 }
 
+TEST_F(Characters, SurrogatePairsHaveTypes) {
+  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), place("", "\xD8\x01\xDC\x01")), LXCS_CLASS_LETTER | LXCS_CLASS_UPPER);
+  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), place("", "\xD8\x04\xDC\x66")), LXCS_CLASS_DIGIT);
+  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), place("", "\xD8\x40\xDC\x21")), LXCS_CLASS_LETTER | LXCS_CLASS_WIDE);
+}
+
+TEST_F(Characters, ShippedAsciiHasTheTablesOfTheBuiltInOne) {
+  const auto tables = [](const void* cs) {
+    return std::string(static_cast<const char*>(cs) + offsetof(lxcsobj, id),
+                       offsetof(lxcsobj, counts) - offsetof(lxcsobj, id));
+  };
+  EXPECT_EQ(tables(set("US7ASCII")), tables(std::addressof(lxdlchr)));
+}
+
 TEST_F(Characters, CaseOfCodes) {
   EXPECT_EQ(lxcswup(set("AL16UTF16"), 0xFF), 0x178U);
   EXPECT_EQ(lxcswlo(set("AL16UTF16"), 0xD801DC00), 0xD801DC28);

@@ -33,20 +33,22 @@ void set_sorted_records(CharsetDraft& draft, CharsetSlot slot, std::vector<Recor
   draft.record.counts[slot] = narrow<i16>(records.size());
 }
 
-/**
- * A trie of UTF-16 has nodes for few high surrogates: it lists the ideographs and the neighbours of cased letters.
- * Lone surrogates would stand where those nodes are.
- */
+/** A cased letter, a digit, or a wide letter such as an ideograph. */
+bool is_worth_a_node(u16 type) {
+  return (type & (LXCS_CLASS_UPPER | LXCS_CLASS_LOWER | LXCS_CLASS_DIGIT)) != 0 ||
+         type == (LXCS_CLASS_LETTER | LXCS_CLASS_WIDE);
+}
+
+/** A trie of UTF-16 has nodes for few high surrogates. Lone surrogates would stand where those nodes are. */
 bool is_listed_in_utf16(char32_t value) {
-  static const std::set<u32> cased_blocks = [] {
-    std::set<u32> blocks;
+  static const std::set<u32> high_surrogates = [] {
+    std::set<u32> listed;
     for (char32_t each = 0x10000; each < kCodePoints; ++each) {
-      if ((type_word(each) & (LXCS_CLASS_UPPER | LXCS_CLASS_LOWER)) != 0) blocks.insert(utf16::packed(each) >> 16);
+      if (is_worth_a_node(type_word(each))) listed.insert(utf16::packed(each) >> 16);
     }
-    return blocks;
+    return listed;
   }();
-  if (value <= 0xFFFF) return !utf16::is_surrogate(value);
-  return is_in_ideographic_plane(value) || cased_blocks.contains(utf16::packed(value) >> 16);
+  return value <= 0xFFFF ? !utf16::is_surrogate(value) : high_surrogates.contains(utf16::packed(value) >> 16);
 }
 
 void add_type_trie(CharsetDraft& draft) {

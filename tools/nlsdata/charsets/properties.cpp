@@ -8,6 +8,8 @@
 namespace vornik::nlsdata {
 namespace {
 
+constexpr bool is_in_ideographic_plane(char32_t value) { return value >> 16 == 2 || value >> 16 == 3; }
+
 u16 bits_of_category(const std::string& category) {
   if (category == "Lu") return LXCS_CLASS_LETTER | LXCS_CLASS_UPPER;
   if (category == "Ll") return LXCS_CLASS_LETTER | LXCS_CLASS_LOWER;

@@ -14,7 +14,4 @@ u16 display_columns(char32_t value);
 /** The simple case mapping; `value` itself when there is none. */
 char32_t simple_case(char32_t value, nls::LetterCase wanted);
 
-/** The planes that are set aside for ideographs. */
-constexpr bool is_in_ideographic_plane(char32_t value) { return value >> 16 == 2 || value >> 16 == 3; }
-
 }  // namespace vornik::nlsdata

@@ -116,6 +116,8 @@ DataObject single_byte_set(const ConvertedSet& set) {
 DataObject us7ascii() {
   const Identity set{LXCS_ID_US7ASCII, "US7ASCII", LXCS_FLAG_ASCII_BASED};
   CharsetDraft draft = begin(set, converter_repertoire("US-ASCII", SingleBytes::Ascii));
+  constexpr u8 kNoBreakSpace = 0xA0;
+  draft.record.classes[kNoBreakSpace] = LXCS_CLASS_BLANK;
   draft.repertoire.add({'e', 1, 0xE9});
   draft.repertoire.add({'-', 1, 0x2015});
   add_single_byte_tables(draft);
