@@ -68,7 +68,8 @@ class Conversion {
   }
 
   void compose() {
-    const Buffer out(3 * text_.size());
+    constexpr size_t kLongestReplacement = 4;
+    const Buffer out(kLongestReplacement * text_.size());
     out.first(lxcsCompose(from_, out, text_, text_.size(), fresh_area()));
   }
 

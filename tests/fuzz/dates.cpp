@@ -99,10 +99,15 @@ class Dates {
   }
 
   void read(const Buffer& text, const ldxfmt* format) {
-    ldxdate date{};
+    ldxdate full{}, fast{};
     u8 road = 0;
-    if (succeeds([&] { ldxstd(&ctx_, &date, nullptr, text, text.size(), format); })) check(date);
-    if (succeeds([&] { ldxstd1(&ctx_, names_, &date, &kToday, text, text.size(), format, &road); })) check(date);
+    const bool by_full = succeeds([&] { ldxstd(&ctx_, &full, nullptr, text, text.size(), format); });
+    const bool by_fast = succeeds([&] { ldxstd1(&ctx_, names_, &fast, &kToday, text, text.size(), format, &road); });
+    if (by_full) check(full);
+    if (by_fast) check(fast);
+    // In a set that lacks a language's letters, several names can be the same row of replacement characters.
+    const bool names_differ = locales_.is_sound() && names_->american != 0;
+    if (names_differ && by_full && by_fast) LAW(std::memcmp(&full, &fast, sizeof full) == 0);
   }
 
   Input& input_;
