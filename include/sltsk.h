@@ -239,7 +239,7 @@ i32 sltskanalysis(const char* file, sltskgraph* graph);
 void sltskfcycle(const char* file, sltskgraph* graph);
 
 /** What a build without tracking would answer: SLTS_NOTHING_TRACKED. */
-i32 sltskgwcount_nodebug(void* object, u32 kind);
+i64 sltskgwcount_nodebug(void* object, u32 kind);
 i32 sltskretrievedata_nodebug(sltsctx* ctx, const char* file);
 i32 sltskdetection_nodebug(sltsctx* ctx, const char* report_file, const char* cycle_file);
 

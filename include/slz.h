@@ -54,6 +54,9 @@ u64 slcgems(const slerr* err, char* buffer, u64 size);
 
 /* ---- Environment variables ---- */
 
+/** The variable that names the installation's home directory. */
+#define SLZ_HOME_VARIABLE "VORNIK_HOME"
+
 /** Take each value as the name of another variable; the last value found is the answer. */
 enum { SLZ_FOLLOW_NAMES = 1 };
 

@@ -64,7 +64,7 @@ i32 read_variable(slerr& err, std::string_view name, Room room) {
 
 i32 read_own_home(slerr& err, Path& home) {
   char buffer[kLongestPath + 1];
-  const i32 length = read_variable(err, "VORNIK_HOME", {buffer, sizeof buffer});
+  const i32 length = read_variable(err, SLZ_HOME_VARIABLE, {buffer, sizeof buffer});
   if (length > 0) home = Path{buffer};
   return length;
 }
@@ -171,7 +171,7 @@ struct HomeDirectory {
     const bool listed = slzgetobase_int(&err, home, home_length, base, sizeof base, nullptr, 0, nullptr) > 0;
     err = {};
     if (home != nullptr) return of_callers_home(err, {home, home_length}, listed, room);
-    return listed ? of_own_home(err, room) : read_variable(err, "VORNIK_HOME", room);
+    return listed ? of_own_home(err, room) : read_variable(err, SLZ_HOME_VARIABLE, room);
   }
 
   i32 of_callers_home(slerr& err, std::string_view home, bool listed, Room room) const {

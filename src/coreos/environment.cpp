@@ -59,7 +59,7 @@ std::string_view find_in_home_file(std::string_view name) {
   static constinit bool tried = false;
 
   const LockGuard guard{slzgetevarf_mx};
-  const char* home = tried ? nullptr : std::getenv("VORNIK_HOME");
+  const char* home = tried ? nullptr : std::getenv(SLZ_HOME_VARIABLE);
   if (home != nullptr && *home != '\0' && std::strlen(home) <= kLongestHome) {
     tried = true;
     settings.read(home);
@@ -107,7 +107,7 @@ extern "C" i32 slzgetevar(slerr* err, const char* name, u64 name_length, char* b
   const FixedText<kLongestName> variable{{name, strnlen(name, name_length)}};
   const char* value = std::getenv(variable.c_str());
   if (value == nullptr) {
-    const std::string_view stand_in = variable.view() == "VORNIK_HOME" ? "" : find_in_home_file(variable.view());
+    const std::string_view stand_in = variable.view() == SLZ_HOME_VARIABLE ? "" : find_in_home_file(variable.view());
     return hand_over(stand_in, buffer, size, code, SLERR_VARIABLE_BAD_ARGUMENT);
   }
   if ((flags & SLZ_FOLLOW_NAMES) != 0) value = follow_names(value);

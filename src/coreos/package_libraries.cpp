@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kClientCoreLibrary = "libdravshcore.so.12.1";
 constexpr const char* kClientLibrary = "libdravsh.so.12.1";
 constexpr std::string_view kVersionMark = ".so.";
-constexpr std::string_view kHomeVariable = "VORNIK_HOME";
+constexpr std::string_view kHomeVariable = SLZ_HOME_VARIABLE;
 
 using Path = std::array<char, 1024>;
 

@@ -1,12 +1,12 @@
 #include <cpuid.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <iterator>
 #include <optional>
 
 #include "larch.h"
 #include "src/support/bytes.h"
+#include "src/support/published.h"
 
 constinit slarchctx slarchgblctx{};
 
@@ -106,33 +106,24 @@ void read_cache_sizes(u32 (&sizes)[4]) {
   }
 }
 
-// Racing first queries all store the same description.
-template <class T>
-void publish(T& cell, T value) {
-  std::atomic_ref{cell}.store(value, std::memory_order_release);
-}
-
-template <class T>
-T published(T& cell) {
-  return std::atomic_ref{cell}.load(std::memory_order_acquire);
-}
-
 std::optional<larch_qres> answer(u32 id) {
-  if (id == LARCH_PAGE_SIZE) return larch_qres{LARCH_KIND_NUMBER, published(slarchgblctx.page_size)};
+  if (id == LARCH_PAGE_SIZE) return larch_qres{LARCH_KIND_NUMBER, acquire(slarchgblctx.page_size)};
   if (id >= LARCH_L1_INSTRUCTION_CACHE && id <= LARCH_L3_CACHE) {
-    return larch_qres{LARCH_KIND_NUMBER, published(slarchgblctx.cache_sizes[id - LARCH_L1_INSTRUCTION_CACHE])};
+    return larch_qres{LARCH_KIND_NUMBER, acquire(slarchgblctx.cache_sizes[id - LARCH_L1_INSTRUCTION_CACHE])};
   }
   u64 asked = 0;
   for (size_t bit = 0; bit < std::size(kFeatures); ++bit) asked |= u64{kFeatures[bit].query == id} << bit;
   if (asked == 0) return std::nullopt;
-  return larch_qres{LARCH_KIND_BOOLEAN, (published(slarchgblctx.features) & asked) != 0};
+  return larch_qres{LARCH_KIND_BOOLEAN, (acquire(slarchgblctx.features) & asked) != 0};
 }
 
 }  // namespace
 }  // namespace vornik::core
 
+using namespace vornik;
 using namespace vornik::core;
 
+// Racing first queries all store the same description.
 extern "C" i32 slarch_osd_init() {
   u32 sizes[4] = {};
   read_cache_sizes(sizes);
@@ -143,7 +134,7 @@ extern "C" i32 slarch_osd_init() {
 }
 
 extern "C" i32 slarch_query(u32 id, larch_qres* result) {
-  if (published(slarchgblctx.tag) != kFilled) {
+  if (acquire(slarchgblctx.tag) != kFilled) {
     slarch_osd_init();
     publish(slarchgblctx.tag, kFilled);
   }

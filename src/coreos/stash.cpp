@@ -1,9 +1,9 @@
 // The stash: where the running core's meta context is published.
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "lpm.h"
+#include "src/support/published.h"
 #include "src/support/run_mode.h"
 #include "ssmem.h"
 
@@ -25,11 +25,6 @@ struct StashBlock {
   slsldesc descriptor;
   slslcell cell;
 };
-
-lpmmeta** publish(lpmmeta** variable, lpmmeta* value) {
-  std::atomic_ref{*variable}.store(value, std::memory_order_release);
-  return variable;
-}
 
 }  // namespace
 
@@ -65,14 +60,16 @@ extern "C" i32 sslslini(slslcell* cell, slsldesc* descriptor) {
   return 0;
 }
 
-extern "C" lpmmeta* slslgetmeta() { return std::atomic_ref{*sslslgmp()}.load(std::memory_order_acquire); }
+extern "C" lpmmeta* slslgetmeta() { return acquire(*sslslgmp()); }
 
 extern "C" lpmmeta** sslslgmp() { return &process_or_thread(sslslstashp, sslslstasht_); }
 
 extern "C" const char* const* sslslged() { return &slpmged; }
 
 extern "C" lpmmeta** slpmstor(slpmblock* block, lpmmeta* value) {
-  return publish(block->meta->stash->variable(), value);
+  lpmmeta** variable = block->meta->stash->variable();
+  publish(*variable, value);
+  return variable;
 }
 
-extern "C" void lpmpistoremeta(lpmmeta* meta) { publish(sslslgmp(), meta); }
+extern "C" void lpmpistoremeta(lpmmeta* meta) { publish(*sslslgmp(), meta); }

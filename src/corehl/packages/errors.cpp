@@ -2,8 +2,6 @@
 #include "lpm.h"
 #include "src/corehl/errors/recorder.h"
 
-namespace vornik::core {}  // namespace vornik::core
-
 using namespace vornik;
 using namespace vornik::core;
 

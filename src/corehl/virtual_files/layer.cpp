@@ -18,7 +18,7 @@ constinit lfvgbl lfvgblp{};
 namespace vornik::core {
 namespace {
 
-constexpr std::string_view kHomeVariable = "VORNIK_HOME";
+constexpr std::string_view kHomeVariable = SLZ_HOME_VARIABLE;
 constexpr lfvgbl kUntouchedLayer{};
 
 constinit thread_local lfvgbl* lfvgblt_ = nullptr;

@@ -4,21 +4,12 @@
 #include <atomic>
 
 #include "lfv.h"
+#include "src/support/published.h"
 
 namespace vornik::core {
 
 /** The component that the default package record stands for. */
 inline constexpr const char* kDefaultComponent = "tarvel";
-
-template <typename T>
-T acquire(const T& field) {
-  return std::atomic_ref{const_cast<T&>(field)}.load(std::memory_order_acquire);
-}
-
-template <typename T>
-void publish(T& field, T value) {
-  std::atomic_ref{field}.store(value, std::memory_order_release);
-}
 
 /** The state of the process or, in run mode 2, of the thread. */
 const lfvgbl& layer();

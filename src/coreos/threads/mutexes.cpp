@@ -1,8 +1,8 @@
-#include <atomic>
 
 #include "slts.h"
 #include "src/support/heap.h"
 #include "src/support/locks.h"
+#include "src/support/published.h"
 
 constinit pthread_mutex_t sltsxgim = PTHREAD_MUTEX_INITIALIZER;
 
@@ -10,12 +10,11 @@ namespace vornik::core {
 namespace {
 
 pthread_mutex_t* ready(sltsim& mutex) {
-  const std::atomic_ref initialised{mutex.initialised};
-  if (initialised.load(std::memory_order_acquire) != 1) {
+  if (acquire(mutex.initialised) != 1) {
     const LockGuard guard{sltsxgim};
-    if (initialised.load(std::memory_order_relaxed) != 1) {
+    if (mutex.initialised != 1) {
       pthread_mutex_init(&mutex.mutex, nullptr);
-      initialised.store(1, std::memory_order_release);
+      publish(mutex.initialised, 1);
     }
   }
   return &mutex.mutex;

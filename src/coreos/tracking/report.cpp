@@ -142,7 +142,7 @@ extern "C" i32 sltskdldetect(sltsctx* ctx, const char* report_file, const char* 
   return sltskdetection(ctx, report_file, cycle_file);
 }
 
-extern "C" i32 sltskgwcount_nodebug(void* /*object*/, u32 /*kind*/) { return SLTS_NOTHING_TRACKED; }
+extern "C" i64 sltskgwcount_nodebug(void* /*object*/, u32 /*kind*/) { return SLTS_NOTHING_TRACKED; }
 extern "C" i32 sltskretrievedata_nodebug(sltsctx* /*ctx*/, const char* /*file*/) { return SLTS_NOTHING_TRACKED; }
 extern "C" i32 sltskdetection_nodebug(sltsctx* /*ctx*/, const char* /*report_file*/, const char* /*cycle_file*/) {
   return SLTS_NOTHING_TRACKED;
