@@ -39,6 +39,7 @@ Number read_number(const Locale& locale, const Attributes& element, TextReader& 
   const u64 length = std::min<u64>(sign + room_of(element), text.rest().size());
   Number number = read_by_nls(locale, length, LXS_NUM_DECIMAL | (element.is_grouped() ? LXS_NUM_GROUPED : 0), text);
   if (number.length == 0) number.error = missing_number_error(text);
+  if (number.error == LDX_ERROR_NOT_A_NUMBER) number.length = 0;  // a sign alone is no digit
   return number;
 }
 

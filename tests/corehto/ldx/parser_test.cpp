@@ -46,6 +46,7 @@ constexpr ParseCase kCases[] = {
     {"SYYYY", "0", 1841},
     {"SYYYY", "-4713", 1841},
     {"YYYY", "x", 1841},
+    {"YYYY", "-x", 1841},
     {"SYYYY", "x", 1858},
 
     // The year retry and missing separators
