@@ -26,7 +26,7 @@ class FastParser {
   bool scan(Item first) {
     const PlainNumbers plain = read_plain_numbers(first, text_, '0', fields_);
     Item item = plain.next;
-    text_ = plain.rest;
+    text_ = {plain.rest, text_.data() + text_.size()};
     for (; !text_.empty(); item = item.next()) {
       if (!(item.is_literal() ? match_literal(item.text()) : read_element(item))) return false;
     }

@@ -62,9 +62,10 @@ class FullParser {
 
   Outcome scan(Item first) {
     const PlainNumbers plain = text_.is_shifted_out()
-                                   ? PlainNumbers{first}
+                                   ? PlainNumbers{first, text_.rest().data()}
                                    : read_plain_numbers(first, text_.rest(), locale_.symbols().zero, fields_);
-    if (plain.last_code != LDX_ITEM_END) text_ = {locale_, plain.rest};
+    if (plain.last_code != LDX_ITEM_END)
+      text_ = {locale_, text_.rest().subspan(static_cast<size_t>(plain.rest - text_.rest().data()))};
     after_seconds_ = is_seconds(plain.last_code);
     for (Item item = plain.next; !item.is_end(); item = item.next()) {
       if (text_.at_end()) {

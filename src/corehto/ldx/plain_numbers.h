@@ -8,8 +8,8 @@
 namespace vornik::date {
 
 struct PlainNumbers {
-  Item next;  /**< the first item that was not read */
-  Bytes rest; /**< the text that is left for it */
+  Item next;      /**< the first item that was not read */
+  const u8* rest; /**< where its text starts: a pointer, since a span would leave the loop through memory */
   u8 last_code = LDX_ITEM_END;
 };
 
@@ -35,20 +35,21 @@ inline i32 value_of_digits(const u8* text, u32 count, u8 zero) {
 }
 
 [[gnu::always_inline]] inline PlainNumbers read_plain_numbers(Item first, Bytes text, u8 zero, DateFields& fields) {
-  for (PlainNumbers read{first, text};;) {
+  const u8* const end = text.data() + text.size();
+  for (PlainNumbers read{first, text.data()};;) {
     Item item = read.next;
-    Bytes rest = read.rest;
+    const u8* digits = read.rest;
     if (item.code() == LDX_ITEM_LITERAL + 1) {
-      if (rest.empty() || rest[0] != item.text()[0] || item.kind() == LDX_LITERAL_QUOTED) return read;
+      if (digits == end || *digits != item.text()[0] || item.kind() == LDX_LITERAL_QUOTED) return read;
       item = item.next();
-      rest = rest.subspan(1);
+      ++digits;
     }
     const u8 code = item.code();
     if (!is_plain_number(code)) return read;
     const Attributes& element = kAttributes[code];
-    const i32 value = rest.size() < element.width() ? -1 : value_of_digits(rest.data(), element.width(), zero);
+    const i32 value = end - digits < element.width() ? -1 : value_of_digits(digits, element.width(), zero);
     if (value < element.minimum || value > element.maximum) return read;
-    read = {item.next(), rest.subspan(element.width()), code};
+    read = {item.next(), digits + element.width(), code};
     fields.set(code, value);
   }
 }
