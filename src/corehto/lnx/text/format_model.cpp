@@ -150,7 +150,16 @@ class ModelCompiler {
     return true;
   }
 
-  bool point() { return !std::exchange(after_point_, true); }
+  bool point() {
+    if (std::exchange(after_point_, true)) return false;
+    store_integer_part();
+    return true;
+  }
+
+  void store_integer_part() {
+    format_.intdigits = integer_digits_;
+    format_.minintdigits = first_integer_zero_ != 0 ? integer_digits_ - first_integer_zero_ + 1 : 0;
+  }
 
   bool currency() {
     if (has_money()) return false;
@@ -208,16 +217,14 @@ class ModelCompiler {
 
   bool finish() {
     if (!after_point_) add(LNX_FORMAT_NO_POINT);
-    u64 required_integer_digits = first_integer_zero_ != 0 ? integer_digits_ - first_integer_zero_ + 1 : 0;
     if (has(format_, LNX_FORMAT_SCIENTIFIC)) {
       if (integer_digits_ == 0) return false;
       integer_digits_ = 1;
-      required_integer_digits = std::min<u64>(required_integer_digits, 1);
+      first_integer_zero_ = std::min<u64>(first_integer_zero_, 1);
     }
+    store_integer_part();
     const u64 width = integer_digits_ + fraction_digits_ + separator_count_ + extra_width_;
-    format_.intdigits = integer_digits_;
     format_.fracdigits = fraction_digits_;
-    format_.minintdigits = required_integer_digits;
     format_.minfracdigits =
         has(format_, LNX_FORMAT_FILL | LNX_FORMAT_IMPLIED_POINT) ? fraction_digits_ : last_fraction_zero_;
     format_.width = width;
