@@ -38,7 +38,10 @@ enum {
   SLTS_RUNMODE_PER_THREAD = 2   /**< every thread has its own core and its own NLS data */
 };
 
-/** One of SLTS_RUNMODE_*. Only a host writes it, before it uses the library. */
+/**
+ * One of SLTS_RUNMODE_*. Only a host writes it, before it uses the library. A thread's own core outlives the thread
+ * unless that calls lpmshut first.
+ */
 extern u32 slts_runmode;
 
 /** The running status of a thread that the layer leaves alone: its keys' destructors do not run. */

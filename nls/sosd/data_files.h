@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "slx.h"
+#include "slz.h"
 
 namespace vornik::nls {
 
@@ -13,7 +14,7 @@ inline constexpr const char* kComponent = "nls";
 inline constexpr const char* kFullPackage = "xalei";
 inline constexpr const char* kReducedPackage = "xaliicus";
 
-inline constexpr const char* kHomeVariable = "VORNIK_HOME";
+inline constexpr const char* kHomeVariable = SLZ_HOME_VARIABLE;
 
 enum class DataDirectory : u8 { Profile, Current, OlderRelease };
 
