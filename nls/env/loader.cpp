@@ -30,6 +30,7 @@ DataDirectory directory_for(bool profile, bool older_release) {
 bool read_boot_header(slxcfhnd* file, lxboot& header) {
   if (!read_exactly(file, &header, sizeof header)) return false;
   if (is_foreign(header.flags)) reverse_fields(header, "44444222222222222");
+  header.origin &= ~kBootAnnexed;  // only a table that lxlinit made has an annex
   return header.is_loadable() && sizeof header + header.count() * sizeof(lxbootent) <= header.size;
 }
 

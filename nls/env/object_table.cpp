@@ -6,6 +6,7 @@
 #include "lxe.h"
 #include "lxl.h"
 #include "nls/env/callbacks.h"
+#include "nls/env/derived.h"
 #include "nls/env/objects.h"
 #include "nls/records/file_names.h"
 #include "nls/sosd/built_in.h"
@@ -92,6 +93,7 @@ extern "C" u32 lxdunld(lxldcbk_table* callbacks, lxobjtab* table) {
   if (table == nullptr) return LX_STATUS_OK;
   auto* boot = static_cast<lxboot*>(table[0]);
   const bool holds_copies = (boot->origin & (kBootTemplate | kBootDefaultsOnly)) != 0;
+  free_derived(table);
   bool done = true;
   for (u32 index = boot->table_slots() - 1; index != 0; --index) {
     if (table[index] == nullptr || is_built_in_composite(table[index])) continue;

@@ -5,6 +5,7 @@
 
 #include "lxl.h"
 #include "nls/env/callbacks.h"
+#include "nls/env/derived.h"
 #include "nls/env/objects.h"
 #include "nls/records/file_names.h"
 #include "nls/sosd/built_in.h"
@@ -55,10 +56,11 @@ lxboot* load_boot(lxldcbk_table& callbacks) {
 }
 
 lxobjtab* new_table(const lxldcbk_table& callbacks, lxboot* boot) {
-  auto* table = static_cast<lxobjtab*>(allocate(callbacks, boot->table_slots() * sizeof(lxobjtab)));
+  auto* table = static_cast<lxobjtab*>(allocate(callbacks, table_bytes(boot->table_slots())));
   if (table == nullptr) return nullptr;
   std::fill_n(table, boot->table_slots(), nullptr);
   table[0] = boot;
+  begin_annex(table);
   return table;
 }
 

@@ -16,6 +16,8 @@ inline constexpr u8 kBootMagic = 0xA5;
 /** Bits of lxboot::origin. With either, the table's objects are plain blocks of the allocate callback. */
 inline constexpr u32 kBootTemplate = 0x1;
 inline constexpr u32 kBootDefaultsOnly = 0x2;
+/** Set on a table that lxlinit made, which has an annex of derived data behind its slots (nls/env/derived.h). */
+inline constexpr u32 kBootAnnexed = 0x4;
 
 /** The object table has a slot for the eras of each user calendar after those of the boot entries. */
 inline constexpr u32 kEraSlots = 7;

@@ -1,0 +1,76 @@
+// The annex of an object table and its chains of derived blocks.
+
+#include "nls/env/derived.h"
+
+#include <algorithm>
+#include <atomic>
+#include <span>
+#include <utility>
+
+#include "nls/env/objects.h"
+#include "ssmem.h"
+
+namespace vornik::nls {
+namespace {
+
+SlotAnnex* first_annex(lxobjtab* table) { return reinterpret_cast<SlotAnnex*>(table + boot_of(table).table_slots()); }
+
+DerivedBlock* head(const SlotAnnex& annex) {
+  return std::atomic_ref(const_cast<DerivedBlock*&>(annex.derived)).load(std::memory_order_acquire);
+}
+
+}  // namespace
+
+void begin_annex(lxobjtab* table) {
+  auto& boot = *static_cast<lxboot*>(table[0]);
+  std::fill_n(first_annex(table), boot.table_slots(), SlotAnnex{});
+  boot.origin |= kBootAnnexed;
+}
+
+SlotAnnex* annex_of(lxobjtab* table, u16 index) {
+  const lxboot& boot = boot_of(table);
+  if ((boot.origin & kBootAnnexed) == 0 || index >= boot.table_slots()) return nullptr;
+  return first_annex(table) + index;
+}
+
+void free_derived(lxobjtab* table) {
+  const lxboot& boot = boot_of(table);
+  if ((boot.origin & kBootAnnexed) == 0) return;
+  for (SlotAnnex& annex : std::span(first_annex(table), boot.table_slots())) {
+    for (DerivedBlock* block = annex.derived; block != nullptr;) discard_derived(std::exchange(block, block->next));
+    annex.derived = nullptr;
+  }
+}
+
+const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
+  for (const DerivedBlock* block = head(annex); block != nullptr; block = block->next)
+    if (block->kind == kind && block->key == key) return block;
+  return nullptr;
+}
+
+DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size) {
+  auto* block = static_cast<DerivedBlock*>(ssMemCalloc(1, std::max<u64>(size, sizeof(DerivedBlock))));
+  if (block == nullptr) return nullptr;
+  block->kind = kind;
+  block->key = key;
+  return block;
+}
+
+void discard_derived(DerivedBlock* block) { ssMemFree(block); }
+
+const DerivedBlock* publish_derived(SlotAnnex& annex, DerivedBlock* block) {
+  std::atomic_ref chain(annex.derived);
+  DerivedBlock* seen = chain.load(std::memory_order_acquire);
+  for (;;) {
+    block->next = seen;
+    if (chain.compare_exchange_weak(seen, block, std::memory_order_release, std::memory_order_acquire)) return block;
+    // Another block came first: it may be the same one, built by another thread.
+    for (const DerivedBlock* other = seen; other != block->next && other != nullptr; other = other->next) {
+      if (other->kind != block->kind || other->key != block->key) continue;
+      discard_derived(block);
+      return other;
+    }
+  }
+}
+
+}  // namespace vornik::nls

@@ -1,0 +1,80 @@
+// Data derived from loaded objects (caches of names, compiled formats, direct weight tables), kept with the table.
+//
+// A table made by lxlinit has, after its object slots, an annex of the same length: one chain of derived blocks for
+// each slot. A block is built on first use by the calls that it stands in for, published once by a compare-and-swap,
+// read without a lock afterwards and freed with the table. A block holds no pointer into its object, so a slot that
+// a host unloads and loads again leaves its blocks valid. Tables that a host made itself have no annex: callers then
+// take the path that the block would have saved, which gives the same result.
+#pragma once
+
+#include <concepts>
+
+#include "lx.h"
+
+namespace vornik::nls {
+
+/** What a derived block holds. One kind may have several blocks in a slot, told apart by a key of its own. */
+enum class DerivedKind : u32 {
+  DateNames = 1,      // a language's day and month names in one character set: key, the set's field of a handle
+  DefaultDateFormat,  // a language's compiled default date model: key, the set's field of a handle
+  SortWeights,        // a linguistic definition's direct weights for one character set: key, the set's field
+  NameIndex,          // the boot directory's names, hashed: key 0, in slot 0
+};
+
+/** The head of every derived block; what follows it belongs to its kind. */
+struct DerivedBlock {
+  DerivedBlock* next;
+  DerivedKind kind;
+  u32 key;
+};
+
+/** What the table keeps for each slot beside its object. */
+struct SlotAnnex {
+  DerivedBlock* derived;  // the chain; only ever prepended to
+  u32 flags;              // kSlot... bits
+  u32 spare;
+};
+
+static_assert(sizeof(SlotAnnex) == 16);
+
+/** The bytes of a new table with `slots` object slots and their annex. */
+constexpr u64 table_bytes(u32 slots) { return slots * (sizeof(lxobjtab) + sizeof(SlotAnnex)); }
+
+/** Clears the annex of a table just made by `new_table`, and marks the table as having one. */
+void begin_annex(lxobjtab* table);
+
+/** The annex of a slot, or null when the table has none or the index lies outside it. */
+SlotAnnex* annex_of(lxobjtab* table, u16 index);
+
+/** Frees every derived block of a table; the caller holds the only reference to it. */
+void free_derived(lxobjtab* table);
+
+/** The published block of that kind and key in a slot, or null. Takes no lock. */
+const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key);
+
+/** A zeroed block of `size` bytes, its head included, from the allocation wrappers; null without memory. */
+DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size);
+
+/** Frees a block that was never published. */
+void discard_derived(DerivedBlock* block);
+
+/** Publishes a block. When another thread published one of the same kind and key first, frees this one for that. */
+const DerivedBlock* publish_derived(SlotAnnex& annex, DerivedBlock* block);
+
+/**
+ * The block of that kind and key in a slot of the area's table, built by `build` on first use. `build` returns a
+ * block of `new_derived` that derives from `Block`, fully written, or null (no memory, or nothing to derive).
+ * Returns null when there is no annex or `build` gave nothing: the caller then works without the block.
+ */
+template <class Block, class Build>
+requires std::derived_from<Block, DerivedBlock> && std::convertible_to<std::invoke_result_t<Build>, Block*> const Block*
+derived(lxglo* area, u16 index, DerivedKind kind, u32 key, Build&& build) {
+  SlotAnnex* annex = annex_of(*area->table_ref, index);
+  if (annex == nullptr) return nullptr;
+  if (const DerivedBlock* found = find_derived(*annex, kind, key)) [[likely]]
+    return static_cast<const Block*>(found);
+  Block* made = build();
+  return made == nullptr ? nullptr : static_cast<const Block*>(publish_derived(*annex, made));
+}
+
+}  // namespace vornik::nls
