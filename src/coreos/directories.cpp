@@ -163,6 +163,7 @@ struct HomeDirectory {
   Check answer_fits;
   Check cached_answer_fits;
   Check own_home_is_set;
+  Check unlisted_own_home_is_short_enough;
   Path cached;
 
   i32 look_up(slerr& err, const char* home, u64 home_length, Room room) {
@@ -171,7 +172,14 @@ struct HomeDirectory {
     const bool listed = slzgetobase_int(&err, home, home_length, base, sizeof base, nullptr, 0, nullptr) > 0;
     err = {};
     if (home != nullptr) return of_callers_home(err, {home, home_length}, listed, room);
-    return listed ? of_own_home(err, room) : read_variable(err, SLZ_HOME_VARIABLE, room);
+    return listed ? of_own_home(err, room) : of_unlisted_own_home(err, room);
+  }
+
+  /** Not cached, so not bound by the cache's size; but no directory may be as long as that. */
+  i32 of_unlisted_own_home(slerr& err, Room room) const {
+    const i32 length = read_variable(err, SLZ_HOME_VARIABLE, room);
+    return length > static_cast<i32>(kLongestPath) ? unlisted_own_home_is_short_enough.fail(err, kLongestPath + 1)
+                                                   : length;
   }
 
   i32 of_callers_home(slerr& err, std::string_view home, bool listed, Room room) const {
@@ -198,6 +206,7 @@ constinit HomeDirectory per_home_directory{
     .answer_fits = {SLERR_DIRECTORY_TOO_LONG, 12, SLZ_ERROR},
     .cached_answer_fits = {SLERR_DIRECTORY_TOO_LONG, 9, SLZ_NOT_FOUND},
     .own_home_is_set = {SLERR_DIRECTORY_UNKNOWN, 5, SLZ_NOT_FOUND},
+    .unlisted_own_home_is_short_enough = {SLERR_DIRECTORY_TOO_LONG, 13, SLZ_ERROR},
 };
 
 constinit HomeDirectory configuration_directory{
@@ -206,6 +215,7 @@ constinit HomeDirectory configuration_directory{
     .answer_fits = {SLERR_DIRECTORY_TOO_LONG, 10, SLZ_ERROR},
     .cached_answer_fits = {SLERR_DIRECTORY_TOO_LONG, 7, SLZ_NOT_FOUND},
     .own_home_is_set = {SLERR_DIRECTORY_UNKNOWN, 7, SLZ_NOT_FOUND},
+    .unlisted_own_home_is_short_enough = {SLERR_DIRECTORY_TOO_LONG, 11, SLZ_ERROR},
 };
 
 }  // namespace

@@ -110,5 +110,18 @@ TEST(Directories, WithoutATableTheVariablesAnswer) {
   EXPECT_EQ(directory(slzgetohvorbasehome, "/srv/h1", 7), "-1/7204/10");
 }
 
+TEST(Directories, NoHomeIsLongerThanTheirLimit) {
+  const std::string home = "/" + std::string(1023, 'h');
+  setenv("VORNIK_HOME", home.c_str(), 1);
+  EXPECT_EQ(directory(slzgetohvorbasehome, "", 2000), "-2/7204/13");
+  EXPECT_EQ(directory(slzgetohvorbaseconfig, "", 2000), "-2/7204/11");
+  EXPECT_EQ(directory(slzgetohvorbasehome, home, 2000), "-1/7204/11");
+  EXPECT_EQ(directory(slzgetohvorbaseconfig, home, 2000), "-2/7204/9");
+  slerr err{};
+  char buffer[2000];
+  EXPECT_EQ(slzgetohvorbasehome(&err, nullptr, 0, buffer, sizeof buffer), -2);
+  EXPECT_EQ(err.info[0], 1024);
+}
+
 }  // namespace
 }  // namespace vornik::test
