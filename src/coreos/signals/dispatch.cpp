@@ -67,6 +67,8 @@ void dispatch_asynchronous(const Delivery& delivery) {
   chain(previous, delivery);
   others.unblock();
   if (exclusive_id != 0) run(find_entry(find_record(scope_of(signal), signal), exclusive_id), delivery);
+  // The service keeps its handler for a signal that it served once, in threaded mode. Nobody waits for it now.
+  if (listeners_of(signal) == 0 && is_default(previous.handler)) take_default_action(signal);
 }
 
 /** Faults inside one another that no registered handler has taken on. */

@@ -88,6 +88,7 @@ i32 link_entry(sslsssigrec& record, sslsshdlrent& entry, const Registration& wan
   if (wanted.has(SSLSS_SOLE | SSLSS_DISPOSITION)) record.sole = 1;
   if (wanted.has(SSLSS_DISPOSITION)) ++record.disposition_count;
   link_after(record.head, entry);
+  count_listener(wanted.signal, 1);
   return static_cast<i32>(entry.id);
 }
 
@@ -114,13 +115,14 @@ void forget_thread_alarm(u32 id) {
   if (link != nullptr) destroy(std::exchange(link, link->next));
 }
 
-void remove_entry(Scope scope, sslsssigrec& record, sslsshdlrent& entry) {
+void remove_entry(Scope scope, i32 signal, sslsssigrec& record, sslsshdlrent& entry) {
   if (entry.timer != nullptr) {
     AlarmQueue{}.withdraw(entry.id);
     forget_thread_alarm(entry.id);
   }
   unlink_entry(record, entry);
   free_entry(scope, &entry);
+  count_listener(signal, -1);
 }
 
 i32 unregister_handler(slerr* err, Scope scope, i32 signal, u32 id) {
@@ -128,7 +130,7 @@ i32 unregister_handler(slerr* err, Scope scope, i32 signal, u32 id) {
   sslsssigrec* record = find_record(scope, signal);
   sslsshdlrent* entry = find_entry(record, id);
   if (entry == nullptr) return refuse(err, {SLERR_SIGNAL_NO_SUCH_HANDLER});
-  remove_entry(scope, *record, *entry);
+  remove_entry(scope, signal, *record, *entry);
   if (is_threaded() || !entries_of(*record).is_empty()) return 0;
   return give_signal_back(signal) ? 0 : refuse_action(err, signal);
 }
@@ -138,12 +140,9 @@ void remove_process_entries_of(platform::ThreadId thread) {
   for (i32 signal = 1; signal <= SSLSS_LAST_SIGNAL; ++signal) {
     sslsssigrec* record = find_record(Scope::Process, signal);
     if (record == nullptr || sslssIsSynchSignal(signal) != 0) continue;
-    while (sslsshdlrent* entry = entries_of(*record).find(is_its_own)) remove_entry(Scope::Process, *record, *entry);
+    while (sslsshdlrent* entry = entries_of(*record).find(is_its_own))
+      remove_entry(Scope::Process, signal, *record, *entry);
   }
-}
-
-Scope requested_scope(i32 signal, u32 flags_or_id) {
-  return (flags_or_id & kForAllThreads) != 0 ? Scope::Process : scope_of(signal);
 }
 
 }  // namespace
@@ -158,6 +157,18 @@ i32 register_handler(slerr* err, Scope scope, const Registration& wanted) {
     send_to_helper(request);
   }
   return id;
+}
+
+i32 register_for_all_threads(slerr* err, i32 signal, sslssfunc handler, void* context) {
+  if (auto* master = foreign_master(SSLSS_FUNC_REGHDLR, sslssreghdlr)) return master(err, signal, handler, context, 0);
+  clear_code(err);
+  return register_handler(err, Scope::Process, {signal, handler, context, kForAllThreads});
+}
+
+i32 unregister_for_all_threads(slerr* err, i32 signal, u32 id) {
+  if (auto* master = foreign_master(SSLSS_FUNC_UNREGHDLR, sslssunreghdlr)) return master(err, signal, id);
+  clear_code(err);
+  return unregister_handler(err, Scope::Process, signal, id);
 }
 
 bool is_switched_off(sslsssigrec& record) {
@@ -176,14 +187,14 @@ extern "C" i32 sslssreghdlr(slerr* err, i32 signal, sslssfunc handler, void* con
   }
   clear_code(err);
   if (!is_valid_signal(signal)) return refuse_signal(err, signal);
-  return register_handler(err, requested_scope(signal, flags), {signal, handler, context, flags});
+  return register_handler(err, scope_of(signal), {signal, handler, context, flags & ~kForAllThreads});
 }
 
 extern "C" i32 sslssunreghdlr(slerr* err, i32 signal, u32 id) {
   if (auto* master = foreign_master(SSLSS_FUNC_UNREGHDLR, sslssunreghdlr)) return master(err, signal, id);
   clear_code(err);
   if (!is_valid_signal(signal)) return refuse_signal(err, signal);
-  return unregister_handler(err, requested_scope(signal, id), signal, id & ~kForAllThreads);
+  return unregister_handler(err, scope_of(signal), signal, id);
 }
 
 extern "C" void sslssThreadCleanup() {

@@ -16,6 +16,13 @@ struct Registration {
 /** sslssreghdlr for a valid signal, in this copy of the service and in the given table. */
 i32 register_handler(slerr* err, Scope scope, const Registration& wanted);
 
+/**
+ * The same for a handler of this library's own, which serves every thread in either mode. A caller's flags and ids
+ * cannot ask for that. Another copy of the service, if it is the master, gets an ordinary registration.
+ */
+i32 register_for_all_threads(slerr* err, i32 signal, sslssfunc handler, void* context);
+i32 unregister_for_all_threads(slerr* err, i32 signal, u32 id);
+
 inline i32 refuse_signal(slerr* err, i32 signal) {
   return refuse(err, {.code = SLERR_SIGNAL_OUT_OF_RANGE, .info = {signal, SSLSS_LAST_SIGNAL}});
 }

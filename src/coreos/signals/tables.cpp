@@ -12,6 +12,8 @@ constinit u32 sslssglobuf_init = 0;
 namespace vornik::core {
 namespace {
 
+constinit std::array<std::atomic<u32>, SSLSS_LAST_SIGNAL + 1> listener_counts{};
+
 // Signal handlers read this, so its first touch in a thread must not allocate.
 __attribute__((tls_model("initial-exec"))) constinit thread_local ThreadTable* sslssThreadglobuf_ = nullptr;
 
@@ -67,14 +69,20 @@ void free_thread_table() {
   ThreadTable* table = std::exchange(sslssThreadglobuf_, nullptr);
   if (table == nullptr) return;
   settle();
-  for (sslsssigrec& record : table->records) {
+  for (i32 signal = 1; signal <= SSLSS_LAST_SIGNAL; ++signal) {
+    sslsssigrec& record = table->records[signal];
     for (sslsshdlrent* entry = record.head.next; entry != &record.tail;) {
       free_entry(Scope::Thread, std::exchange(entry, entry->next));
+      count_listener(signal, -1);
     }
   }
   while (table->alarms != nullptr) destroy(std::exchange(table->alarms, table->alarms->next));
   std::free(table);
 }
+
+u32 listeners_of(i32 signal) { return listener_counts[signal].load(); }
+
+void count_listener(i32 signal, i32 change) { listener_counts[signal].fetch_add(static_cast<u32>(change)); }
 
 sslsssigrec* find_record(Scope scope, i32 signal) {
   if (scope == Scope::Process) return std::atomic_ref{sslssglobuf_init}.load() != 0 ? &sslssglobuf[signal] : nullptr;

@@ -10,7 +10,7 @@
 
 namespace vornik::core {
 
-/** As a registration flag, and added to the id for unregistration: the handler serves every thread in either mode. */
+/** A registration flag that only the library itself sets: the handler serves every thread in either mode. */
 inline constexpr u32 kForAllThreads = 1U << 31;
 
 /** The `thread` of such an entry, and the `owner` of a timer that nobody awaits. */
@@ -63,6 +63,13 @@ sslsshdlrent* find_entry(sslsssigrec* record, u32 id, Trail trail = {});
 /** A blank entry, with a timer for SIGALRM; null without memory. */
 sslsshdlrent* new_entry(Scope scope, i32 signal);
 void free_entry(Scope scope, sslsshdlrent* entry);
+
+/**
+ * How many entries a signal has in all tables of the process. Registration counts them in and out, and so does the end
+ * of a thread. Async-signal-safe.
+ */
+u32 listeners_of(i32 signal);
+void count_listener(i32 signal, i32 change);
 
 /** Takes an entry, and its claims on the signal, out of its record. */
 void unlink_entry(sslsssigrec& record, sslsshdlrent& entry);

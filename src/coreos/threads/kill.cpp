@@ -3,7 +3,7 @@
 
 #include "sltsk.h"
 #include "src/coreos/platform/threads.h"
-#include "src/coreos/signals/tables.h"
+#include "src/coreos/signals/registration.h"
 #include "src/support/locks.h"
 
 namespace vornik::core {
@@ -14,7 +14,7 @@ bool begin_kill(sltsctx& ctx) {
   const LockGuard guard{ctx.kill_mutex};
   if (ctx.pending_kills == 0) {
     slerr err;
-    const i32 id = sslssreghdlr(&err, SIGTERM, function_cast(SltsqSigFunc), &ctx, kForAllThreads);
+    const i32 id = register_for_all_threads(&err, SIGTERM, function_cast(SltsqSigFunc), &ctx);
     if (id < 0) return false;
     ctx.kill_handler = id;
   }
@@ -27,7 +27,7 @@ void end_kill(sltsctx& ctx) {
   const LockGuard guard{ctx.kill_mutex};
   slerr err;
   if (ctx.pending_kills != 0 && --ctx.pending_kills == 0) {
-    sslssunreghdlr(&err, SIGTERM, ctx.kill_handler | kForAllThreads);
+    unregister_for_all_threads(&err, SIGTERM, ctx.kill_handler);
   }
 }
 

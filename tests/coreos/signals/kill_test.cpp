@@ -1,4 +1,5 @@
 #include <array>
+#include <thread>
 
 #include "sltsk.h"
 #include "tests/coreos/signals/scene.h"
@@ -49,6 +50,29 @@ SCENE(Kill, ReachesItsTargetsInThreadedMode) {
   kill_many();
   raise(SIGTERM);
   EXPECT_EQ(journal.take(), "mH");
+}
+
+TEST(Kill, LeavesTheDefaultActionOfTheSignalInThreadedMode) {
+  expect_killed(SIGTERM, "", [] {
+    start_threaded_mode();
+    kill_many();
+    raise(SIGTERM);
+  });
+}
+
+SCENE(Kill, KeepsItsHandlerOutOfReachOfCallers) {
+  const i32 id = add(SIGUSR1, 'u');
+  constexpr u32 kInternalBit = 1U << 31;
+  EXPECT_EQ(sslssunreghdlr(&err, SIGUSR1, id | kInternalBit), -1);
+  EXPECT_EQ(err.code, 21114);
+  EXPECT_EQ(sslssmodhdlr(&err, SIGUSR1, id | kInternalBit, SSLSS_DISABLE), -1);
+  EXPECT_EQ(err.code, 21114);
+  EXPECT_EQ(sslssunreghdlr(&err, SIGUSR1, id), 0);
+  start_threaded_mode();
+  const i32 other = sslssreghdlr(&err, SIGUSR2, as_handler(note_letter), letter('v'), kInternalBit);
+  std::thread{[] { raise(SIGUSR2); }}.join();
+  EXPECT_EQ(journal.take(), "");
+  EXPECT_EQ(sslssunreghdlr(&err, SIGUSR2, other), 0);
 }
 
 SCENE(Kill, FailsWhenTheSignalIsReserved) {
