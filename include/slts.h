@@ -39,8 +39,8 @@ enum {
 };
 
 /**
- * One of SLTS_RUNMODE_*. Only a host writes it, before it uses the library. A thread's own core outlives the thread
- * unless that calls lpmshut first.
+ * One of SLTS_RUNMODE_*. Only a host writes it, before it uses the library. In per-thread mode a thread's own core,
+ * virtual-file state and NLS data are taken down when the thread ends, unless its status is SLTS_STATUS_UNMANAGED.
  */
 extern u32 slts_runmode;
 

@@ -12,6 +12,7 @@
 #include "nls/sosd/data_files.h"
 #include "nls/sosd/lock.h"
 #include "src/support/run_mode.h"
+#include "src/support/thread_end.h"
 
 constinit lxobjtab* slxlobjp = nullptr;
 constinit lxldcbk_table* slxlcbkp = nullptr;
@@ -35,6 +36,18 @@ struct Publication {
     table = nullptr;
     callbacks = nullptr;
     references = 0;
+  }
+
+  /** A thread's own table goes with it, however many references it has left. */
+  static void release_at_thread_end() {
+    if (!runs_per_thread()) return;
+    ThreadEnd::release_at_end(ThreadState::NlsData, [] {
+      const Publication published;
+      if (published.table == nullptr) return;
+      lxglo area{.callbacks = published.callbacks, .table = published.table};
+      area.table_ref = &area.table;
+      lxlfterm(&area);
+    });
   }
 };
 
@@ -147,6 +160,7 @@ extern "C" lxobjtab* lxlinit(lxldcbk_table* callbacks, i32 share, u32* status) {
     published.table = table;
     published.callbacks = callbacks;
     published.references = 1;
+    Publication::release_at_thread_end();
   }
   return table;
 }
@@ -159,6 +173,7 @@ extern "C" void lxinitc(lxglo* area, lxobjtab* table, lxldcbk_table* callbacks, 
   if (share != 0 && table != nullptr) {
     published.table = table;
     published.references = std::max<u64>(published.references, 1);
+    Publication::release_at_thread_end();
   }
   begin_area(*area, table != nullptr ? table : published.table, callbacks, 0);
   if (area->table == nullptr) area->table = lxlinit(callbacks, 1, &area->status);

@@ -173,5 +173,20 @@ TEST(StartThreads, RunMode2GivesEachItsOwn) {
   EXPECT_EQ(sslslstashp, nullptr);
 }
 
+TEST(StartThreads, RunMode2TakesAThreadsOwnStateDownWithIt) {
+  slts_runmode = SLTS_RUNMODE_PER_THREAD;
+  const long blocks = live_blocks();
+  for (const bool ends_nls : {false, true}) {
+    std::thread{[ends_nls] {
+      Nls nls;
+      lxhnd handle;
+      EXPECT_NE(lxhLaToId("GERMAN_GERMANY.AL32UTF8", 23, &handle, LX_BUILD_STRICT, nls), nullptr);
+      u32 status = 0;
+      if (!ends_nls) lxlinit(nullptr, 1, &status);  // a reference that is never given back
+    }}.join();
+    EXPECT_EQ(live_blocks(), blocks) << ends_nls;
+  }
+}
+
 }  // namespace
 }  // namespace vornik::test

@@ -6,7 +6,9 @@
 #include "lx.h"
 #include "src/corehl/packages/core_locks.h"
 #include "src/corehl/packages/package_call.h"
+#include "src/support/run_mode.h"
 #include "src/support/scope_exit.h"
+#include "src/support/thread_end.h"
 
 extern "C" constexpr lpminitentry lpmiftfs[] = {lmmrist, lpmrist, lfirist, lemrist, nullptr};
 
@@ -99,6 +101,7 @@ extern "C" lpmctx* lpminitm(VorMemHandle* memory, u64 virtual_block_size, lxhnd*
     // If the services brought NLS up, that started a plain core to look for its data package. This one replaces it.
     if (lpmmeta* provisional = slslgetmeta()) shut_down(provisional);
     lpmpistoremeta(meta);
+    if (runs_per_thread()) ThreadEnd::release_at_end(ThreadState::Core, [] { lpmshut(); });
   }
   return manager_of(meta).core->context;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "lst.h"
 #include "slz.h"
@@ -10,6 +11,7 @@
 #include "src/support/locks.h"
 #include "src/support/run_mode.h"
 #include "src/support/text.h"
+#include "src/support/thread_end.h"
 
 extern "C" {
 constinit lfvgbl lfvgblp{};
@@ -23,6 +25,23 @@ constexpr lfvgbl kUntouchedLayer{};
 
 constinit thread_local lfvgbl* lfvgblt_ = nullptr;
 
+void destroy_list(lfvrec* record) {
+  while (record != nullptr) destroy(std::exchange(record, record->next));
+}
+
+/** What a thread's own layer holds goes with it. */
+void release_thread_layer() {
+  lfvgbl* state = std::exchange(lfvgblt_, nullptr);
+  if (state == nullptr) return;
+  destroy_list(state->components);
+  destroy_list(state->packages);
+  if (state->threads != nullptr) {
+    sltstiddestroy(state->threads, &state->owner);
+    sltster(state->threads);
+  }
+  destroy(state);
+}
+
 }  // namespace
 
 const lfvgbl& layer() {
@@ -32,7 +51,10 @@ const lfvgbl& layer() {
 
 lfvgbl* writable_layer() {
   if (!runs_per_thread()) return &lfvgblp;
-  if (lfvgblt_ == nullptr) lfvgblt_ = create<lfvgbl>();
+  if (lfvgblt_ == nullptr) {
+    lfvgblt_ = create<lfvgbl>();
+    ThreadEnd::release_at_end(ThreadState::VirtualFiles, release_thread_layer);
+  }
   return lfvgblt_;
 }
 

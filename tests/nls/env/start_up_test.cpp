@@ -180,7 +180,6 @@ TEST(StartUpThreads, RacingFirstCallsShareOneTable) {
 }
 
 TEST(StartUp, EachThreadHasItsOwnTableInRunMode2) {
-  // Each thread starts a core of its own too, which is never stopped.
   in_new_process([] {
     slts_runmode = SLTS_RUNMODE_PER_THREAD;
     EXPECT_EQ(distinct_tables_and_sets(), std::pair(size_t{6}, size_t{6}));
