@@ -84,6 +84,10 @@ class NumberScenes extends Checks {
     }
     expect(lnxfcn("1.234,50€", "9G999D00L", "GERMAN_GERMANY.AL32UTF8"), number("1234.5"));
     expect(lnxnuc(number("1234"), -10, "AMERICAN_AMERICA.CP037"), "1.2340E+03");
+    for (String ebcdic : new String[] {"AMERICAN_AMERICA.CP037", "JAPANESE_JAPAN.CP930", "AMERICAN_AMERICA.UTFE"}) {
+      expect(lnxnfn(number("1234.5"), "9999.99", ebcdic), " 1234.50");
+      expect(lnxfcn("1,234.50", "9G999D99", ebcdic), number("1234.5"));
+    }
     expect(lnxnuc(number(1), 0, null), "");
     expect(lnxnfn(number("1e60"), "TM", null),
         "1"

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "lxcs.h"
 #include "src/corehto/lnx/text/text_context.h"
 #include "src/support/ascii.h"
 
@@ -18,16 +19,36 @@ constexpr u64 kIsoCurrencyWidth = 7;
 constexpr u64 kCurrencyWidth = 10;
 constexpr u64 kMostSeparators = sizeof(lnxfmt::groups) - 1;
 
+/** What a model may be made of, in either case. */
+constexpr std::string_view kModelCharacters = "$,.059abcdefgilmnprstuvx";
+
+bool is_model_character(char c) { return kModelCharacters.find(ascii::to_lower(c)) != kModelCharacters.npos; }
+
+/**
+ * A set whose text is not ASCII, such as EBCDIC: the model's characters are read through its table of one-byte
+ * characters, in the shift-in state of a shift-sensitive set. Null for ASCII, for the low bytes of UTF-16, and for a
+ * set without those tables, whose models are then read as ASCII.
+ */
+const lxcsobj* foreign_set(const lxhnd* handle, const lxglo* area) {
+  if (handle == nullptr || (handle->flags & (LX_HANDLE_ASCII_BASED | LX_HANDLE_AL16UTF16)) != 0) return nullptr;
+  if (area == nullptr) area = handle->area;
+  const lxcsobj* set = area != nullptr && handle->class_offset != 0 ? charset_of(*handle, *area) : nullptr;
+  return set != nullptr && (set->flags & LXCS_FLAG_COMPOSITE) == 0 ? set : nullptr;
+}
+
 /** The characters of a model. Of a UTF-16 unit only the low byte is looked at. */
 class ModelText {
  public:
-  ModelText(const u8* bytes, u64 length, bool two_byte) : bytes_(bytes), length_(length), unit_(two_byte ? 2 : 1) {}
+  ModelText(const u8* bytes, u64 length, bool two_byte, const lxcsobj* set)
+      : bytes_(bytes), length_(length), unit_(two_byte ? 2 : 1), set_(set) {}
 
   u64 size() const { return length_ / unit_; }
 
-  /** 0 beyond the end. */
+  /** In ASCII; 0 beyond the end, and for a character that ASCII lacks. */
   char as_written(u64 index) const {
-    return index < size() ? static_cast<char>(bytes_[index * unit_ + unit_ - 1]) : '\0';
+    if (index >= size()) return '\0';
+    const u8 byte = bytes_[index * unit_ + unit_ - 1];
+    return set_ == nullptr ? static_cast<char>(byte) : in_ascii(byte);
   }
   char operator[](u64 index) const { return ascii::to_lower(as_written(index)); }
 
@@ -43,9 +64,19 @@ class ModelText {
   }
 
  private:
+  /** Models written in ASCII are read as before: no byte means a model character in both. */
+  char in_ascii(u8 byte) const {
+    const bool starts_longer =
+        (set_->classes[byte] & LXCS_CLASS_TRAIL_COUNT) != 0 && (set_->flags & LXCS_FLAG_SHIFT_SENSITIVE) == 0;
+    const u16 code = set_->to_unicode[byte];
+    const char character = !starts_longer && code < 0x80 ? static_cast<char>(code) : '\0';
+    return is_model_character(character) ? character : static_cast<char>(byte);
+  }
+
   const u8* bytes_;
   u64 length_;
   u64 unit_;
+  const lxcsobj* set_;
 };
 
 /** Every rule returns whether the model is still valid. */
@@ -251,7 +282,8 @@ class ModelCompiler {
 using namespace vornik::number;
 
 extern "C" u32 lnxpflg(const u8* model, u64 modellen, lnxfmt* out, const lxhnd* handle, lxglo* area) {
-  if ((handle != nullptr || area != nullptr) && ModelCompiler{{model, modellen, is_two_byte(handle)}, *out}.compile()) {
+  const ModelText text{model, modellen, is_two_byte(handle), foreign_set(handle, area)};
+  if ((handle != nullptr || area != nullptr) && ModelCompiler{text, *out}.compile()) {
     out->flags |= LNX_FORMAT_VALID;
     return 0;
   }

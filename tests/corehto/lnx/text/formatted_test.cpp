@@ -123,6 +123,22 @@ TEST(FormattedOutput, SpeaksTheHandlesLanguage) {
   }
 }
 
+TEST(FormattedText, ModelsInEbcdicAreReadInTheirOwnCharactersAndStillInAscii) {
+  for (const char* language : {"AMERICAN_AMERICA.CP037", "JAPANESE_JAPAN.CP930", "AMERICAN_AMERICA.UTFE"}) {
+    Speaker speaker{language};
+    for (const std::string& model : {speaker.encode("9999.99"), std::string{"9999.99"}}) {
+      const std::string terminated = model + '\0';
+      u8 out[LNX_FORMAT_MAX_WIDTH];
+      const NumberBytes n = number("1234.5");
+      const i64 length =
+          lnxnfn(n.data(), n.size(), reinterpret_cast<const u8*>(terminated.data()), out, &speaker.handle);
+      EXPECT_EQ(speaker.decode(out, length), " 1234.50") << language;
+    }
+    EXPECT_EQ(speaker.parse("12.5-", "FM99D99MI"), number("-12.5")) << language;
+    EXPECT_EQ(speaker.parse("1,234.50", "9G999D99"), number("1234.5")) << language;
+  }
+}
+
 TEST(FormattedOutput, FrontEndsFindTheirOwnLanguageAndLeaveTheSharedAreaAlone) {
   const NumberBytes n{193, 2, 51, 0};
   const auto* model = reinterpret_cast<const u8*>("9D9L");

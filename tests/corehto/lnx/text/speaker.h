@@ -24,8 +24,9 @@ class Speaker {
     return convert({text, text + length}, own_, nls.charset("AL32UTF8"));
   }
 
+  /** A model in the language's own set. */
   lnxfmt compile(const std::string& model) {
-    const std::string bytes = unit == 2 ? encode(model) : model;
+    const std::string bytes = encode(model);
     lnxfmt format{};
     lnxpfl(input_.place(bytes), bytes.size(), &format, &handle);
     return format;
