@@ -7,11 +7,11 @@
 namespace vornik::test {
 namespace {
 
-/** A binary number with precision to spare. */
+/** A binary number with precision to spare, also for the logarithm of a number within 10^-40 of 1. */
 class Real {
  public:
   explicit Real(const mpq_class& value) {
-    mpfr_init2(value_, 256);
+    mpfr_init2(value_, 512);
     mpfr_set_q(value_, value.get_mpq_t(), MPFR_RNDN);
   }
   ~Real() { mpfr_clear(value_); }
@@ -39,6 +39,19 @@ testing::AssertionResult agrees(const NumberBytes& ours, const mpq_class& exact,
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << mpf_class{decode(ours) - exact} << " off " << mpf_class{exact};
+}
+
+/** Within `units` of the 38th significant decimal, the last that the general steps of the logarithm keep. */
+testing::AssertionResult within_units(const NumberBytes& ours, const mpq_class& exact, double units) {
+  const mpq_class unit = power_of_ten(decimal_exponent(exact) - 37);
+  if (exact != 0 ? abs(decode(ours) - exact) <= units * unit : ours == kZeroNumber) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << mpf_class{(decode(ours) - exact) / unit} << " units off " << mpf_class{exact};
+}
+
+/** 1 + d, with 10^-41 < |d| < 0.1. */
+NumberBytes near_one(RandomNumbers& random) {
+  const mpq_class d = decode(random.next(-1, -1)) * power_of_ten(-random.between(0, 39));
+  return encode(1 + d);
 }
 
 NumberBytes series(u64 function, const char* x) { return unary(lnxqtra, number(x), function); }
@@ -129,6 +142,32 @@ TEST(Functions, LogarithmsAndPowersAgreeWithTheReference) {
   }
 }
 
+TEST(Functions, LogarithmsAndPowersKeepTheirDigitsNearOne) {
+  RandomNumbers random;
+  for (int i = 0; i < 2000; ++i) {
+    const NumberBytes x = i % 4 == 0 ? unary(lnxabs, random.next()) : near_one(random);
+    const NumberBytes base = i % 2 == 0 ? near_one(random) : encode(abs(decode(random.next(0, 0))) + 1);
+    if (x == number("1") || base == number("1")) continue;
+    ASSERT_TRUE(within_units(unary(lnxln, x), reference(mpfr_log, x), 1)) << mpf_class{decode(x), 200};
+    EXPECT_TRUE(within_units(binary(lnxlog, base, x), reference(mpfr_log, x) / reference(mpfr_log, base), 2));
+
+    // The exponential loses about a unit of its result for every unit of its argument.
+    const double target = random.between(-28000, 28000) / 100.0;
+    const NumberBytes power = unary(lnxfpr, encode(mpq_class{target} / decode(unary(lnxln, base))), 20);
+    const NumberBytes result = binary(lnxbex, base, power);
+    if (result == kPlusInfinity || result == kZeroNumber) continue;
+    EXPECT_TRUE(within_units(result, reference(mpfr_pow, base, power), 2 + 4 * std::abs(target)));
+  }
+  // Only 10 itself is taken for 10.
+  const NumberBytes almost_ten = number("10.0000000000000000001");
+  EXPECT_TRUE(within_units(binary(lnxlog, almost_ten, number("10")), 1 / reference(mpfr_log10, almost_ten), 1));
+  EXPECT_TRUE(within_units(binary(lnxbex, number("1.00062"), number("-1961")),
+                           reference(mpfr_pow, number("1.00062"), number("-1961")), 1));
+  EXPECT_EQ(unary(lnxln, number("1")), kZeroNumber);
+  EXPECT_EQ(unary(lnxln, number("0.9999999999999999999999999999999999999999")),
+            number("-1.0000000000000000000000000000000000000000e-40"));
+}
+
 TEST(Functions, LogarithmsAndPowersAtTheirSpecialPoints) {
   const std::tuple<lnxbinarykernel*, const char*, const char*, const char*> cases[] = {
       {lnxlog, "10", "1000", "3"},  {lnxlog, "10", "1", "0"},      {lnxlog, "10", "0", "-inf"},
@@ -155,7 +194,7 @@ TEST(Functions, TheLastDigitsAreStable) {
   EXPECT_EQ(series(LNX_EXP, "-77.7"), number("1.80019170461957387342399625851931923722e-34"));
   EXPECT_EQ(inverse(LNX_ASIN, "0.3"), number("0.3046926540153975079720029612275291599"));
   EXPECT_EQ(inverse(LNX_ATAN, "-7"), number("-1.42889927219073269641847007453719835909"));
-  EXPECT_EQ(unary(lnxln, number("0.97")), number("-0.0304592074847085459192612876647667013852"));
+  EXPECT_EQ(unary(lnxln, number("0.97")), number("-0.0304592074847085459192612876647667013934"));
   EXPECT_EQ(unary(lnxpow, number("1.07"), -360), number("2.641435639946985716543521223893561453404e-11"));
   EXPECT_EQ(binary(lnxbex, number("2"), number("3")), number("8.00000000000000000000000000000000000001"));
 }
