@@ -96,6 +96,13 @@ class NumberScenes extends Checks {
         " "
             + "0".repeat(31) + "1");
     expect(lnxnfn(number(1), "9G9.9", null), "##########");
+    // Too long to take in, and too wide for the formatter: neither is reported, and no text is cut.
+    String nines = "9".repeat(65);
+    String whole = "FM"
+        + "9".repeat(60) + "V99MI";
+    expect(reportsOf(() -> expect(lnxnfn(number(1), nines, null), "##########")), "");
+    expect(reportsOf(() -> expect(lnxnfn(number(1), whole, null), "##########")), "");
+    expect(lnxnfn(number(1), "9".repeat(49), null), " ".repeat(49) + "1");
     expect(number("7"
                + " ".repeat(200)),
         number(7));

@@ -35,19 +35,22 @@ const lxcsobj* Language::charset() {
   return static_cast<const lxcsobj*>((*area_.table_ref)[index]);
 }
 
-bool Language::encode(jstring string, std::span<u8> room, u32& length) {
-  if (string == nullptr) return call_.report();
+Language::Encoding Language::encode(jstring string, std::span<u8> room, u32& length) {
+  if (string == nullptr) {
+    call_.report();
+    return Encoding::Failed;
+  }
   JNIEnv* env = call_.env();
   const jsize count = env->GetStringLength(string);
   const jchar* units = call_.checked(env->GetStringChars(string, nullptr));
-  if (units == nullptr) return false;
+  if (units == nullptr) return Encoding::Failed;
 
   length = lxgu2t(room.data(), charset(), room.size(), units, count, 0, &area_);
   const auto is_blank = [](jchar unit) { return unit == ' '; };
   const bool whole = area_.status == LX_STATUS_NO_ROOM ? std::all_of(units + area_.consumed, units + count, is_blank)
                                                        : area_.status != LX_STATUS_NO_CHARSET;
   env->ReleaseStringChars(string, units);
-  return whole || call_.report();
+  return whole ? Encoding::Whole : Encoding::Cut;
 }
 
 jstring Language::decode(std::span<const u8> text) {

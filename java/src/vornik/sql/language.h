@@ -42,7 +42,16 @@ class Language {
   /** Fails for a null string, and for one of which more than blanks would be cut off. */
   template <size_t kRoom>
   bool encode(jstring string, LibraryText<kRoom>& text) {
-    return encode(string, {text.bytes, kRoom}, text.length);
+    const Encoding encoding = encode(string, {text.bytes, kRoom}, text.length);
+    return encoding == Encoding::Whole || (encoding == Encoding::Cut && call_.report());
+  }
+
+  /** The same, but a string that does not fit is not reported: false. */
+  template <size_t kRoom>
+  bool encode_if_it_fits(jstring string, LibraryText<kRoom>& text, bool& fits) {
+    const Encoding encoding = encode(string, {text.bytes, kRoom}, text.length);
+    fits = encoding == Encoding::Whole;
+    return encoding != Encoding::Failed;
   }
 
   /** The Java string of a text of at most kLongestText bytes. */
@@ -50,7 +59,9 @@ class Language {
   static constexpr size_t kLongestText = 255;
 
  private:
-  bool encode(jstring string, std::span<u8> room, u32& length);
+  /** Failed has been reported. */
+  enum class Encoding { Whole, Cut, Failed };
+  Encoding encode(jstring string, std::span<u8> room, u32& length);
   const lxcsobj* charset();
 
   const NativeCall& call_;

@@ -11,6 +11,7 @@ constexpr size_t kLongestNumeral = 129;
 constexpr size_t kLongestModel = 64;
 constexpr size_t kLongestFormattedText = 43;
 constexpr i64 kWidestPlainText = 45;
+constexpr u8 kUncompiledWidth = 10;
 
 struct TextCall : NativeCall {
   TextCall(JNIEnv* env, const char* method) : NativeCall(env, "NUMBER", method) {}
@@ -60,15 +61,20 @@ NUMBER_NATIVE(jbyteArray, lnxfcn, jstring formatted, jstring model, jstring lang
   return read ? call.new_array(result.view()) : call.error_array();
 }
 
-// A model that does not compile is not reported: it prints as ten '#'.
+// A model that does not compile is not reported: it prints as ten '#'. So does one that is too long to take in, since
+// a part of it could print the number otherwise than the whole. The text comes back whole, however wide the model.
 NUMBER_NATIVE(jstring, lnxnfn, jbyteArray number, jstring model, jstring language) {
   TextCall call{env, "lnxnfn"};
   const NumberArgument n{call, number};
   LibraryText<kLongestModel> format;
-  if (!call.require(bool{n}) || !call.speaks(language) || !call.language.encode(model, format))
+  bool fits = false;
+  if (!call.require(bool{n}) || !call.speaks(language) || !call.language.encode_if_it_fits(model, format, fits))
     return call.error_string();
   u8 text[Language::kLongestText];
-  const i64 length = lnxnfn(n.data(), n.size(), format.bytes, text, call.language.handle());
+  lxhnd* handle = call.language.handle();
+  const lnxfmt uncompiled{.width = kUncompiledWidth};
+  const i64 length = fits ? lnxnfn(n.data(), n.size(), format.bytes, text, handle)
+                          : lnxnftg(n.data(), n.size(), &uncompiled, text, handle, call.language.area());
   return call.language.decode({text, static_cast<size_t>(length)});
 }
 
