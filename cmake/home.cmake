@@ -1,5 +1,6 @@
 # All that a user needs, laid out as a VORNIK_HOME: in the build folder by the target `home`, and under any prefix by
-# `cmake --install`. Neither holds a link or an absolute path, so either may be moved.
+# `cmake --install`. Neither holds an absolute path, and their only links are the library's relative version links, so
+# either may be moved.
 
 file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} include/*.h)
 list(TRANSFORM headers PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE originals)

@@ -2,6 +2,8 @@
 
 add_library(vornik SHARED)
 vornik_make_freestanding(vornik)
+# The name that programs record, libvornik.so.1, changes with the major version, as the package's version does.
+set_target_properties(vornik PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 
 # Calls inside the library bind directly, except those of the wrappers that a host may replace and the one
 # that finds the master copy of the signal service.

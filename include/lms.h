@@ -19,7 +19,8 @@ enum {
   SLMS_READ_NOT_OPEN = 7239,
   SLMS_SEEK_FAILED = 7240,
   SLMS_SHORT_READ = 7241,
-  SLMS_NO_PATH = 7242, /**< it does not fit, or VORNIK_HOME is not set; the first information word repeats the code */
+  SLMS_NO_PATH =
+      7242, /**< it does not fit, or there is no home (slzgethome); the first information word repeats the code */
   SLMS_TEXT_TOO_LONG = 7400
 };
 

@@ -67,6 +67,12 @@ extern sltsim slzgetevarf_mx;
 /** Copies a variable's value, without a terminator, and returns its length. An empty value counts as not set. */
 i32 slzgetevar(slerr* err, const char* name, u64 name_length, char* buffer, u64 size, u32 flags);
 
+/**
+ * The installation's home, as slzgetevar gives VORNIK_HOME; while that is not set, the folder above the "lib" folder
+ * that holds this library, if it lies in one. So an installation that was moved serves without the variable.
+ */
+i32 slzgethome(slerr* err, char* buffer, u64 size);
+
 /** Sets a variable; 1 for success, else 0. */
 i32 slzsetevar(slerr* err, const char* name, u64 name_length, const char* value, u64 value_length);
 

@@ -30,7 +30,7 @@ install_packages() {
   [ -n "$missing" ] || return 0
   command -v apt-get >/dev/null || fail "there is no apt-get to install these missing packages with: $missing"
   [ "$(id -u)" = 0 ] ||
-    fail "only root can install the missing packages; run: sudo apt-get update && sudo apt-get install $missing"
+    fail "only root can install the missing packages; as root, run: apt-get update && apt-get install $missing"
   echo "Installing $missing"
   apt-get update -qq
   # shellcheck disable=SC2086

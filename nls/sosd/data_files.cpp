@@ -24,17 +24,36 @@ constexpr u32 kPermissions = 0644;
 
 bool is_served() { return lfvIsVfsMode(kComponent, 1, LFV_PREFER_DEFAULT) != 0; }
 
-bool from_variable(Directory& directory, const char* variable, std::string_view subdirectory = {}) {
-  const i32 length = slxldgnv(variable, directory.data(), static_cast<u32>(directory.size() - subdirectory.size()));
+/** A length read into a buffer as a folder: ended by '/' and a zero, or -1 when they do not fit. */
+i32 as_folder(i32 length, char* buffer, u32 size) {
+  if (length < 1) return length;
+  auto end = static_cast<u32>(length);
+  if (buffer[end - 1] != '/' && end < size) buffer[end++] = '/';
+  if (end >= size) return -1;
+  buffer[end] = '\0';
+  return static_cast<i32>(end);
+}
+
+bool with_subdirectory(Directory& directory, i32 length, std::string_view subdirectory) {
   if (length <= 0) return false;
   *std::ranges::copy(subdirectory, directory.begin() + length).out = '\0';
   return true;
 }
 
+bool from_variable(Directory& directory, const char* variable) {
+  return with_subdirectory(directory, slxldgnv(variable, directory.data(), directory.size()), {});
+}
+
+bool from_home(Directory& directory, std::string_view subdirectory) {
+  const auto room = static_cast<u32>(directory.size() - subdirectory.size());
+  return with_subdirectory(directory, as_folder(read_home({directory.data(), room}), directory.data(), room),
+                           subdirectory);
+}
+
 bool locate(DataDirectory which, Directory& directory) {
   if (which == DataDirectory::Profile) return from_variable(directory, "VOR_NLS_PROFILE33");
-  if (which == DataDirectory::OlderRelease) return from_variable(directory, kHomeVariable, "nls/data/7qdata");
-  return (!is_served() && from_variable(directory, "VOR_NLS10")) || from_variable(directory, kHomeVariable, "nls/data");
+  if (which == DataDirectory::OlderRelease) return from_home(directory, "nls/data/7qdata");
+  return (!is_served() && from_variable(directory, "VOR_NLS10")) || from_home(directory, "nls/data");
 }
 
 /** The pieces of a path, in order. */
@@ -144,19 +163,18 @@ i32 read_variable(std::string_view name, std::span<char> buffer) {
   return slzgetevar(&error, name.data(), name.size(), buffer.data(), buffer.size(), 0);
 }
 
+i32 read_home(std::span<char> buffer) {
+  slerr error;
+  return slzgethome(&error, buffer.data(), buffer.size());
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik;
 using namespace vornik::nls;
 
 extern "C" i32 slxldgnv(const char* variable, char* buffer, u32 size) {
-  const i32 result = read_variable(variable, {buffer, size});
-  if (result < 1) return result;
-  auto length = static_cast<u32>(result);
-  if (buffer[length - 1] != '/' && length < size) buffer[length++] = '/';
-  if (length >= size) return -1;
-  buffer[length] = '\0';
-  return static_cast<i32>(length);
+  return as_folder(read_variable(variable, {buffer, size}), buffer, size);
 }
 
 extern "C" void slxcfna(char* buffer, const char* directory, const char* name, const char* extension) {
@@ -175,7 +193,7 @@ extern "C" slxcfhnd* slxefop(const char* short_name, const char* mode, const cha
   constexpr size_t kRestOfPath = 22;  // what a path may need besides the home and the short name
   constexpr std::string_view kSubdirectory = "nls/";
   Directory directory;
-  if (!from_variable(directory, kHomeVariable, kSubdirectory)) return nullptr;
+  if (!from_home(directory, kSubdirectory)) return nullptr;
   const size_t home_length = std::strlen(directory.data()) - kSubdirectory.size();
   if (home_length + std::strlen(short_name) + kRestOfPath >= kDirectorySize) return nullptr;
   Directory name;

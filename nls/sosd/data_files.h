@@ -14,8 +14,6 @@ inline constexpr const char* kComponent = "nls";
 inline constexpr const char* kFullPackage = "xalei";
 inline constexpr const char* kReducedPackage = "xaliicus";
 
-inline constexpr const char* kHomeVariable = SLZ_HOME_VARIABLE;
-
 enum class DataDirectory : u8 { Profile, Current, OlderRelease };
 
 /** Opens the data file of that name for reading; null when the directory is not configured or lacks it. */
@@ -29,5 +27,8 @@ bool seek_to(slxcfhnd* file, u32 offset);
 
 /** Copies a variable's value, unterminated. Returns its length; negative when it is unset or does not fit. */
 i32 read_variable(std::string_view name, std::span<char> buffer);
+
+/** The same for the installation's home, which lies above the library's folder when VORNIK_HOME is not set. */
+i32 read_home(std::span<char> buffer);
 
 }  // namespace vornik::nls

@@ -31,7 +31,7 @@ bool path_in_home(std::span<char> out, const char* product, const char* facility
   Tail tail;
   const int length = std::snprintf(tail.data(), tail.size(), "/%s/mesg/%s%s.msb", directory, facility, language);
   if (!fitted(length, tail.size()) || !fitted(length + 1, out.size())) return false;
-  const i32 home_length = read_variable(kHomeVariable, out.first(out.size() - length - 1));
+  const i32 home_length = read_home(out.first(out.size() - length - 1));
   if (home_length < 0) return false;
   lstlo(out.data() + home_length, tail.data());
   return true;

@@ -1,7 +1,12 @@
 // Environment variables, and the file "env.vor" that stands in for a few of them.
 
+#include <dlfcn.h>
+#include <pthread.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "slz.h"
 #include "src/coreos/settings_file.h"
@@ -67,6 +72,27 @@ std::string_view find_in_home_file(std::string_view name) {
   return settings.find(name);
 }
 
+/** The folder above the "lib" folder that holds this library; empty when it lies in no such folder. */
+std::string_view library_home() {
+  static constinit pthread_once_t once = PTHREAD_ONCE_INIT;
+  static constinit char home[PATH_MAX] = {};
+  pthread_once(&once, [] {
+    Dl_info library{};
+    char path[PATH_MAX];
+    if (dladdr(reinterpret_cast<const void*>(&slzgethome), &library) == 0 || library.dli_fname == nullptr ||
+        realpath(library.dli_fname, path) == nullptr) {
+      return;
+    }
+    std::string_view folder{path};
+    folder = folder.substr(0, folder.rfind('/'));
+    constexpr std::string_view kLibraryFolder = "/lib";
+    if (!folder.ends_with(kLibraryFolder) || folder.size() == kLibraryFolder.size()) return;
+    folder.remove_suffix(kLibraryFolder.size());
+    *std::ranges::copy(folder, home).out = '\0';
+  });
+  return home;
+}
+
 i32 fail(u32& code, u32 reason) {
   code = reason;
   return reason == SLERR_VARIABLE_NOT_SET ? SLZ_NOT_FOUND : SLZ_ERROR;
@@ -113,6 +139,13 @@ extern "C" i32 slzgetevar(slerr* err, const char* name, u64 name_length, char* b
   if ((flags & SLZ_FOLLOW_NAMES) != 0) value = follow_names(value);
   if (value == nullptr) return fail(code, SLERR_VARIABLE_BAD_ARGUMENT);
   return hand_over(value, buffer, size, code, SLERR_VARIABLE_TOO_LONG);
+}
+
+extern "C" i32 slzgethome(slerr* err, char* buffer, u64 size) {
+  const i32 length = slzgetevar(err, SLZ_HOME_VARIABLE, std::strlen(SLZ_HOME_VARIABLE), buffer, size, 0);
+  if (length != SLZ_NOT_FOUND) return length;
+  err->code = 0;
+  return hand_over(library_home(), buffer, size, err->code, SLERR_VARIABLE_TOO_LONG);
 }
 
 extern "C" i32 slzsetevar(slerr* err, const char* name, u64 name_length, const char* value, u64 value_length) {

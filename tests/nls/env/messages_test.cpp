@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -68,7 +69,7 @@ TEST(MessagePaths, LieUnderTheHomeInLowerCase) {
   EXPECT_EQ(path(std::string(239, 'p'), 999).size(), 9U + 255);
   EXPECT_EQ(path(std::string(240, 'p'), 999), "7242");
   unsetenv("VORNIK_HOME");
-  EXPECT_EQ(path("sales", 99), "7242");
+  EXPECT_EQ(path("sales", 999), std::filesystem::canonical(VORNIK_BUILD_DIR).string() + "/sales/mesg/abcus.msb");
 }
 
 TEST(MessagePaths, OrInAGivenDirectory) {

@@ -179,6 +179,14 @@ TEST(StartUpThreads, RacingFirstCallsShareOneTable) {
   EXPECT_EQ(slxlobcp, 0U);
 }
 
+TEST(StartUp, WithoutAHomeVariableTheLibrarysOwnHomeServes) {
+  unsetenv("VORNIK_HOME");
+  Nls nls;
+  EXPECT_EQ(nls->status, LX_STATUS_OK);
+  lxhnd handle;
+  EXPECT_NE(lxhLaToId("GERMAN_GERMANY.AL32UTF8", 23, &handle, LX_BUILD_STRICT, nls), nullptr);
+}
+
 TEST(StartUp, EachThreadHasItsOwnTableInRunMode2) {
   in_new_process([] {
     slts_runmode = SLTS_RUNMODE_PER_THREAD;
