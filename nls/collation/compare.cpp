@@ -4,6 +4,7 @@
 #include "nls/collation/binary.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/monolingual.h"
 #include "nls/collation/sort_lookup.h"
 #include "nls/collation/unicode_sets.h"
 
@@ -11,11 +12,6 @@ namespace vornik::nls {
 namespace {
 
 constexpr u8 kAllLevels = 4;
-
-constexpr u32 flag_of_strength(lxcollid id) {
-  if (strength_of(id) == LX_COLLATION_PRIMARY) return LXS_IGNORE_ACCENTS;
-  return strength_of(id) == LX_COLLATION_SECONDARY ? LXS_IGNORE_CASE : 0;
-}
 
 i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid id, lxglo* area) {
   if ((given_flags & LXS_BINARY) != 0) return compare_binary(a, alen, b, blen, given_flags, id, area);
@@ -87,6 +83,10 @@ extern "C" i32 lxoCmpNStr2(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags
 extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxcollid id,
                           lxglo* glo) {
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
+  if (const std::optional<i32> order = direct_order_of_buffers({a, alen}, {b, blen}, flags, hnd, id, glo)) {
+    glo->status = LX_STATUS_OK;
+    return *order;
+  }
   lxmcur first;
   const u64 shift_bytes = lxmcpen(a, alen, &first, hnd, glo);
   return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, glo);
