@@ -234,9 +234,6 @@ extern "C" i32 lxoMonoCmp(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, u
                           u64* bconsumed, lxcollid id, lxglo* glo) {
   const lxlingobj& sort = *sort_at(sort_index(id), glo);
   const bool contracts = sort.has(SortFeature::Contractions);
-  if (const std::optional<i32> order = direct_monolingual_order(*a, alen, *b, blen, flags, id, sort, glo)) {
-    return *order;
-  }
   CharacterReader a_rest{a, alen, flags, glo, CharacterReader::Pairs::Whole};
   CharacterReader b_rest{b, blen, flags, glo, CharacterReader::Pairs::Whole};
   if (!contracts) skip_common_prefix(a_rest, b_rest);

@@ -15,14 +15,11 @@ u32 monolingual_mapping(u32 flags, const lxlingobj& sort);
 u32 weighed_units(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units);
 
 /**
- * The order that lxoMonoCmp gives, when direct weights tell it: texts of AL32UTF8 or a single-byte set, under a sort
- * without contractions, up to where they differ in a major weight or end, of characters that weigh as one letter each.
- * Nothing when the full comparison must tell.
+ * The order that lxoMonoCmp gives two buffers under the collation, when a table of direct weights tells it: texts of
+ * AL32UTF8 or a single-byte set, under a monolingual sort without contractions, up to where they differ in a major
+ * weight or end, of characters that weigh as one letter each. Nothing when the full comparison must tell. The front
+ * end that takes buffers asks it first; those that take cursors always compare in full.
  */
-std::optional<i32> direct_monolingual_order(const lxmcur& a, u64 alen, const lxmcur& b, u64 blen, u32 flags,
-                                            lxcollid id, const lxlingobj& sort, lxglo* area);
-
-/** The same for two buffers under any collation, from the front end that takes buffers. */
 std::optional<i32> direct_order_of_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
 
 }  // namespace vornik::nls

@@ -179,12 +179,6 @@ std::optional<i32> direct_order(Text a, Text b, u32 flags, const lxhnd* handle, 
 
 }  // namespace
 
-std::optional<i32> direct_monolingual_order(const lxmcur& a, u64 alen, const lxmcur& b, u64 blen, u32 flags,
-                                            lxcollid id, const lxlingobj& sort, lxglo* area) {
-  if (b.handle->charset != a.handle->charset || b.single_byte != a.single_byte) return std::nullopt;
-  return direct_order({a.current, alen}, {b.current, blen}, flags, a.handle, id, sort, area);
-}
-
 std::optional<i32> direct_order_of_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
   if ((flags & LXS_BINARY) != 0) return std::nullopt;
   const lxlingobj* sort = sort_at(sort_index(id), area);
