@@ -41,6 +41,13 @@ i32 compare_with_buffer(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags, l
   return lxpoCmpStr(a, alen, &second, blen - shift_bytes, flags, id, area);
 }
 
+[[gnu::noinline]] i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd,
+                                      lxcollid id, lxglo* area) {
+  lxmcur first;
+  const u64 shift_bytes = lxmcpen(a, alen, &first, hnd, area);
+  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, area);
+}
+
 template <class Compare>
 i32 under_external_id(const lxhnd* handle, u32 external_id, lxglo* area, Compare compare) {
   const lxcollid id = resolve_collation(handle, external_id, area);
@@ -87,9 +94,7 @@ extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flag
     glo->status = LX_STATUS_OK;
     return *order;
   }
-  lxmcur first;
-  const u64 shift_bytes = lxmcpen(a, alen, &first, hnd, glo);
-  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, glo);
+  return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
 }
 
 extern "C" i32 lxsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxglo* glo) {

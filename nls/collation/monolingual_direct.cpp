@@ -31,8 +31,19 @@ constexpr u32 weighing_of(u32 flags) {
   return (flags & LXS_IGNORE_CASE) != 0 ? 1 : 0;
 }
 
-/** By weighing and character: major << 8 | minor, or 0 where the full comparison must weigh the character. */
-struct DirectWeights : DerivedBlock {
+// Keys the blocks apart from those that other comparisons derive from their sorts: the set's field, and this.
+constexpr u32 kDirectKey = 0x10000;
+
+/**
+ * By weighing and character: major << 8 | minor, or 0 where the full comparison must weigh the character. A sort or a
+ * set that the table cannot serve gets a block without it, so that the next comparison learns that at once.
+ */
+struct DirectWeightsHead : DerivedBlock {
+  u32 serves;  // 0: no table follows
+  u32 utf8;    // 1: AL32UTF8, 0: a single-byte set
+};
+
+struct DirectWeights : DirectWeightsHead {
   u16 weights[kWeighings][kDirectCodes];
 };
 
@@ -60,18 +71,31 @@ u16 direct_weight(Text character, u32 mapping, lxcollid id, const lxlingobj& sor
   return major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
 }
 
-DirectWeights* make_direct_weights(const lxhnd* handle, lxcollid id, const lxlingobj& sort, bool single_byte,
-                                   lxglo* area) {
-  auto* block =
-      static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, handle->charset, sizeof(DirectWeights)));
-  if (block == nullptr) return nullptr;
+/** Whether direct weights can stand for the full comparison of the sort in the handle's set. */
+bool is_served(const lxhnd* handle, const lxlingobj* sort, lxglo* area) {
+  if (sort == nullptr || sort->has(SortFeature::Coded) || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca) ||
+      sort->has(SortFeature::Contractions)) {
+    return false;
+  }
+  if (has(handle, LX_HANDLE_SINGLE_BYTE)) return true;
+  return !is_set_by_number(handle->charset) && tables_of(handle, area)->id == LXCS_ID_AL32UTF8;
+}
+
+[[gnu::noinline]] DirectWeights* make_direct_weights(const lxhnd* handle, lxcollid id, lxglo* area) {
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  const bool serves = is_served(handle, sort, area);
+  const u64 size = serves ? sizeof(DirectWeights) : sizeof(DirectWeightsHead);
+  auto* block = static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, kDirectKey | handle->charset, size));
+  if (block == nullptr || !serves) return block;
+  block->serves = 1;
+  block->utf8 = !has(handle, LX_HANDLE_SINGLE_BYTE);
   const auto status = area->status;
   for (u32 weighing = 0; weighing < kWeighings; ++weighing) {
-    const u32 mapping = monolingual_mapping(kWeighingFlags[weighing], sort);
-    for (u32 code = 0; code < (single_byte ? 256 : kDirectCodes); ++code) {
+    const u32 mapping = monolingual_mapping(kWeighingFlags[weighing], *sort);
+    for (u32 code = 0; code < (block->utf8 != 0 ? kDirectCodes : 256); ++code) {
       u8 bytes[2];
-      const u32 length = single_byte ? (bytes[0] = static_cast<u8>(code), 1) : put_utf8(code, bytes);
-      block->weights[weighing][code] = direct_weight({bytes, length}, mapping, id, sort, handle, area);
+      const u32 length = block->utf8 != 0 ? put_utf8(code, bytes) : (bytes[0] = static_cast<u8>(code), 1);
+      block->weights[weighing][code] = direct_weight({bytes, length}, mapping, id, *sort, handle, area);
     }
   }
   area->status = status;
@@ -160,32 +184,14 @@ std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
 
 }  // namespace
 
-namespace {
-
-std::optional<i32> direct_order(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, const lxlingobj& sort,
-                                lxglo* area) {
-  if ((flags & LXS_NUL_TERMINATED) != 0 || sort.has(SortFeature::Contractions)) return std::nullopt;
-  const bool single_byte = has(handle, LX_HANDLE_SINGLE_BYTE);
-  if (!single_byte && (is_set_by_number(handle->charset) || tables_of(handle, area)->id != LXCS_ID_AL32UTF8)) {
-    return std::nullopt;
-  }
-  const DirectWeights* block =
-      derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, handle->charset,
-                             [&] { return make_direct_weights(handle, id, sort, single_byte, area); });
-  if (block == nullptr) return std::nullopt;
-  const u16* weights = block->weights[weighing_of(flags)];
-  return single_byte ? compare_directly<false>(a, b, weights) : compare_directly<true>(a, b, weights);
-}
-
-}  // namespace
-
 std::optional<i32> direct_order_of_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & LXS_BINARY) != 0) return std::nullopt;
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  if (sort == nullptr || sort->has(SortFeature::Coded) || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca)) {
-    return std::nullopt;
-  }
-  return direct_order(a, b, flags | flag_of_strength(id), handle, id, *sort, area);
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0 || sort_index(id) == 0) return std::nullopt;
+  const DirectWeights* block =
+      derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
+                             [&] { return make_direct_weights(handle, id, area); });
+  if (block == nullptr || block->serves == 0) return std::nullopt;
+  const u16* weights = block->weights[weighing_of(flags | flag_of_strength(id))];
+  return block->utf8 != 0 ? compare_directly<true>(a, b, weights) : compare_directly<false>(a, b, weights);
 }
 
 }  // namespace vornik::nls
