@@ -41,13 +41,6 @@ i32 compare_with_buffer(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags, l
   return lxpoCmpStr(a, alen, &second, blen - shift_bytes, flags, id, area);
 }
 
-[[gnu::noinline]] i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd,
-                                      lxcollid id, lxglo* area) {
-  lxmcur first;
-  const u64 shift_bytes = lxmcpen(a, alen, &first, hnd, area);
-  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, area);
-}
-
 template <class Compare>
 i32 under_external_id(const lxhnd* handle, u32 external_id, lxglo* area, Compare compare) {
   const lxcollid id = resolve_collation(handle, external_id, area);
@@ -55,6 +48,14 @@ i32 under_external_id(const lxhnd* handle, u32 external_id, lxglo* area, Compare
 }
 
 }  // namespace
+
+i32 compare_in_full(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
+                    lxglo* area) {
+  lxmcur first;
+  const u64 shift_bytes = lxmcpen(a, alen, &first, handle, area);
+  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, area);
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik::nls;
@@ -90,10 +91,6 @@ extern "C" i32 lxoCmpNStr2(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags
 extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxcollid id,
                           lxglo* glo) {
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
-  if (const std::optional<i32> order = direct_order_of_buffers({a, alen}, {b, blen}, flags, hnd, id, glo)) {
-    glo->status = LX_STATUS_OK;
-    return *order;
-  }
   return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
 }
 

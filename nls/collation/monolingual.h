@@ -15,11 +15,17 @@ u32 monolingual_mapping(u32 flags, const lxlingobj& sort);
 u32 weighed_units(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units);
 
 /**
- * The order that lxoMonoCmp gives two buffers under the collation, when a table of direct weights tells it: texts of
- * AL32UTF8 or a single-byte set, under a monolingual sort without contractions, up to where they differ in a major
- * weight or end, of characters that weigh as one letter each. Nothing when the full comparison must tell. The front
- * end that takes buffers asks it first; those that take cursors always compare in full.
+ * Compares two buffers, neither empty, as the front end that takes buffers does. Under a monolingual sort without
+ * contractions, texts of AL32UTF8 or a single-byte set are read through a table of direct weights up to where they
+ * differ in a major weight or end, when each of their characters there weighs as one letter; everything else, and
+ * all that the table cannot tell, goes to `compare_in_full` from the start. The front ends that take cursors always
+ * compare in full.
  */
-std::optional<i32> direct_order_of_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
+i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
+                    lxglo* area);
+
+/** The full comparison of two buffers, through cursors. */
+i32 compare_in_full(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
+                    lxglo* area);
 
 }  // namespace vornik::nls

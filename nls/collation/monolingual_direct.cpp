@@ -103,7 +103,7 @@ bool is_served(const lxhnd* handle, const lxlingobj* sort, lxglo* area) {
 }
 
 /** The length of the bytes that two texts begin with alike. */
-u64 common_length(const u8* a, const u8* b, u64 length) {
+[[gnu::always_inline]] inline u64 common_length(const u8* a, const u8* b, u64 length) {
   u64 at = 0;
   for (; at + 8 <= length; at += 8) {
     u64 x;
@@ -184,14 +184,23 @@ std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
 
 }  // namespace
 
-std::optional<i32> direct_order_of_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0 || sort_index(id) == 0) return std::nullopt;
-  const DirectWeights* block =
-      derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
-                             [&] { return make_direct_weights(handle, id, area); });
-  if (block == nullptr || block->serves == 0) return std::nullopt;
-  const u16* weights = block->weights[weighing_of(flags | flag_of_strength(id))];
-  return block->utf8 != 0 ? compare_directly<true>(a, b, weights) : compare_directly<false>(a, b, weights);
+i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
+                    lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) [[likely]] {
+    const DirectWeights* block =
+        derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
+                               [&] { return make_direct_weights(handle, id, area); });
+    if (block != nullptr && block->serves != 0) [[likely]] {
+      const u16* weights = block->weights[weighing_of(flags | flag_of_strength(id))];
+      const std::optional<i32> order = block->utf8 != 0 ? compare_directly<true>({a, alen}, {b, blen}, weights)
+                                                        : compare_directly<false>({a, alen}, {b, blen}, weights);
+      if (order) [[likely]] {
+        area->status = LX_STATUS_OK;
+        return *order;
+      }
+    }
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
 }
 
 }  // namespace vornik::nls
