@@ -78,6 +78,8 @@ TEST(DirectWeights, GiveTheFullComparisonsResultInEverySet) {
         continue;  // a set only for conversion
       }
       Comparing& compare = *made;
+      Comparing case_blind{charset, std::string{sort} + "_CI"};
+      Comparing accent_blind{charset, std::string{sort} + "_AI"};
       TextMaker texts{compare, static_cast<u32>(compared)};
       const bool common = charset == "AL32UTF8" || (compare.handle.flags & LX_HANDLE_SINGLE_BYTE) != 0;
       for (size_t count = 0; count < (common ? 600u : 60u); ++count) {
@@ -89,6 +91,9 @@ TEST(DirectWeights, GiveTheFullComparisonsResultInEverySet) {
           ASSERT_EQ(compare.raw(a, b, flags), full) << sort << " in " << charset << ", flags " << flags;
           ASSERT_EQ(compare.nls->status, full_status);
           ++compared;
+        }
+        for (Comparing* by_strength : {&case_blind, &accent_blind}) {
+          ASSERT_EQ(by_strength->raw(a, b), in_full(*by_strength, a, b, 0)) << sort << " by strength in " << charset;
         }
       }
     }
