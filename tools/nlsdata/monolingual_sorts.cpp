@@ -37,13 +37,21 @@ struct MonolingualSort {
   u16 id;
   const char* name;
   const char* locale;
-  UScriptCode script = USCRIPT_LATIN;  // of its letters, besides the Latin ones
 };
 
 const MonolingualSort kSorts[] = {
-    {1, "FRENCH", "fr"},  {2, "SPANISH", "es"}, {3, "SWEDISH", "sv"}, {4, "RUSSIAN", "ru", USCRIPT_CYRILLIC},
+    {1, "FRENCH", "fr"},  {2, "SPANISH", "es"}, {3, "SWEDISH", "sv"}, {4, "RUSSIAN", "ru"},
     {5, "TURKISH", "tr"}, {6, "GERMAN", "de"},  {7, "CZECH", "cs"},
 };
+
+/** The script that the language is written in. */
+UScriptCode script_of(const char* locale) {
+  UScriptCode scripts[4];
+  UErrorCode error = U_ZERO_ERROR;
+  const i32 count = uscript_getCode(locale, scripts, 4, &error);
+  require(U_SUCCESS(error) && count > 0, std::string{"no script for "} + locale);
+  return scripts[0];
+}
 
 constexpr size_t kMostWeights = 255;
 
@@ -117,9 +125,11 @@ bool is_weighed(char16_t code) {
   return code < 0xAC00 || code > 0xD7A3;
 }
 
+/** The digits and the letters of the basic Latin blocks, and those of the language's script below U+0500. */
 bool is_own_letter(const MonolingualSort& sort, char16_t code) {
   if (code < 0x0180) return u_isdigit(code) || (u_isalpha(code) && uscript_hasScript(code, USCRIPT_LATIN));
-  return sort.script != USCRIPT_LATIN && u_isalpha(code) && uscript_hasScript(code, sort.script) && code < 0x0500;
+  const UScriptCode script = script_of(sort.locale);
+  return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script);
 }
 
 // ---- Letters and weights ----
