@@ -20,7 +20,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "tools/nlsdata/sort_writer.h"
 #include "tools/nlsdata/sorts.h"
