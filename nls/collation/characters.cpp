@@ -32,8 +32,11 @@ u32 current_units(const CharacterReader& reader, u32 flags, lxcollid id, u16* ou
   const u32 mapping = flags & kMappingFlags;
   if (mapping == 0) return utf16::put(out, reader.unicode());
   if (mapping == LXS_LOWER && reader.width() < 4) return utf16::put(out, reader.lower_unicode());
+  return mapped_units(reader, mapping | (flags & LXS_BINARY), id, out);
+}
 
-  const MappedCharacter mapped{reader, mapping | (flags & LXS_BINARY), id};
+u32 mapped_units(const CharacterReader& reader, u32 conversion, lxcollid id, u16* out) {
+  const MappedCharacter mapped{reader, conversion, id};
   lxmcur cursor;
   lxmopen(mapped.bytes().data(), mapped.bytes().size(), &cursor, reader.cursor().handle, reader.area(),
           LX_CURSOR_WRITE);

@@ -146,4 +146,7 @@ inline constexpr u32 kMappingFlags = LXS_LOWER | LXS_BASE_LETTER | LXS_CASE_FOLD
 /** Writes the current character as UTF-16, mapped as the flags ask, and returns the units: 0 when it is deleted. */
 u32 current_units(const CharacterReader& reader, u32 flags, lxcollid id, u16* out);
 
+/** The same through the case conversion of the collation's sort, with its special casing: `conversion` is one kind. */
+u32 mapped_units(const CharacterReader& reader, u32 conversion, lxcollid id, u16* out);
+
 }  // namespace vornik::nls

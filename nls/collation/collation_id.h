@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lxcmp.h"
+#include "lxs.h"
 
 namespace vornik::nls {
 
@@ -19,6 +20,12 @@ constexpr lxcollid with_sort_index(u32 parameters, u16 index) {
 /** True at primary and secondary strength. */
 constexpr bool ignores_case(lxcollid id) {
   return strength_of(id) == LX_COLLATION_PRIMARY || strength_of(id) == LX_COLLATION_SECONDARY;
+}
+
+/** The comparison flags that a strength stands for. */
+constexpr u32 flag_of_strength(lxcollid id) {
+  if (strength_of(id) == LX_COLLATION_PRIMARY) return LXS_IGNORE_ACCENTS;
+  return strength_of(id) == LX_COLLATION_SECONDARY ? LXS_IGNORE_CASE : 0;
 }
 
 inline lxcollid collation_of(const lxhnd* handle) { return with_sort_index(handle->options, handle->sort); }

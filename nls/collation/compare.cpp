@@ -4,6 +4,7 @@
 #include "nls/collation/binary.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/monolingual.h"
 #include "nls/collation/sort_lookup.h"
 #include "nls/collation/unicode_sets.h"
 
@@ -11,11 +12,6 @@ namespace vornik::nls {
 namespace {
 
 constexpr u8 kAllLevels = 4;
-
-constexpr u32 flag_of_strength(lxcollid id) {
-  if (strength_of(id) == LX_COLLATION_PRIMARY) return LXS_IGNORE_ACCENTS;
-  return strength_of(id) == LX_COLLATION_SECONDARY ? LXS_IGNORE_CASE : 0;
-}
 
 i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid id, lxglo* area) {
   if ((given_flags & LXS_BINARY) != 0) return compare_binary(a, alen, b, blen, given_flags, id, area);
@@ -52,6 +48,14 @@ i32 under_external_id(const lxhnd* handle, u32 external_id, lxglo* area, Compare
 }
 
 }  // namespace
+
+i32 compare_in_full(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
+                    lxglo* area) {
+  lxmcur first;
+  const u64 shift_bytes = lxmcpen(a, alen, &first, handle, area);
+  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, area);
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik::nls;
@@ -87,9 +91,7 @@ extern "C" i32 lxoCmpNStr2(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags
 extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxcollid id,
                           lxglo* glo) {
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
-  lxmcur first;
-  const u64 shift_bytes = lxmcpen(a, alen, &first, hnd, glo);
-  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, glo);
+  return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
 }
 
 extern "C" i32 lxsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxglo* glo) {

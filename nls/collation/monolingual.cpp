@@ -6,10 +6,25 @@
 
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/monolingual.h"
 #include "nls/collation/sort_lookup.h"
 #include "nls/env/callbacks.h"
 
 namespace vornik::nls {
+
+// A sort with a lower case of its own ignores case by it: Unicode's folding knows nothing of the language.
+u32 monolingual_mapping(u32 flags, const lxlingobj& sort) {
+  if ((flags & LXS_IGNORE_ACCENTS) != 0) return LXS_BASE_LETTER;
+  if ((flags & LXS_IGNORE_CASE) == 0) return 0;
+  return sort.has(SortFeature::SpecialLower) ? LXS_LOWER : LXS_CASE_FOLD;
+}
+
+u32 weighed_units(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
+  const u32 count =
+      mapping == LXS_LOWER ? mapped_units(reader, LXS_LOWER, id, units) : current_units(reader, mapping, id, units);
+  return count != 0 ? count : current_units(reader, 0, id, units);
+}
+
 namespace {
 
 /** Weights that wait for those of the other string. Without memory for more, it drops them and sets status 6. */
@@ -75,7 +90,7 @@ class Weigher {
   Weigher(CharacterReader& reader, const lxlingobj& sort, u32 flags, lxcollid id)
       : reader_(reader),
         sort_(sort),
-        mapping_(mapping_for(flags)),
+        mapping_(monolingual_mapping(flags, sort)),
         id_(id),
         ends_with_zero_((flags & LXS_NUL_TERMINATED) == 0),
         majors_(reader.area()),
@@ -96,8 +111,7 @@ class Weigher {
   void read() {
     if (!has_input()) return;
     u16 units[kMaxCharacterUnits];
-    u32 count = current_units(reader_, mapping_, id_, units);
-    if (count == 0) count = current_units(reader_, 0, id_, units);
+    const u32 count = weighed_units(reader_, mapping_, id_, units);
     for (const u16 code : std::span{units, count}) take(code);
     reader_.advance();
     ++characters_;
@@ -107,11 +121,6 @@ class Weigher {
   }
 
  private:
-  static u32 mapping_for(u32 flags) {
-    if ((flags & LXS_IGNORE_ACCENTS) != 0) return LXS_BASE_LETTER;
-    return (flags & LXS_IGNORE_CASE) != 0 ? LXS_CASE_FOLD : 0;
-  }
-
   /** Under a sort with contractions each code waits for the next. */
   void take(u16 code) {
     if (!sort_.has(SortFeature::Contractions)) {
@@ -127,7 +136,9 @@ class Weigher {
   bool weigh(u16 code, u16 next) {
     u8 majors[2] = {major_weight(sort_, code)};
     u8 minors[2] = {minor_weight(sort_, code)};
-    const bool has_lists = sort_.has(SortFeature::Contractions) || sort_.has(SortFeature::Expansions);
+    // The data tool gives an expansion the minor weight 0, so that other characters need no look-up.
+    const bool may_expand = majors[0] != 0 && minors[0] == 0 && sort_.has(SortFeature::Expansions);
+    const bool has_lists = sort_.has(SortFeature::Contractions) || may_expand;
     const bool contracted = has_lists && lxphlc(majors, minors, code, next, &sort_) != 0;
     if (majors[0] != 0) {
       add(majors[0], minors[0]);

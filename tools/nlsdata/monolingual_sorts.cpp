@@ -1,11 +1,23 @@
-// The monolingual sorts. The collator of each language ranks its letters: those that it takes for one letter share a
-// major weight, and are numbered in its order by their minor weights.
+// The monolingual sorts, each drawn from its language's collator.
+//
+// Every character to which the collator gives a primary weight above the punctuation gets a major weight. The letters
+// of the language (and the digits) have a major weight each; the characters that the collator places between or after
+// them share the major weight of the letter before them, or of a run of their own neighbours, so that the major
+// weights keep the collator's order while 255 of them go round. Within a major weight the minor weights follow the
+// collator's full order. A character that the collator weighs as several letters is an expansion, a pair of characters
+// that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter.
 
-#include <unicode/coll.h>
+#include <unicode/coleitr.h>
+#include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
+#include <unicode/uniset.h>
 #include <unicode/uscript.h>
+#include <unicode/usetiter.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -24,73 +36,256 @@ struct MonolingualSort {
   u16 id;
   const char* name;
   const char* locale;
-  bool cyrillic = false;
-  bool base_letters = false;
-  Mappings expansions;
-  std::vector<std::u16string> contractions;
-  Mappings special_upper;
-  Mappings special_lower;
-  Mappings special_base_letters;
 };
 
 const MonolingualSort kSorts[] = {
-    {1, "FRENCH", "fr"},
-    {.id = 2, .name = "SPANISH", .locale = "es", .base_letters = true},
-    {3, "SWEDISH", "sv"},
-    {.id = 4, .name = "RUSSIAN", .locale = "ru", .cyrillic = true},
-    {.id = 5,
-     .name = "TURKISH",
-     .locale = "tr",
-     .special_upper = {{u'i', u"İ"}, {u'ı', u"I"}},
-     .special_lower = {{u'I', u"ı"}, {u'İ', u"i"}}},
-    {.id = 6,
-     .name = "GERMAN",
-     .locale = "de",
-     .base_letters = true,
-     .expansions = {{u'ß', u"ss"}},
-     .special_upper = {{u'ß', u"SS"}},
-     .special_base_letters = {{u'Æ', u"ae"}, {u'ß', u"ss"}, {u'æ', u"ae"}, {u'Œ', u"oe"}, {u'œ', u"oe"}}},
-    {.id = 7,
-     .name = "CZECH",
-     .locale = "cs",
-     .expansions = {{u'ß', u"ss"}},
-     .contractions = {u"ch", u"cH", u"Ch", u"CH"}},
+    {1, "FRENCH", "fr"},  {2, "SPANISH", "es"}, {3, "SWEDISH", "sv"}, {4, "RUSSIAN", "ru"},
+    {5, "TURKISH", "tr"}, {6, "GERMAN", "de"},  {7, "CZECH", "cs"},
 };
 
-// ---- Ranking ----
-
-std::vector<std::u16string> alphabet_of(const MonolingualSort& sort) {
-  std::vector<std::u16string> alphabet = sort.contractions;
-  const auto add_letters = [&](char16_t first, char16_t last, UScriptCode script) {
-    for (char16_t code = first; code <= last; ++code) {
-      if (u_isdigit(code) || (u_isalpha(code) && uscript_hasScript(code, script))) alphabet.push_back({code});
-    }
-  };
-  add_letters(0x0000, 0x017F, USCRIPT_LATIN);
-  if (sort.cyrillic) add_letters(0x0400, 0x04FF, USCRIPT_CYRILLIC);
-  return alphabet;
+/** The script that the language is written in. */
+UScriptCode script_of(const char* locale) {
+  UScriptCode scripts[4];
+  UErrorCode error = U_ZERO_ERROR;
+  const i32 count = uscript_getCode(locale, scripts, 4, &error);
+  require(U_SUCCESS(error) && count > 0, std::string{"no script for "} + locale);
+  return scripts[0];
 }
 
-/** Element i lists the spellings of the letter whose major weight is i + 1, in the order of their minor weights. */
-using Letters = std::vector<std::vector<std::u16string>>;
+constexpr size_t kMostWeights = 255;
 
-Letters ranked_letters(const MonolingualSort& sort) {
-  UErrorCode error = U_ZERO_ERROR;
-  const std::unique_ptr<icu::Collator> collator{icu::Collator::createInstance(sort.locale, error)};
-  require(U_SUCCESS(error), std::string{"no collator for "} + sort.locale);
-  const auto sorts_before = [&](const std::u16string& a, const std::u16string& b) {
-    return collator->compare(a.data(), narrow<i32>(a.size()), b.data(), narrow<i32>(b.size()), error) == UCOL_LESS;
-  };
-  std::vector<std::u16string> alphabet = alphabet_of(sort);
-  std::ranges::stable_sort(alphabet, sorts_before);
+// ---- What the collator says ----
 
-  collator->setStrength(icu::Collator::PRIMARY);
-  Letters letters;
-  for (const std::u16string& spelling : alphabet) {
-    if (letters.empty() || sorts_before(letters.back().front(), spelling)) letters.emplace_back();
-    letters.back().push_back(spelling);
+class LanguageCollator {
+ public:
+  explicit LanguageCollator(const char* locale) {
+    UErrorCode error = U_ZERO_ERROR;
+    collator_.reset(dynamic_cast<icu::RuleBasedCollator*>(icu::Collator::createInstance(locale, error)));
+    require(U_SUCCESS(error) && collator_ != nullptr, std::string{"no collator for "} + locale);
+    // Spaces and punctuation only break ties, as in the sorts.
+    collator_->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, error);
+    variable_top_ = collator_->getVariableTop(error);
+    require(U_SUCCESS(error), "no variable top");
   }
-  return letters;
+
+  /** The primary weights of a text, leaving out those of spaces and punctuation. */
+  std::vector<u32> primaries(const std::u16string& text) const {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::UnicodeString string{text.data(), narrow<i32>(text.size())};
+    const std::unique_ptr<icu::CollationElementIterator> elements{collator_->createCollationElementIterator(string)};
+    std::vector<u32> primaries;
+    bool continues_last = false;
+    for (i32 element; (element = elements->next(error)) != icu::CollationElementIterator::NULLORDER;) {
+      const auto bits = static_cast<u32>(element);
+      if ((bits & 0xC0) == 0xC0) {  // the low half of the primary weight before it
+        if (continues_last) primaries.back() |= bits >> 16;
+        continue;
+      }
+      continues_last = (bits >> 16) != 0;
+      if (continues_last) primaries.push_back(bits & 0xFFFF0000);
+    }
+    require(U_SUCCESS(error), "the collator cannot weigh a text");
+    std::erase_if(primaries, [&](u32 primary) { return primary <= variable_top_; });
+    return primaries;
+  }
+
+  bool sorts_before(const std::u16string& a, const std::u16string& b) const {
+    UErrorCode error = U_ZERO_ERROR;
+    return collator_->compare(a.data(), narrow<i32>(a.size()), b.data(), narrow<i32>(b.size()), error) == UCOL_LESS;
+  }
+
+  /** The texts of more than one character that the language's rules weigh. */
+  std::vector<std::u16string> tailored_strings() const {
+    UErrorCode error = U_ZERO_ERROR;
+    const std::unique_ptr<icu::UnicodeSet> tailored{collator_->getTailoredSet(error)};
+    require(U_SUCCESS(error), "no tailored set");
+    std::vector<std::u16string> strings;
+    icu::UnicodeSetIterator each{*tailored};
+    while (each.next()) {
+      if (!each.isString()) continue;
+      const icu::UnicodeString& string = each.getString();
+      strings.emplace_back(string.getBuffer(), string.getBuffer() + string.length());
+    }
+    return strings;
+  }
+
+ private:
+  std::unique_ptr<icu::RuleBasedCollator> collator_;
+  u32 variable_top_ = 0;
+};
+
+/** The characters that take part: the BMP, without ideographs and Hangul syllables, whose weights are computed. */
+bool is_weighed(char16_t code) {
+  const auto type = static_cast<UCharCategory>(u_charType(code));
+  if (U16_IS_SURROGATE(code) || type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) return false;
+  if (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) || u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) {
+    return false;
+  }
+  return code < 0xAC00 || code > 0xD7A3;
+}
+
+/** The digits and the letters of the basic Latin blocks, and those of the language's script below U+0500. */
+bool is_own_letter(const MonolingualSort& sort, char16_t code) {
+  if (code < 0x0180) return u_isdigit(code) || (u_isalpha(code) && uscript_hasScript(code, USCRIPT_LATIN));
+  const UScriptCode script = script_of(sort.locale);
+  return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script);
+}
+
+// ---- Letters and weights ----
+
+/** The spellings of one primary weight, in the collator's full order. */
+struct Letter {
+  u32 primary;
+  bool own = false;  // a letter of the language or a digit
+  std::vector<std::u16string> spellings;
+  u8 major = 0;
+  u8 first_minor = 0;
+};
+
+struct Weighing {
+  std::vector<Letter> letters;  // in the language's order
+  std::map<u32, size_t> by_primary;
+  std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
+};
+
+Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
+  Weighing weighing;
+  std::map<u32, Letter> letters;
+  const auto add = [&](const std::u16string& spelling, bool own) {
+    const std::vector<u32> primaries = collator.primaries(spelling);
+    if (primaries.size() > 1 && spelling.size() == 1) weighing.expanded[spelling[0]] = primaries;
+    if (primaries.size() != 1) return;
+    Letter& letter = letters.try_emplace(primaries[0], Letter{primaries[0]}).first->second;
+    letter.spellings.push_back(spelling);
+    letter.own = letter.own || own;
+  };
+  for (u32 code = 0; code <= 0xFFFF; ++code) {
+    if (is_weighed(static_cast<char16_t>(code))) add({static_cast<char16_t>(code)}, is_own_letter(sort, code));
+  }
+  for (const std::u16string& pair : collator.tailored_strings()) {
+    if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }))
+      add(pair, true);
+  }
+  const auto sorts_before = [&](const auto& a, const auto& b) { return collator.sorts_before(a, b); };
+  for (auto& [primary, letter] : letters) {
+    std::ranges::stable_sort(letter.spellings, sorts_before);
+    weighing.letters.push_back(std::move(letter));
+  }
+  // The weights of collation elements are those before the language reorders the scripts.
+  std::ranges::sort(weighing.letters, sorts_before, [](const Letter& letter) { return letter.spellings.front(); });
+  for (size_t at = 0; at < weighing.letters.size(); ++at) weighing.by_primary[weighing.letters[at].primary] = at;
+  return weighing;
+}
+
+/** A letter of the language starts a major weight; the letters after it join it while its minor weights last. */
+void give_major_weights(Weighing& weighing) {
+  size_t major = 0;
+  size_t minors = kMostWeights;
+  for (Letter& letter : weighing.letters) {
+    if (letter.own || minors + letter.spellings.size() > kMostWeights) {
+      ++major;
+      minors = 0;
+    }
+    letter.major = narrow<u8>(major);
+    letter.first_minor = narrow<u8>(std::min(minors + 1, kMostWeights));
+    minors += letter.spellings.size();
+  }
+}
+
+struct Weights {
+  std::map<char16_t, u8> majors;
+  std::map<char16_t, u8> minors;
+  std::map<char16_t, u16> base_letters;
+  std::vector<lxligcontraction> contractions;
+  std::vector<lxligexpansion> expansions;
+  Mappings expanded_base_letters;
+};
+
+/** The first spelling of a letter: small, and without an accent. */
+char16_t base_of(const Letter& letter) { return letter.spellings.front()[0]; }
+
+/** An expansion sorts after every spelling of its letters that has the same major weight. */
+lxligweight weight_after(const Weighing& weighing, u32 primary) {
+  const size_t at = weighing.by_primary.at(primary);
+  const Letter& letter = weighing.letters[at];
+  const bool last_of_major = at + 1 == weighing.letters.size() || weighing.letters[at + 1].major != letter.major;
+  const size_t minor = letter.first_minor + letter.spellings.size() - (last_of_major ? 0 : 1);
+  return {letter.major, narrow<u8>(std::min(minor, kMostWeights))};
+}
+
+/**
+ * Of a character that sorts as more than two letters, two are weighed: the two letters of the language when it has
+ * two, as the digits of a fraction, else the first two.
+ */
+std::vector<u32> two_weighed(const Weighing& weighing, const std::vector<u32>& primaries) {
+  std::vector<u32> own;
+  std::ranges::copy_if(primaries, std::back_inserter(own),
+                       [&](u32 primary) { return weighing.letters[weighing.by_primary.at(primary)].own; });
+  return own.size() == 2 ? own : std::vector<u32>{primaries[0], primaries[1]};
+}
+
+Weights weights_of(const Weighing& weighing) {
+  Weights weights;
+  for (const Letter& letter : weighing.letters) {
+    for (size_t place = 0; place < letter.spellings.size(); ++place) {
+      const std::u16string& spelling = letter.spellings[place];
+      const lxligweight weight{letter.major, narrow<u8>(std::min(letter.first_minor + place, kMostWeights))};
+      if (spelling.size() > 1) {
+        weights.contractions.push_back({spelling[0], spelling[1], weight});
+        continue;
+      }
+      weights.majors[spelling[0]] = weight.major;
+      weights.minors[spelling[0]] = weight.minor;
+      if (letter.spellings.front().size() == 1 && spelling[0] != base_of(letter)) {
+        weights.base_letters[spelling[0]] = base_of(letter);
+      }
+    }
+  }
+  for (const auto& [character, primaries] : weighing.expanded) {
+    const bool known = std::ranges::all_of(primaries, [&](u32 primary) {
+      return weighing.by_primary.contains(primary) &&
+             weighing.letters[weighing.by_primary.at(primary)].spellings.front().size() == 1;
+    });
+    if (!known) continue;
+    const std::vector<u32> weighed = two_weighed(weighing, primaries);
+    const lxligweight first = weight_after(weighing, weighed[0]);
+    weights.expansions.push_back({character, 0, {first, weight_after(weighing, weighed[1])}});
+    // The minor weight 0 tells the comparison to look the expansion up.
+    weights.majors[character] = first.major;
+    weights.minors[character] = 0;
+    for (size_t at = 0; at < 2; ++at) {
+      weights.expanded_base_letters[character] += base_of(weighing.letters[weighing.by_primary.at(weighed[at])]);
+    }
+  }
+  return weights;
+}
+
+// ---- Special casing ----
+
+std::u16string full_case(char16_t character, bool upper, const char* locale) {
+  char16_t out[8];
+  UErrorCode error = U_ZERO_ERROR;
+  const i32 length =
+      upper ? u_strToUpper(out, 8, &character, 1, locale, &error) : u_strToLower(out, 8, &character, 1, locale, &error);
+  require(U_SUCCESS(error), "no case mapping");
+  return {out, out + length};
+}
+
+/**
+ * The case mappings of the language's letters that its case tables cannot give. Upper case takes every mapping that
+ * lengthens or differs from the simple one; lower case only what the language changes, so that the dot that Unicode
+ * keeps when it lowers İ stays out of the languages that do not ask for it.
+ */
+Mappings special_casing(const MonolingualSort& sort, bool upper) {
+  Mappings mappings;
+  for (char16_t code = 0; code < 0x0500; ++code) {
+    if (!is_own_letter(sort, code)) continue;
+    const std::u16string mapped = full_case(code, upper, sort.locale);
+    const std::u16string usual =
+        upper ? std::u16string{static_cast<char16_t>(u_toupper(code))} : full_case(code, false, "root");
+    if (mapped != usual && mapped.size() <= 3) mappings[code] = mapped;
+  }
+  return mappings;
 }
 
 // ---- Tables ----
@@ -131,44 +326,6 @@ std::vector<lxligcasing> casing_list(const Mappings& mappings) {
   return list;
 }
 
-struct Weights {
-  std::map<char16_t, u8> majors;
-  std::map<char16_t, u8> minors;
-  std::map<char16_t, u16> base_letters;  // the first spelling of each letter: small, and without an accent
-  std::vector<lxligcontraction> contractions;
-};
-
-Weights weights_of(const Letters& letters) {
-  Weights weights;
-  for (size_t letter = 0; letter < letters.size(); ++letter) {
-    for (size_t place = 0; place < letters[letter].size(); ++place) {
-      const std::u16string& spelling = letters[letter][place];
-      const lxligweight weight{narrow<u8>(letter + 1), narrow<u8>(place + 1)};
-      if (spelling.size() > 1) {
-        weights.contractions.push_back({spelling[0], spelling[1], weight});
-        continue;
-      }
-      weights.majors[spelling[0]] = weight.major;
-      weights.minors[spelling[0]] = weight.minor;
-      weights.base_letters[spelling[0]] = letters[letter][0][0];
-    }
-  }
-  return weights;
-}
-
-/** An expansion sorts after every other spelling of its two letters. */
-std::vector<lxligexpansion> expansion_list(const Mappings& mappings, const Letters& letters, const Weights& weights) {
-  const auto after_spellings_of = [&](char16_t character) {
-    const u8 major = weights.majors.at(character);
-    return lxligweight{major, narrow<u8>(letters[major - 1].size() + 1)};
-  };
-  std::vector<lxligexpansion> list;
-  for (const auto& [character, pair] : mappings) {
-    list.push_back({character, 0, {after_spellings_of(pair.at(0)), after_spellings_of(pair.at(1))}});
-  }
-  return list;
-}
-
 u16 longest_output(const Mappings& mappings) {
   size_t longest = 1;
   for (const auto& [character, output] : mappings) longest = std::max(longest, output.size());
@@ -176,25 +333,29 @@ u16 longest_output(const Mappings& mappings) {
 }
 
 DataObject build(const MonolingualSort& sort) {
-  const Letters letters = ranked_letters(sort);
-  const Weights weights = weights_of(letters);
+  const LanguageCollator collator{sort.locale};
+  Weighing weighing = weigh_repertoire(sort, collator);
+  give_major_weights(weighing);
+  const Weights weights = weights_of(weighing);
+  const Mappings upper = special_casing(sort, true);
+  const Mappings lower = special_casing(sort, false);
+
   SortBuilder builder;
   const auto no_weight = [](char16_t) { return u8{0}; };
   set_paged(builder, SortTable::MajorWeights, weights.majors, no_weight);
   set_paged(builder, SortTable::MinorWeights, weights.minors, no_weight);
-  if (sort.base_letters)
-    set_paged(builder, SortTable::BaseLetters, weights.base_letters, [](u16 same) { return same; });
+  set_paged(builder, SortTable::BaseLetters, weights.base_letters, [](u16 same) { return same; });
 
-  set_list(builder, SortTable::Expansions, SortFeature::Expansions, expansion_list(sort.expansions, letters, weights));
+  set_list(builder, SortTable::Expansions, SortFeature::Expansions, weights.expansions);
   set_list(builder, SortTable::Contractions, SortFeature::Contractions, weights.contractions);
-  set_list(builder, SortTable::SpecialUpper, SortFeature::SpecialUpper, casing_list(sort.special_upper));
-  set_list(builder, SortTable::SpecialLower, SortFeature::SpecialLower, casing_list(sort.special_lower));
+  set_list(builder, SortTable::SpecialUpper, SortFeature::SpecialUpper, casing_list(upper));
+  set_list(builder, SortTable::SpecialLower, SortFeature::SpecialLower, casing_list(lower));
   set_list(builder, SortTable::SpecialBaseLetters, SortFeature::SpecialBaseLetters,
-           casing_list(sort.special_base_letters));
-  builder.fields().expansion_ratio = longest_output(sort.expansions);
-  builder.fields().upper_ratio = longest_output(sort.special_upper);
-  builder.fields().lower_ratio = longest_output(sort.special_lower);
-  builder.fields().base_letter_ratio = longest_output(sort.special_base_letters);
+           casing_list(weights.expanded_base_letters));
+  builder.fields().expansion_ratio = weights.expansions.empty() ? 1 : 2;
+  builder.fields().upper_ratio = longest_output(upper);
+  builder.fields().lower_ratio = longest_output(lower);
+  builder.fields().base_letter_ratio = longest_output(weights.expanded_base_letters);
   return builder.finish(sort.id, sort.name);
 }
 

@@ -76,7 +76,7 @@ TEST(SortLookup, FindsTheShippedCasingAndBaseLetters) {
   EXPECT_EQ(lxligsu(turkish.sort(), u'i', 0)->output[0], u'İ');
   EXPECT_EQ(lxligsl(turkish.sort(), u'I', u'x')->output[0], u'ı');
   EXPECT_EQ(lxligsl(turkish.sort(), u'A', 0), nullptr);
-  EXPECT_EQ(lxligbl(turkish.sort(), u'é'), u'é');
+  for (const auto* pair : {u"ée", u"çç", u"Iı", u"İi", u"Ğğ"}) EXPECT_EQ(lxligbl(turkish.sort(), pair[0]), pair[1]);
 
   Comparing german{"AL32UTF8", "GERMAN"};
   EXPECT_EQ(lxligsu(german.sort(), u'ß', 0)->count, 2);

@@ -1,3 +1,4 @@
+#include "nls/collation/sort_lookup.h"
 #include "nls/records/sort_object.h"
 #include "tests/nls/collation/comparing.h"
 #include "tests/nls/collation/reference_collator.h"
@@ -6,6 +7,13 @@ namespace vornik::test {
 namespace {
 
 using namespace std::string_view_literals;
+
+std::string utf8(char16_t code) {
+  if (code < 0x80) return {static_cast<char>(code)};
+  if (code < 0x800) return {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+  return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
 
 TEST(Monolingual, WordsOrderAsInTheirLanguage) {
   const struct {
@@ -43,7 +51,9 @@ TEST(Monolingual, MinorWeightsAndPunctuationOnlyBreakTies) {
   for (const char* charset : {"ISO-8859-1", "AL32UTF8", "AL16UTF16"}) {
     Comparing french{charset, "FRENCH"};
     french.expect_ascending({"co,te", "co-te", "cote", "coté", "côte", "Cote", "cote-", "cotes", "Coton"});
-    expect_results(french, {{"A", "a", 0, 2},
+    const i32 case_difference = nls::minor_weight(*french.sort(), u'A') - nls::minor_weight(*french.sort(), u'a');
+    ASSERT_GT(case_difference, 1);
+    expect_results(french, {{"A", "a", 0, case_difference},
                             {"c", "b", 0, 1},
                             {"ab", "a", 0, 2},
                             {"a-", "a", 0, 1},
@@ -59,16 +69,23 @@ TEST(Monolingual, MinorWeightsAndPunctuationOnlyBreakTies) {
 
 TEST(Monolingual, MinorWeightsThatRunAheadUseTheAreasMemory) {
   Comparing french{"AL32UTF8", "FRENCH"};
-  // The first minor weights tie: the fourth spelling of "e" against the high byte of a Cyrillic code.
-  ASSERT_EQ(lxligkey(french.sort()->start(nls::SortTable::MinorWeights), 1, u'É'), 4);
+  // The first minor weights tie: a spelling of "e" against the high byte of a dash, which has no major weight.
+  const char16_t dash = u'‐';
+  ASSERT_EQ(nls::major_weight(*french.sort(), dash), 0);
+  char16_t e = 0;
+  while (nls::major_weight(*french.sort(), e) != nls::major_weight(*french.sort(), u'e') ||
+         nls::minor_weight(*french.sort(), e) != dash >> 8) {
+    ASSERT_LT(e++, 0xFFFF);
+  }
+  const std::string spelling = utf8(e);
   std::string run;
-  for (int count = 0; count < 500; ++count) run += "ж";
-  EXPECT_EQ(french("É", run + "e", LXS_NUL_TERMINATED), -1);
+  for (int count = 0; count < 500; ++count) run += "‐";
+  EXPECT_LT(french(spelling, run + "e", LXS_NUL_TERMINATED), 0);
   EXPECT_EQ(french.nls->status, LX_STATUS_OK);
 
   lxldcbk_table no_memory{};
   lxldcbk_table* const callbacks = std::exchange(french.nls->callbacks, &no_memory);
-  EXPECT_GT(french("É", run + "d", LXS_NUL_TERMINATED), 0);
+  EXPECT_GT(french(spelling, run + "d", LXS_NUL_TERMINATED), 0);
   EXPECT_EQ(french.nls->status, LX_STATUS_NO_ROOM);
   french.nls->callbacks = callbacks;
 }

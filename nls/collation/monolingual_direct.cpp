@@ -1,0 +1,206 @@
+// Direct weights of a monolingual sort: two texts compared at the level of their bytes, through one table read a
+// character, without character readers or weight queues. The table is made from the sort and the character set on
+// first use, by the same readers and conversions as the full comparison, and kept with the sort. Wherever it cannot
+// tell the order (a character that weighs as two or as nothing, or one that the table leaves out), the full comparison
+// runs from the start, so that the result never changes.
+
+#include <bit>
+#include <cstring>
+
+#include "lxcs.h"
+#include "nls/charset/codecs.h"
+#include "nls/collation/collation_id.h"
+#include "nls/collation/monolingual.h"
+#include "nls/collation/order.h"
+#include "nls/collation/sort_lookup.h"
+#include "nls/env/derived.h"
+#include "nls/env/objects.h"
+
+namespace vornik::nls {
+namespace {
+
+// In AL32UTF8 the characters of one and two bytes: the Latin, Greek and Cyrillic letters with their accents.
+constexpr u32 kDirectCodes = 0x800;
+
+// The weighings: plain, without case, without accents.
+constexpr u32 kWeighingFlags[] = {0, LXS_IGNORE_CASE, LXS_IGNORE_ACCENTS};
+constexpr u32 kWeighings = std::size(kWeighingFlags);
+
+constexpr u32 weighing_of(u32 flags) {
+  if ((flags & LXS_IGNORE_ACCENTS) != 0) return 2;
+  return (flags & LXS_IGNORE_CASE) != 0 ? 1 : 0;
+}
+
+// Keys the blocks apart from those that other comparisons derive from their sorts: the set's field, and this.
+constexpr u32 kDirectKey = 0x10000;
+
+/**
+ * By weighing and character: major << 8 | minor, or 0 where the full comparison must weigh the character. A sort or a
+ * set that the table cannot serve gets a block without it, so that the next comparison learns that at once.
+ */
+struct DirectWeightsHead : DerivedBlock {
+  u32 serves;  // 0: no table follows
+  u32 utf8;    // 1: AL32UTF8, 0: a single-byte set
+};
+
+struct DirectWeights : DirectWeightsHead {
+  u16 weights[kWeighings][kDirectCodes];
+};
+
+u32 put_utf8(u32 code, u8* out) {
+  if (code < 0x80) {
+    out[0] = static_cast<u8>(code);
+    return 1;
+  }
+  out[0] = static_cast<u8>(0xC0 | code >> 6);
+  out[1] = static_cast<u8>(0x80 | (code & 0x3F));
+  return 2;
+}
+
+/** What the full comparison weighs one character as, when that is one major and one minor weight. */
+u16 direct_weight(Text character, u32 mapping, lxcollid id, const lxlingobj& sort, const lxhnd* handle, lxglo* area) {
+  lxmcur cursor;
+  lxmcpen(character.data(), character.size(), &cursor, handle, area);
+  const CharacterReader reader{&cursor, character.size(), 0, area, CharacterReader::Pairs::Whole};
+  if (reader.width() != character.size()) return 0;
+  u16 units[kMaxCharacterUnits];
+  area->status = LX_STATUS_OK;
+  if (weighed_units(reader, mapping, id, units) != 1 || area->status != LX_STATUS_OK) return 0;
+  const u8 major = major_weight(sort, units[0]);
+  const u8 minor = minor_weight(sort, units[0]);
+  return major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
+}
+
+/** Whether direct weights can stand for the full comparison of the sort in the handle's set. */
+bool is_served(const lxhnd* handle, const lxlingobj* sort, lxglo* area) {
+  if (sort == nullptr || sort->has(SortFeature::Coded) || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca) ||
+      sort->has(SortFeature::Contractions)) {
+    return false;
+  }
+  if (has(handle, LX_HANDLE_SINGLE_BYTE)) return true;
+  return !is_set_by_number(handle->charset) && tables_of(handle, area)->id == LXCS_ID_AL32UTF8;
+}
+
+[[gnu::noinline]] DirectWeights* make_direct_weights(const lxhnd* handle, lxcollid id, lxglo* area) {
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  const bool serves = is_served(handle, sort, area);
+  const u64 size = serves ? sizeof(DirectWeights) : sizeof(DirectWeightsHead);
+  auto* block = static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, kDirectKey | handle->charset, size));
+  if (block == nullptr || !serves) return block;
+  block->serves = 1;
+  block->utf8 = !has(handle, LX_HANDLE_SINGLE_BYTE);
+  const auto status = area->status;
+  for (u32 weighing = 0; weighing < kWeighings; ++weighing) {
+    const u32 mapping = monolingual_mapping(kWeighingFlags[weighing], *sort);
+    for (u32 code = 0; code < (block->utf8 != 0 ? kDirectCodes : 256); ++code) {
+      u8 bytes[2];
+      const u32 length = block->utf8 != 0 ? put_utf8(code, bytes) : (bytes[0] = static_cast<u8>(code), 1);
+      block->weights[weighing][code] = direct_weight({bytes, length}, mapping, id, *sort, handle, area);
+    }
+  }
+  area->status = status;
+  return block;
+}
+
+/** The length of the bytes that two texts begin with alike. */
+[[gnu::always_inline]] inline u64 common_length(const u8* a, const u8* b, u64 length) {
+  u64 at = 0;
+  for (; at + 8 <= length; at += 8) {
+    u64 x;
+    u64 y;
+    std::memcpy(&x, a + at, 8);
+    std::memcpy(&y, b + at, 8);
+    if (x != y) return at + static_cast<u64>(std::countr_zero(x ^ y)) / 8;
+  }
+  while (at < length && a[at] == b[at]) ++at;
+  return at;
+}
+
+/** A text read a character at a time through the table. */
+template <bool kUtf8>
+class DirectText {
+ public:
+  DirectText(const u8* at, const u8* end, const u16* weights) : at_(at), end_(end), weights_(weights) {}
+
+  bool ended() const { return at_ == end_; }
+
+  /** The weight of the next character, 0 when the table does not weigh it; moves past it when it does. */
+  u16 take() {
+    if constexpr (!kUtf8) return weights_[*at_++];
+    const u8 lead = *at_;
+    if (lead < 0x80) {
+      ++at_;
+      return weights_[lead];
+    }
+    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return 0;
+    const u32 code = (lead & 0x1F) << 6 | (at_[1] & 0x3F);
+    at_ += 2;
+    return weights_[code];
+  }
+
+  bool next_is_weighed() const { return DirectText{*this}.take() != 0; }
+
+ private:
+  const u8* at_;
+  const u8* end_;
+  const u16* weights_;
+};
+
+/**
+ * The last place at or before `at` where a character begins in both texts: one that three single-byte characters
+ * precede, since no UTF-8 character is longer than four bytes.
+ */
+u64 character_start(const u8* text, u64 at) {
+  while (at != 0 && (text[at - 1] >= 0x80 || (at >= 2 && text[at - 2] >= 0x80) || (at >= 3 && text[at - 3] >= 0x80)))
+    --at;
+  return at;
+}
+
+/**
+ * The full comparison weighs characters in step: the first major weights that differ decide; a text that ends first
+ * sorts first, provided that the other goes on with a weighed letter; texts that end together are ordered by their
+ * first minor weights that differ.
+ */
+template <bool kUtf8>
+std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
+  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+  if constexpr (kUtf8) start = character_start(a.data(), start);
+  DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), weights};
+  DirectText<kUtf8> second{b.data() + start, b.data() + b.size(), weights};
+  i32 minor_order = 0;
+  for (;;) {
+    if (first.ended()) {
+      if (second.ended()) return minor_order;
+      return second.next_is_weighed() ? std::optional{kLess} : std::nullopt;
+    }
+    if (second.ended()) return first.next_is_weighed() ? std::optional{kGreater} : std::nullopt;
+    const u16 x = first.take();
+    const u16 y = second.take();
+    if (x == 0 || y == 0) return std::nullopt;
+    if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
+    if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
+  }
+}
+
+}  // namespace
+
+i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
+                    lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) [[likely]] {
+    const DirectWeights* block =
+        derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
+                               [&] { return make_direct_weights(handle, id, area); });
+    if (block != nullptr && block->serves != 0) [[likely]] {
+      const u16* weights = block->weights[weighing_of(flags | flag_of_strength(id))];
+      const std::optional<i32> order = block->utf8 != 0 ? compare_directly<true>({a, alen}, {b, blen}, weights)
+                                                        : compare_directly<false>({a, alen}, {b, blen}, weights);
+      if (order) [[likely]] {
+        area->status = LX_STATUS_OK;
+        return *order;
+      }
+    }
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
+}  // namespace vornik::nls

@@ -1,0 +1,162 @@
+// The monolingual sorts beside ICU's collator for their languages, on pairs of real words.
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <random>
+
+#include "tests/nls/collation/comparing.h"
+#include "tests/nls/collation/reference_collator.h"
+#include "tests/support/word_lists.h"
+
+namespace vornik::test {
+namespace {
+
+struct Language {
+  const char* sort;
+  const char* locale;
+  const char* own_set;  // the language's single-byte set
+  const char* list;     // a word list, or null for words made of `letters`
+  const char* encoding = "UTF-8";
+  const char* letters = "";
+};
+
+const Language kLanguages[] = {
+    {"FRENCH", "fr", "ISO-8859-15", "french"},
+    {"SPANISH", "es", "ISO-8859-15", "spanish"},
+    {"SWEDISH", "sv", "ISO-8859-15", "swedish", "ISO-8859-1"},
+    {"GERMAN", "de", "ISO-8859-15", "ngerman"},
+    {"RUSSIAN", "ru", "WINDOWS-1251", "bulgarian"},
+    {"TURKISH", "tr", "ISO-8859-9", nullptr, "", "a b c ç Ç g ğ Ğ ı I i İ k o ö Ö s ş Ş u ü Ü z"},
+    {"CZECH", "cs", "WINDOWS-1250", nullptr, "", "a á c C č Č ch Ch CH cH d ď e é ě h H i í r ř s š u ů z ž"},
+};
+
+struct Form {
+  const char* suffix;
+  UCollationStrength strength;
+};
+
+constexpr Form kForms[] = {{"", UCOL_TERTIARY}, {"_CI", UCOL_SECONDARY}, {"_AI", UCOL_PRIMARY}};
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+/** Neighbours in the language's order, which differ late, and random pairs, which differ early. */
+Pairs word_pairs(const Language& language) {
+  std::vector<std::string> words = language.list != nullptr ? letter_words(language.list, language.encoding)
+                                                            : random_words(language.letters, 400, 5);
+  if (words.size() > 400) words = every(words, words.size() / 400);
+  const ReferenceCollator reference{language.locale};
+  std::ranges::sort(words, [&](const auto& a, const auto& b) { return reference(a, b) < 0; });
+  Pairs pairs;
+  for (size_t at = 1; at < words.size(); ++at) pairs.emplace_back(words[at - 1], words[at]);
+  std::mt19937 random{7};
+  for (size_t count = 0; count < words.size(); ++count) {
+    pairs.emplace_back(words[random() % words.size()], words[random() % words.size()]);
+  }
+  return pairs;
+}
+
+/**
+ * ICU's order, but for one listed difference: the sorts weigh a letter's accent and case together, so that between
+ * words of the same letters the first letter that differs in either decides, where ICU looks at all accents first.
+ */
+class LetterByLetter {
+ public:
+  explicit LetterByLetter(const char* locale) : letters_{locale, UCOL_PRIMARY}, whole_{locale} {}
+
+  int operator()(const std::string& a, const std::string& b) const {
+    if (const int order = letters_(a, b); order != 0) return order;
+    const icu::UnicodeString first = icu::UnicodeString::fromUTF8(a);
+    const icu::UnicodeString second = icu::UnicodeString::fromUTF8(b);
+    if (first.countChar32() == second.countChar32()) {
+      for (int32_t at = 0; at < first.length(); at = first.moveIndex32(at, 1)) {
+        if (const int order = whole_(letter_at(first, at), letter_at(second, at)); order != 0) return order;
+      }
+    }
+    return whole_(a, b);
+  }
+
+ private:
+  static std::string letter_at(const icu::UnicodeString& text, int32_t at) {
+    std::string letter;
+    icu::UnicodeString{text.char32At(at)}.toUTF8String(letter);
+    return letter;
+  }
+
+  ReferenceCollator letters_;
+  ReferenceCollator whole_;
+};
+
+bool fits(const std::string& word, const char* charset) {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
+  char bytes[256];
+  const int32_t length = text.extract(0, text.length(), bytes, sizeof bytes, charset);
+  return length < static_cast<int32_t>(sizeof bytes) && icu::UnicodeString{bytes, length, charset} == text;
+}
+
+TEST(LanguageOrder, AgreesWithTheLanguagesCollatorOnRealWords) {
+  for (const Language& language : kLanguages) {
+    const Pairs pairs = word_pairs(language);
+    ASSERT_GE(pairs.size(), 500u) << "install the word list " << language.list;
+    for (const auto& [suffix, strength] : kForms) {
+      const ReferenceCollator icu{language.locale, strength};
+      const LetterByLetter letter_by_letter{language.locale};
+      const auto reference = [&](const std::string& a, const std::string& b) {
+        return strength == UCOL_TERTIARY ? letter_by_letter(a, b) : icu(a, b);
+      };
+      for (const char* charset : {"AL32UTF8", language.own_set}) {
+        const std::string sort = std::string{language.sort} + suffix;
+        Comparing compare{charset, sort};
+        size_t compared = 0;
+        size_t disagreements = 0;
+        for (const auto& [a, b] : pairs) {
+          if (charset == language.own_set && !(fits(a, charset) && fits(b, charset))) continue;
+          ++compared;
+          if (sign(compare(a, b)) == reference(a, b)) continue;
+          if (++disagreements <= 3) ADD_FAILURE() << sort << " in " << charset << ": " << a << " against " << b;
+        }
+        EXPECT_EQ(disagreements, 0u) << sort << " in " << charset << ", of " << compared;
+        EXPECT_GE(compared, 300u) << sort << " in " << charset;
+      }
+    }
+  }
+}
+
+TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
+  const struct {
+    const char* sort;
+    const char* charset;
+    std::string_view a;
+    std::string_view b;
+    int order;
+  } cases[] = {
+      {"TURKISH_CI", "ISO-8859-9", "KIZ", "kız", 0},
+      {"TURKISH_CI", "AL32UTF8", "ISTANBUL", "istanbul", -1},
+      {"TURKISH_CI", "AL32UTF8", "İSTANBUL", "istanbul", 0},
+      {"TURKISH_AI", "AL32UTF8", "çğöşü", "cgosu", 1},
+      {"TURKISH_AI", "ISO-8859-9", "Ilık", "ılık", 0},
+      {"SWEDISH_AI", "AL32UTF8", "åa", "az", 1},
+      {"SWEDISH_AI", "ISO-8859-15", "Ål", "ål", 0},
+      {"CZECH_AI", "WINDOWS-1250", "čas", "cz", 1},
+      {"RUSSIAN_AI", "KOI8-R", "й", "и", 1},
+      {"RUSSIAN_AI", "AL32UTF8", "ёж", "еж", 0},
+      {"FRENCH", "ISO-8859-15", "cœur", "cozy", -1},
+      {"FRENCH_AI", "ISO-8859-15", "Cœur", "coeur", 0},
+      {"GERMAN", "AL32UTF8", "Æsop", "Azur", -1},
+      {"GERMAN_AI", "ISO-8859-15", "Straße", "strasse", 0},
+      {"SPANISH", "AL32UTF8", "x1y", "x¹y", -1},
+      {"SPANISH", "AL32UTF8", "x¹y", "x2", -1},
+      {"SPANISH", "AL32UTF8", "x1", "x½", -1},
+      {"SPANISH", "AL32UTF8", "x½", "x2", -1},
+      {"FRENCH", "AL32UTF8", "½", "¼", -1},
+      {"FRENCH_AI", "AL32UTF8", "µ", "μ", 0},
+  };
+  for (const auto& [sort, charset, a, b, order] : cases) {
+    Comparing compare{charset, sort};
+    EXPECT_EQ(sign(compare(a, b)), order) << sort << " in " << charset << ": " << a << " against " << b;
+    EXPECT_EQ(sign(compare(b, a)), -order) << sort << " in " << charset << ": " << b << " against " << a;
+  }
+}
+
+}  // namespace
+}  // namespace vornik::test
