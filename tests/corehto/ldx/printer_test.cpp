@@ -148,6 +148,7 @@ TEST(Printer, KeptNamesAreTheNamesOfNls) {
       {"Ad", 42, 0, LXS_INITCAP},
       {"B.C.", 42, 0, LXS_UPPER},
   };
+  const Nls table_kept;  // and with it what was derived from its objects
   for (const std::string& language : shipped_languages()) {
     for (const char* set : {"", ".AL32UTF8", ".UTFE", ".GB18030", ".CP037", ".CP930"}) {
       Dates dates{language + set};
