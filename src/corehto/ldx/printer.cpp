@@ -14,7 +14,6 @@ namespace vornik::date {
 namespace {
 
 constexpr u64 kElementSize = 256;
-constexpr u64 kCalendarNameMax = 30;
 constexpr i32 kUtf16TextMax = 255;
 constexpr u8 kSuffixes = LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL;
 
@@ -307,13 +306,12 @@ class Printer {
     return append_result(item_text(handle(), static_cast<u32>(names.minimum + index), name, area()), out);
   }
 
+  /** Whole, however many bytes the set gives it, so that it reads back. */
   Error write_calendar_name(u32 item, i32 number, TextWriter& out) const {
-    u8 name[129] = {};
+    u8 name[kElementSize] = {};
     lxeifndreq request{.length = sizeof name, .area = area(), .number = number, .buffer = name};
     if (lxeifnd(handle(), &request, item) == 0) return nls_error();
-    u8 cut[kCalendarNameMax];
-    const u64 length = std::strlen(reinterpret_cast<const char*>(name));
-    return out.append({cut, lxsCpStr(cut, sizeof cut, name, length, LXS_EXACT_LENGTH, handle(), area())});
+    return out.append({name, std::strlen(reinterpret_cast<const char*>(name))});
   }
 
   ldxctx* ctx_;
