@@ -94,8 +94,11 @@ class Printer {
     if (const Error error = item.attributes().is_name() ? write_padded_name(item, aside) : write_number(item, aside)) {
       return error;
     }
-    if (item.has(LDX_MODIFIER_INITCAP)) return write_in_case(aside.text(), LXS_INITCAP, out);
-    return item.has(LDX_MODIFIER_CAPITALS) ? write_in_case(aside.text(), LXS_UPPER, out) : out.append(aside.text());
+    // Roman numerals are no words of the language: its sort's casing, which may dot an i, does not apply to them.
+    const u32 roman = item.code() == LDX_ITEM_RM ? u32{LXS_BINARY} : 0;
+    if (item.has(LDX_MODIFIER_INITCAP)) return write_in_case(aside.text(), LXS_INITCAP | roman, out);
+    return item.has(LDX_MODIFIER_CAPITALS) ? write_in_case(aside.text(), LXS_UPPER | roman, out)
+                                           : out.append(aside.text());
   }
 
   Error write_in_case(Bytes text, u32 letter_case, TextWriter& out) const {
