@@ -151,6 +151,12 @@ class Printer {
     const i32 value = value_of(item.code());
     const auto magnitude = static_cast<u32>(std::abs(value));
     if (const Error error = item.attributes().is_signed() ? write_sign(item.code(), value, out) : LDX_OK) return error;
+    if (!item.has(kSuffixes)) [[likely]]
+      return write_digits(item, magnitude, out);
+    return write_with_suffix(item, magnitude, out);
+  }
+
+  [[gnu::noinline]] Error write_with_suffix(Item item, u32 magnitude, TextWriter& out) const {
     const bool ordinal = item.has(LDX_MODIFIER_ORDINAL);
     u8 words[kElementSize];
     if (item.has(LDX_MODIFIER_SPELLED)) {
@@ -158,7 +164,7 @@ class Printer {
       return append_words(words, lxspln(handle(), magnitude, words, sizeof words, flags, area()), out);
     }
     if (const Error error = write_digits(item, magnitude, out)) return error;
-    return ordinal ? append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out) : LDX_OK;
+    return append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out);
   }
 
   /** write_number for most of the numbers that are ever printed. */
