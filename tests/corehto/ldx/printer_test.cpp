@@ -1,6 +1,9 @@
 // Dates as text.
+#include <barrier>
 #include <chrono>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "lxs.h"
 #include "tests/corehto/ldx/dates.h"
@@ -173,6 +176,27 @@ TEST(Printer, KeptNamesAreTheNamesOfNls) {
         }
       }
     }
+  }
+}
+
+// The first threads to print in a language build its names and default format together; one of each is kept.
+TEST(PrinterThreads, ShareWhatTheFirstOnesBuild) {
+  const Nls table_kept;
+  std::barrier together{8};
+  std::vector<std::jthread> threads;
+  for (const char* specification :
+       {"FRENCH_FRANCE.AL32UTF8", "GERMAN_GERMANY.AL32UTF8", "JAPANESE_JAPAN.AL32UTF8", "FRENCH_FRANCE.AL32UTF8",
+        "GERMAN_GERMANY.AL32UTF8", "JAPANESE_JAPAN.AL32UTF8", "GREEK_GREECE.AL32UTF8", "GREEK_GREECE.AL32UTF8"}) {
+    threads.emplace_back([&together, specification] {
+      together.arrive_and_wait();
+      Dates dates{specification};
+      for (u8 month = 1; month <= 12; ++month) {
+        const ldxdate value{2024, month, 1};
+        const std::string expected = name_the_slow_way(dates, 14 + month - 1U, LX_ITEM_MONTH_COLUMNS, LXS_UPPER) + "/" +
+                                     name_the_slow_way(dates, weekday_of(value), 0, LXS_INITCAP);
+        EXPECT_EQ(dates.print(value, "MONTH/fmDay"), dates.decode(expected)) << specification;
+      }
+    });
   }
 }
 
