@@ -2,6 +2,7 @@
 #include "src/corehto/ldx/context.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "lxh.h"
@@ -16,19 +17,19 @@ bool owns_nls(const ldxctx* ctx) { return ctx->table != nullptr && ctx->area == 
 
 bool is_stale(const lxhnd* handle) { return (handle->flags & LX_HANDLE_FORMATS_CHANGED) != 0; }
 
-/** The handle without what says nothing about its language. */
-lxhnd essence_of(lxhnd handle) {
-  handle.flags &= ~u32{LX_HANDLE_ALL_FIXED};
-  handle.area = nullptr;
-  handle.built = 0;
-  return handle;
+/** Whether the bytes of two handles differ from `from` to `to`. */
+bool differ_in(const lxhnd* a, const lxhnd* b, size_t from, size_t to) {
+  return std::memcmp(reinterpret_cast<const u8*>(a) + from, reinterpret_cast<const u8*>(b) + from, to - from) != 0;
 }
 
+/** Compares the handles but for what says nothing about their language: the area, the fixed bits and the mark. */
 bool differ(const lxhnd* current, const lxhnd* next) {
   if (current == nullptr || current == next) return current != next;
-  const lxhnd a = essence_of(*current);
-  const lxhnd b = essence_of(*next);
-  return std::memcmp(&a, &b, sizeof(lxhnd)) != 0;
+  constexpr u32 kLanguageFlags = ~u32{LX_HANDLE_ALL_FIXED};
+  return differ_in(current, next, 0, offsetof(lxhnd, area)) ||
+         (current->flags & kLanguageFlags) != (next->flags & kLanguageFlags) ||
+         differ_in(current, next, offsetof(lxhnd, options), offsetof(lxhnd, built)) ||
+         differ_in(current, next, offsetof(lxhnd, built) + sizeof current->built, sizeof(lxhnd));
 }
 
 constexpr u64 kFormatTextRoom = 80;
