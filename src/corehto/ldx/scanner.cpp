@@ -106,7 +106,15 @@ struct Utf16Text {
 /** The bytes of the blanks that a text starts with. */
 u64 leading_blanks(const Locale& locale, Bytes text) {
   u64 size = 0;
-  for (TextReader reader{locale, text}; !reader.is_shifted_out() && reader.is_blank();) size += reader.take().size();
+  if (!locale.has_shifts()) {  // single bytes need no reader; a character of several is left to it
+    while (size < text.size() && !locale.is_lead_byte(text[size]) &&
+           (locale.classes()[text[size]] & LXCS_CLASS_SPACE) != 0) {
+      ++size;
+    }
+    if (size == text.size() || !locale.is_lead_byte(text[size])) return size;
+  }
+  for (TextReader reader{locale, text.subspan(size)}; !reader.is_shifted_out() && reader.is_blank();)
+    size += reader.take().size();
   return size;
 }
 
