@@ -193,7 +193,15 @@ class Printer {
     if (too_wide || count > out.room()) return LDX_ERROR_NO_ROOM;
     const u8 zero = locale_.symbols().zero;
     u8* const first = out.extend(count);
-    for (u8* digit = first + count; digit != first; value /= 10) *--digit = static_cast<u8>(zero + value % 10);
+    u8* digit = first + count;
+    for (; value >= 10; value /= 100) {  // two digits at a time
+      const u32 pair = value % 100;
+      *--digit = static_cast<u8>(zero + pair % 10);
+      *--digit = static_cast<u8>(zero + pair / 10);
+      if (digit == first) return LDX_OK;
+    }
+    *--digit = static_cast<u8>(zero + value);
+    while (digit != first) *--digit = zero;
     return LDX_OK;
   }
 
@@ -228,7 +236,7 @@ class Printer {
       if (given->text.size() + blanks > kElementSize) return LDX_ERROR_NO_ROOM;
     }
     if (name->text.size() + blanks > out.room()) return LDX_ERROR_NO_ROOM;
-    std::ranges::copy(name->text, out.extend(name->text.size()));
+    std::memcpy(out.extend(name->text.size()), name->text.data(), name->text.size());
     return out.repeat(locale_.symbols().blank, blanks);
   }
 
