@@ -1,5 +1,7 @@
 // DATE beside the C library's calendar functions.
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string>
@@ -86,6 +88,40 @@ void compare_text(const Table& table, ldxctx* ctx, std::vector<Sample>& samples,
   ldxx_parse_context_term(&cache);
 }
 
+/** A language beside the C library's locale of the same language. */
+struct Language {
+  const char* label;
+  const char* specification;
+  const char* locale;
+};
+
+constexpr Language kLanguages[] = {{"French", "FRENCH_FRANCE.AL32UTF8", "fr_FR.UTF-8"},
+                                   {"German", "GERMAN_GERMANY.AL32UTF8", "de_DE.UTF-8"},
+                                   {"Japanese", "JAPANESE_JAPAN.AL32UTF8", "ja_JP.UTF-8"}};
+
+/** Day and month names as strftime writes them, padded to the longest name or not. */
+void compare_names(const Table& table, vornik::test::Nls& nls, const Language& language) {
+  locale_t peer_locale = newlocale(LC_TIME_MASK, language.locale, nullptr);
+  if (peer_locale == nullptr) return;  // without the locale there is no fair peer
+  lxhnd handle = nls.handle(language.specification);
+  ldxctx ctx;
+  ldxnbeg(
+      &ctx, &handle, [](ldxctx*, i32) { std::abort(); }, nullptr, nls->table, nls);
+  const std::vector<Sample> samples = random_samples(&ctx);
+  char text[128];
+  for (const char* model : {"FMDay, DD Month YYYY", "Day, DD Month YYYY"}) {
+    ldxfmt compiled[LDX_FORMAT_MAX];
+    ldxsto(&ctx, model, static_cast<u8>(std::strlen(model)), compiled, sizeof compiled);
+    table.compare({std::string{"ldxdts, "} + model + ", " + language.label, "strftime", 1.5, kCount},
+                  on_each(samples, [&](const Sample& s) { ldxdts(&ctx, text, sizeof text, &s.date, compiled); }),
+                  on_each(samples, [&](const Sample& s) {
+                    keep(strftime_l(text, sizeof text, "%A, %d %B %Y", &s.fields, peer_locale));
+                  }));
+  }
+  ldxend(&ctx);
+  freelocale(peer_locale);
+}
+
 }  // namespace
 
 VORNIK_BENCHMARKS(date) {
@@ -103,4 +139,5 @@ VORNIK_BENCHMARKS(date) {
                 on_each(samples, [&](const Sample& s) { keep(gmtime_r(&s.seconds, &fields)); }));
   compare_text(table, &ctx, samples, {", digits", "YYYY-MM-DD HH24:MI:SS", "%Y-%m-%d %H:%M:%S", true});
   compare_text(table, &ctx, samples, {", names", "Dy, DD Mon YYYY", "%a, %d %b %Y", false});
+  for (const Language& language : kLanguages) compare_names(table, nls, language);
 }

@@ -200,7 +200,7 @@ void ldxdyc(ldxctx* ctx, i32 year, i32 day_of_year, u8* month, u8* day);
 /** A date as day number and seconds. Does not read the context. */
 void ldxdtd(ldxctx* ctx, const ldxdate* in, ldxjday* out);
 
-/** The date of a day number and seconds, which are not checked. Raises 1854 for a day below 1. */
+/** The date of a day number and seconds: 1854 for a day outside 1 to 5373484, 1853 for seconds outside 0 to 86399. */
 void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out);
 
 /** The weekday of a day number: 1 for the first day of the week of the handle's territory, to 7. */

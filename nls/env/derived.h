@@ -15,8 +15,8 @@ namespace vornik::nls {
 
 /** What a derived block holds. One kind may have several blocks in a slot, told apart by a key of its own. */
 enum class DerivedKind : u32 {
-  DateNames = 1,      // a language's day and month names in one character set: key, the set's field of a handle
-  DefaultDateFormat,  // a language's compiled default date model: key, the set's field of a handle
+  DateNames = 1,      // a language's day and month names in one set: key, the set, the sort << 16, bit 31 a calendar
+  DefaultDateFormat,  // a language's compiled default date model: key, a hash of the set, territory and text
   SortWeights,        // a linguistic definition's direct weights for one character set: key, the set's field
   NameIndex,          // the boot directory's names, hashed: key 0, in slot 0
 };

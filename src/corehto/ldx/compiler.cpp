@@ -1,6 +1,8 @@
 // Whole formats: what is refused before the scan, and which elements cannot be read together.
 #include "src/corehto/ldx/compiler.h"
 
+#include <algorithm>
+
 #include "src/corehto/ldx/elements.h"
 #include "src/corehto/ldx/scanner.h"
 #include "src/corehto/ldx/text_reader.h"
@@ -70,6 +72,9 @@ bool starts_with_zero_character(const lxhnd* handle, Bytes text) {
 bool has_unquoted_multibyte_character(const ldxctx* ctx, Bytes text) {
   const Locale locale{ctx};
   if (locale.is_single_byte() || is_utf16(ctx->handle)) return false;
+  // The sets that are based on ASCII and have no shifts or 16-bit texts have no other characters below 0x80.
+  const bool plain = locale.is_ascii() && !locale.has_shifts() && (ctx->handle->flags & LX_HANDLE_WIDE_TABLES) == 0;
+  if (plain && std::ranges::all_of(text, [](u8 byte) { return byte < 0x80; })) return false;
   bool quoted = false;
   for (TextReader reader{locale, text}; !reader.at_end(); reader.advance()) {
     if (reader.is(locale.symbols().quote)) quoted = !quoted;

@@ -1,9 +1,12 @@
 // The life of a date context, its default format, and NLS brought up for the length of a call.
 #include "src/corehto/ldx/context.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "lxh.h"
+#include "nls/env/derived.h"
 #include "src/corehto/ldx/compiler.h"
 #include "src/corehto/ldx/locale.h"
 
@@ -14,26 +17,105 @@ bool owns_nls(const ldxctx* ctx) { return ctx->table != nullptr && ctx->area == 
 
 bool is_stale(const lxhnd* handle) { return (handle->flags & LX_HANDLE_FORMATS_CHANGED) != 0; }
 
-/** The handle without what says nothing about its language. */
-lxhnd essence_of(lxhnd handle) {
-  handle.flags &= ~u32{LX_HANDLE_ALL_FIXED};
-  handle.area = nullptr;
-  handle.built = 0;
-  return handle;
+/** Whether the bytes of two handles differ from `from` to `to`. */
+bool differ_in(const lxhnd* a, const lxhnd* b, size_t from, size_t to) {
+  return std::memcmp(reinterpret_cast<const u8*>(a) + from, reinterpret_cast<const u8*>(b) + from, to - from) != 0;
 }
 
+/** Compares the handles but for what says nothing about their language: the area, the fixed bits and the mark. */
 bool differ(const lxhnd* current, const lxhnd* next) {
   if (current == nullptr || current == next) return current != next;
-  const lxhnd a = essence_of(*current);
-  const lxhnd b = essence_of(*next);
-  return std::memcmp(&a, &b, sizeof(lxhnd)) != 0;
+  constexpr u32 kLanguageFlags = ~u32{LX_HANDLE_ALL_FIXED};
+  return differ_in(current, next, 0, offsetof(lxhnd, area)) ||
+         (current->flags & kLanguageFlags) != (next->flags & kLanguageFlags) ||
+         differ_in(current, next, offsetof(lxhnd, options), offsetof(lxhnd, built)) ||
+         differ_in(current, next, offsetof(lxhnd, built) + sizeof current->built, sizeof(lxhnd));
+}
+
+constexpr u64 kFormatTextRoom = 80;
+
+/** What the compiled default format depends on besides the text: the set's tables and the territory's formats. */
+constexpr u32 kFormatFlags = LX_HANDLE_SINGLE_BYTE | LX_HANDLE_SHIFT_SENSITIVE | LX_HANDLE_ASCII_BASED |
+                             LX_HANDLE_WIDE_TABLES | LX_HANDLE_AL16UTF16;
+
+/** So many formats of one language are kept at most; others are compiled at each change of handle. */
+constexpr u32 kKeptFormatsPerLanguage = 8;
+
+/** A default format compiled for input, kept with the date language for the handles that have the same text. */
+struct KeptFormat : nls::DerivedBlock {
+  u16 charset;
+  u16 territory;
+  u32 flags;
+  u8 text_length;
+  u8 text[kFormatTextRoom];
+  u8 size;
+  u8 scanner_state;
+  ldxfmt format[sizeof(ldxctx::default_format)];
+
+  bool serves(const lxhnd* handle, Bytes other) const {
+    return charset == handle->charset && territory == handle->territory && flags == (handle->flags & kFormatFlags) &&
+           std::ranges::equal(Bytes{text, text_length}, other);
+  }
+};
+
+/** FNV-1a over what the format depends on. */
+u32 format_key(const lxhnd* handle, Bytes text) {
+  u32 hash = 2166136261U;
+  const auto mix = [&](u32 value) { hash = (hash ^ value) * 16777619U; };
+  mix(handle->charset);
+  mix(handle->territory);
+  mix(handle->flags & kFormatFlags);
+  for (const u8 byte : text) mix(byte);
+  return hash;
+}
+
+u32 kept_formats(lxglo* area, u16 slot) {
+  const nls::SlotAnnex* annex = nls::annex_of(*area->table_ref, slot);
+  u32 count = 0;
+  if (annex == nullptr) return 0;
+  for (const nls::DerivedBlock* block = __atomic_load_n(&annex->derived, __ATOMIC_ACQUIRE); block != nullptr;
+       block = block->next) {
+    count += block->kind == nls::DerivedKind::DefaultDateFormat ? 1 : 0;
+  }
+  return count;
+}
+
+/** Compiles the format into a new block, or gives null when it does not compile or enough are kept. */
+KeptFormat* keep_format(ldxctx* ctx, Bytes text, u32 key, lxglo* area) {
+  const lxhnd* handle = ctx->handle;
+  if (text.size() > kFormatTextRoom || kept_formats(area, handle->date_language) >= kKeptFormatsPerLanguage)
+    return nullptr;
+  auto* kept = static_cast<KeptFormat*>(nls::new_derived(nls::DerivedKind::DefaultDateFormat, key, sizeof(KeptFormat)));
+  if (kept == nullptr) return nullptr;
+  const Compiled compiled = compile_format(ctx, text, kept->format, Direction::Input);
+  if (compiled.error != LDX_OK) {
+    nls::discard_derived(kept);
+    return nullptr;
+  }
+  kept->charset = handle->charset;
+  kept->territory = handle->territory;
+  kept->flags = handle->flags & kFormatFlags;
+  kept->text_length = static_cast<u8>(text.size());
+  std::ranges::copy(text, kept->text);
+  kept->size = static_cast<u8>(compiled.size);
+  kept->scanner_state = ctx->scanner_state;
+  return kept;
 }
 
 /** A format that does not compile leaves the previous one whole. */
 Error compile_default_format(ldxctx* ctx, lxglo* area) {
-  u8 buffer[80];
+  u8 buffer[kFormatTextRoom];
   const Bytes text = item_text(ctx->handle, LX_ITEM_DATE_FORMAT, buffer, area);
   if (text.empty()) return LDX_ERROR_INTERNAL;
+  const u32 key = format_key(ctx->handle, text);
+  const KeptFormat* kept =
+      nls::derived<KeptFormat>(area, ctx->handle->date_language, nls::DerivedKind::DefaultDateFormat, key,
+                               [&] { return keep_format(ctx, text, key, area); });
+  if (kept != nullptr && kept->serves(ctx->handle, text)) {
+    std::memcpy(ctx->default_format, kept->format, kept->size);
+    ctx->scanner_state = kept->scanner_state;
+    return LDX_OK;
+  }
   ldxfmt format[sizeof ctx->default_format];
   const Compiled compiled = compile_format(ctx, text, format, Direction::Input);
   if (compiled.error == LDX_OK) std::memcpy(ctx->default_format, format, compiled.size);

@@ -15,10 +15,11 @@ extern "C" void ldxite(ldxctx* /*ctx*/, const ldxdate* in, ldxextdate* out) { *o
 
 extern "C" i32 ldxctj(ldxctx* /*ctx*/, i32 year, i32 month, i32 day) { return day_number(year, month, day); }
 
+/** Years above 9999 are kept in 16 bits: the calendars that call this check the range themselves. */
 extern "C" void ldxjtc(ldxctx* ctx, i32 day_number, i16* year, u8* month, u8* day) {
-  const ldxjday midnight{day_number, 0};
-  ldxdate date;
-  ldxdfd(ctx, &midnight, &date);
+  if (day_number < 1) return ldxerr(ctx, LDX_ERROR_JULIAN_DAY);
+  ldxdate date{};
+  set_day_number(date, day_number);
   *year = date.year;
   *month = date.month;
   *day = date.day;
@@ -37,10 +38,12 @@ extern "C" void ldxdtd(ldxctx* /*ctx*/, const ldxdate* in, ldxjday* out) {
   *out = {day_number(*in), seconds_of_day(*in)};
 }
 
+/** A pair outside the dates that exist is refused: its date would have a wrapped year or an hour of 24. */
 extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
   const ldxjday moment = *in;
   *out = {};
-  if (moment.day < 1) return ldxerr(ctx, LDX_ERROR_JULIAN_DAY);
+  if (moment.day < 1 || moment.day > LDX_LAST_DAY) return ldxerr(ctx, LDX_ERROR_JULIAN_DAY);
+  if (moment.seconds < 0 || moment.seconds >= kSecondsPerDay) return ldxerr(ctx, LDX_ERROR_SECONDS_OF_DAY);
   set_day_number(*out, moment.day);
   set_seconds_of_day(*out, moment.seconds);
 }

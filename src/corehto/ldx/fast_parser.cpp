@@ -67,11 +67,12 @@ class FastParser {
     return store(year.length > item.attributes().width() ? LDX_ITEM_YYYY : LDX_ITEM_YY, year);
   }
 
+  /** Group separators are the territory's, which NLS knows: Y,YYY and SY,YYY are left to the full parser. */
   bool read_long_year(Item item) {
+    if (item.attributes().is_grouped()) return false;
     const bool negative = item.attributes().is_signed() && !skip('+') && skip('-');
     Number year;
     if (!read_digits(year, kYearDigits)) return false;
-    if (item.attributes().is_grouped() && skip(',')) read_digits(year, kYearDigits);
     if (negative) year.value = -year.value;
     return store(item.code(), year);
   }

@@ -66,6 +66,49 @@ constexpr auto kNameOfCode = tabulate<std::size(ldxfdci)>(
 
 constexpr auto kEbcdicCapitals = tabulate<kLetters>([](unsigned letter) { return to_ebcdic('A' + letter); });
 
+/*
+ * The element names as a trie over the characters that they are made of, which finds the longest name that a text
+ * starts with in one pass over the text: what ldxmfncom finds from the first name of the text's initial.
+ */
+
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.124";
+constexpr u8 kNoSymbol = 0xFF;
+constexpr size_t kSymbols = sizeof kNameCharacters - 1;
+
+/** The symbol of an ASCII or EBCDIC capital, digit, point or comma that names are made of. */
+template <bool Ebcdic>
+constexpr auto kSymbolOf = tabulate<256>([](unsigned byte) -> u8 {
+  for (size_t symbol = 0; symbol < kSymbols; ++symbol) {
+    const u8 character = static_cast<u8>(kNameCharacters[symbol]);
+    if ((Ebcdic ? to_ebcdic(character) : character) == byte) return static_cast<u8>(symbol);
+  }
+  return kNoSymbol;
+});
+
+struct TrieNode {
+  std::array<u8, kSymbols> child{};  // 0 for none: the root is no child
+  u8 row = kNoSymbol;                // of the name that ends here
+};
+
+constexpr size_t kTrieNodes = 128;
+
+/** A trie that needs more nodes makes an index out of bounds, which the compiler refuses. */
+constexpr auto kNameTrie = [] {
+  std::array<TrieNode, kTrieNodes> trie{};
+  size_t used = 1;
+  for (size_t row = 0; kElementNames[row].length != 0; ++row) {
+    size_t node = 0;
+    for (const char character : kElementNames[row].name) {
+      if (character == 0) break;
+      const u8 symbol = kSymbolOf<false>[static_cast<u8>(character)];
+      if (trie[node].child[symbol] == 0) trie[node].child[symbol] = static_cast<u8>(used++);
+      node = trie[node].child[symbol];
+    }
+    trie[node].row = static_cast<u8>(row);
+  }
+  return trie;
+}();
+
 constexpr u32 kSpelledOrdinal = LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL;
 constexpr std::array<ldxkeyword, 5> kSuffixes{keyword("SP", LDX_MODIFIER_SPELLED), keyword("SPTH", kSpelledOrdinal),
                                               keyword("TH", LDX_MODIFIER_ORDINAL), keyword("THSP", kSpelledOrdinal)};
@@ -109,6 +152,21 @@ const ldxkeyword* ldxmfncom(const Locale& locale, Bytes text, const ldxkeyword* 
     }
   }
   return longest;
+}
+
+const ldxkeyword* match_element_name(const Locale& locale, Bytes text, u32 unit_size) {
+  const auto& symbol_of = locale.is_ascii() ? kSymbolOf<false> : kSymbolOf<true>;
+  u8 longest = kNoSymbol;
+  size_t node = 0;
+  for (size_t i = 0; (i + 1) * unit_size <= text.size(); ++i) {
+    const u8 byte = text[(i + 1) * unit_size - 1];
+    if (byte == locale.symbols().bar || (unit_size == 1 ? locale.is_lead_byte(byte) : text[i * unit_size] != 0)) break;
+    const u8 symbol = symbol_of[locale.to_upper(byte)];
+    if (symbol == kNoSymbol || kNameTrie[node].child[symbol] == 0) break;
+    node = kNameTrie[node].child[symbol];
+    if (kNameTrie[node].row != kNoSymbol) longest = kNameTrie[node].row;
+  }
+  return longest == kNoSymbol ? nullptr : (locale.is_ascii() ? ldxfda : ldxfde) + longest;
 }
 
 const ldxkeyword* first_element_name(const Locale& locale, u8 initial) {

@@ -9,6 +9,9 @@ namespace vornik::date {
 /** The longest keyword from `row` on that a text of bytes, or of big-endian 2-byte units, starts with; or null. */
 const ldxkeyword* ldxmfncom(const Locale& locale, Bytes text, const ldxkeyword* row, u32 unit_size = 1);
 
+/** ldxmfncom from the first element name of the text's initial, in one pass over the text. */
+const ldxkeyword* match_element_name(const Locale& locale, Bytes text, u32 unit_size = 1);
+
 /** The first element name with that initial, in any case, or null. */
 const ldxkeyword* first_element_name(const Locale& locale, u8 initial);
 

@@ -25,6 +25,27 @@ Number read_by_nls(const Locale& locale, u64 length, u32 notation, TextReader& t
           status == LX_STATUS_NO_NUMBER ? LDX_ERROR_NOT_A_NUMBER : static_cast<Error>(status)};
 }
 
+/**
+ * NLS takes a group separator after any digit. The printer puts one only before the last three of four digits, and
+ * a separator anywhere else is the text that follows the number.
+ */
+Number read_grouped(const Locale& locale, u64 length, TextReader& text) {
+  const Symbols& symbols = locale.symbols();
+  const u32 sign = text.is(symbols.minus) || text.is(symbols.plus) ? 1 : 0;
+  TextReader ungrouped = text;
+  const Number digits = read_by_nls(locale, length, LXS_NUM_DECIMAL, ungrouped);
+  const Number grouped = read_by_nls(locale, length, LXS_NUM_DECIMAL | LXS_NUM_GROUPED, text);
+  if (grouped.error != LDX_OK || digits.error != LDX_OK || grouped.length == digits.length) return grouped;
+  const u8* end = text.rest().data();
+  const auto is_digit = [&](u8 byte) { return static_cast<u8>(byte - symbols.zero) <= 9; };
+  const bool one_before = digits.length == sign + 1;
+  const bool three_after = grouped.length >= digits.length + 4 && is_digit(end[-1]) && is_digit(end[-2]) &&
+                           is_digit(end[-3]) && std::abs(grouped.value) / 1000 == std::abs(digits.value);
+  if (one_before && three_after) return grouped;
+  text = ungrouped;
+  return digits;
+}
+
 }  // namespace
 
 Number read_number(const Locale& locale, const Attributes& element, TextReader& text) {
@@ -37,20 +58,27 @@ Number read_number(const Locale& locale, const Attributes& element, TextReader& 
   }
   const u32 sign = text.is(symbols.minus) || text.is(symbols.plus) ? 1 : 0;
   const u64 length = std::min<u64>(sign + room_of(element), text.rest().size());
-  Number number = read_by_nls(locale, length, LXS_NUM_DECIMAL | (element.is_grouped() ? LXS_NUM_GROUPED : 0), text);
+  Number number =
+      element.is_grouped() ? read_grouped(locale, length, text) : read_by_nls(locale, length, LXS_NUM_DECIMAL, text);
   if (number.length == 0) number.error = missing_number_error(text);
   if (number.error == LDX_ERROR_NOT_A_NUMBER) number.length = 0;  // a sign alone is no digit
   return number;
 }
 
 Number read_ascii_number(const Attributes& element, TextReader& text) {
+  if (text.at_end()) return {};  // as read_number
+  const TextReader start = text;
   const auto skip = [&](u8 sign) { return text.is(sign) && text.advance(1); };
   const bool minus = skip(kAsciiSymbols.minus);
-  const bool plus = skip(kAsciiSymbols.plus);
+  const bool plus = !minus && skip(kAsciiSymbols.plus);  // one sign, as NLS reads it
   Number number;
   text.skip_bytes(add_digits(number, text.rest(), room_of(element)));
-  if (number.length == 0) number.error = missing_number_error(text);
-  if (minus && !plus) number.value = -number.value;
+  if (number.length == 0) {
+    text = start;  // a sign alone is passed as NLS passes it: not at all
+    number.error = missing_number_error(text);
+  }
+  if (minus) number.value = -number.value;
+  if (number.length != 0) number.length += (minus ? 1 : 0) + (plus ? 1 : 0);  // as NLS counts a number's length
   return number;
 }
 

@@ -33,7 +33,7 @@ constexpr u32 room_of(const Attributes& element) { return element.width() - (ele
  */
 Number read_number(const Locale& locale, const Attributes& element, TextReader& text);
 
-/** Reads ASCII digits without separators, as is done with a parse context. A sign does not count in the length. */
+/** Reads ASCII digits without separators, as is done with a parse context. Signs count in the length. */
 Number read_ascii_number(const Attributes& element, TextReader& text);
 
 /** Reads a month in roman numerals. */

@@ -48,11 +48,13 @@ Bytes trimmed(Bytes text, const u16* classes) {
   return text;
 }
 
+/** The full parser gets the text untrimmed, so that it gives what ldxstd gives. */
 Outcome parse_fast_first(ParseRequest request, ldxx_parse_context& cache, u8& road) {
-  // The cache's own class table is gone if NLS has been down since it was made.
-  request.text = trimmed(request.text, Locale{cache.handle, request.ctx->area}.classes());
   request.cache = &cache;
-  if (const Outcome outcome = ldxstdnew1(request); outcome.error != kHandOver) {
+  ParseRequest fast = request;
+  // The cache's own class table is gone if NLS has been down since it was made.
+  fast.text = trimmed(request.text, Locale{cache.handle, request.ctx->area}.classes());
+  if (const Outcome outcome = ldxstdnew1(fast); outcome.error != kHandOver) {
     ++cache.fast_count;
     road = LDX_ROAD_FAST;
     return outcome;

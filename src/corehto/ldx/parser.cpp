@@ -99,7 +99,10 @@ class FullParser {
     return count;
   }
 
-  /* Literals. The skipped blanks stand for as many of a literal's characters. */
+  /*
+   * Literals. The skipped blanks stand for as many of the blanks that a literal starts with; others pad the name
+   * before it, or were typed in excess.
+   */
 
   /** The first rule that applies decides. */
   Error match_literal(Item item, u64 blanks, bool after_seconds) {
@@ -107,7 +110,8 @@ class FullParser {
     const Symbols& symbols = locale_.symbols();
     const Bytes literal = item.text();
     const u64 length = count_characters(literal);
-    const u64 unmatched = length - std::min(blanks, length);
+    const u64 standing = std::min(blanks, leading_blanks(literal));
+    const u64 unmatched = length - standing;
     const Item next = item.next();
 
     if (is_exact()) return match_text(literal, length);
@@ -115,9 +119,9 @@ class FullParser {
       text_.advance(length);  // the digits of the fraction are left to the items that follow
       return LDX_OK;
     }
-    if (next.is_literal()) return LDX_OK;
-    if (item.kind() == LDX_LITERAL_QUOTED)
-      return match_text(literal.subspan(std::min(blanks, literal.size())), unmatched);
+    // Blanks before another literal stand for its own; the literals of any other run are each matched, as printed.
+    if (next.is_literal() && item.kind() == LDX_LITERAL_BLANKS) return LDX_OK;
+    if (item.kind() == LDX_LITERAL_QUOTED) return match_text(literal.subspan(standing), unmatched);
     if (next.attributes().is_signed() && starts_number_with(symbols.minus)) {
       text_.advance(unmatched);  // the hyphen is the separator if one is still due, else the sign
       return mismatch_unless(unmatched <= 1);
@@ -127,6 +131,11 @@ class FullParser {
       return LDX_ERROR_LITERAL_MISMATCH;
     }
     return match_separator(item.kind(), length, blanks);
+  }
+
+  u64 leading_blanks(Bytes literal) const {
+    return static_cast<u64>(std::ranges::find_if(literal, [&](u8 byte) { return byte != locale_.symbols().blank; }) -
+                            literal.begin());
   }
 
   u64 count_characters(Bytes literal) const {
@@ -168,7 +177,11 @@ class FullParser {
     if (is_exact() && is_relaxed()) return {LDX_ERROR_LITERAL_MISMATCH, Outcome::Kind::Final};
     const u8 code = item.code();
     if (is_output_only(code) || code == LDX_ITEM_FM) return {};
-    return item.attributes().is_name() ? read_name_element(code) : read_number_element(item);
+    if (!item.attributes().is_name()) return read_number_element(item);
+    const TextReader start = text_;
+    const Outcome outcome = read_name_element(code);
+    if (!outcome.failed()) pass_padding(item, start);
+    return outcome;
   }
 
   Outcome read_number_element(Item item) {
@@ -177,12 +190,18 @@ class FullParser {
     if (const Outcome outcome = is_short_year(code) ? fields_.ldxstdref() : Outcome{}; outcome.failed()) return outcome;
 
     const TextReader start = text_;
-    const Number number = cache_ != nullptr ? read_ascii_number(element, text_) : read_number(locale_, element, text_);
+    // The blank that a signed year is printed with for its plus sign; outside exact mode it went with the blanks.
+    const bool blank_sign = element.is_signed() && text_.is_blank() && text_.next().is_digit();
+    if (blank_sign) text_.advance();
+    // Group separators are read by NLS, which knows the territory's.
+    const bool ascii = cache_ != nullptr && !element.is_grouped();
+    Number number = ascii ? read_ascii_number(element, text_) : read_number(locale_, element, text_);
+    if (blank_sign) ++number.length;
     if (number.error == LDX_ERROR_NOT_A_NUMBER && code == LDX_ITEM_MM && is_relaxed()) {
       text_ = start;
       return read_name_element(LDX_ITEM_MONTH);
     }
-    if (number.error == LDX_OK && number.length != element.width() && needs_full_width(item, number)) {
+    if (number.error == LDX_OK && number.length != printed_width(code, start) && needs_full_width(item, number)) {
       return LDX_ERROR_WRONG_WIDTH;
     }
     if (number.length == 0 && is_plain_year(code)) return LDX_ERROR_YEAR;
@@ -192,10 +211,37 @@ class FullParser {
     return fields_.store(code, number.value, number.length);
   }
 
+  /** NYYYY has a place for its sign only when the year is negative, or a sign was typed. */
+  u32 printed_width(u8 code, const TextReader& start) const {
+    const bool has_sign = start.is(locale_.symbols().minus) || start.is(locale_.symbols().plus);
+    return kAttributes[code].width() - (code == LDX_ITEM_NYYYY && !has_sign ? 1 : 0);
+  }
+
   /** Without a separator before it, only its width tells a number from its neighbour. */
   bool needs_full_width(Item item, const Number& number) const {
     if (is_exact()) return item.has(LDX_MODIFIER_FILL);
     return !separated_ && (item.code() != LDX_ITEM_RRRR || number.length != 2);
+  }
+
+  /** In exact mode, a name that was padded when it was printed is followed by its padding. */
+  void pass_padding(Item item, const TextReader& start) {
+    const Attributes& element = item.attributes();
+    const u8 code = item.code();
+    if (!is_exact() || !item.has(LDX_MODIFIER_FILL) || !element.is_padded() || code == LDX_ITEM_E ||
+        code == LDX_ITEM_EE) {
+      return;
+    }
+    Bytes name{start.rest().data(), text_.rest().data()};
+    u8 shifted[LDX_LITERAL_MAX + 1];
+    if (start.is_shifted_out() && name.size() < sizeof shifted) {  // its shift-out byte was passed before it
+      shifted[0] = locale_.handle()->shift_out;
+      name = {shifted, static_cast<size_t>(std::ranges::copy(name, shifted + 1).out - shifted)};
+    }
+    const u64 width = code == LDX_ITEM_RM
+                          ? element.width()
+                          : lxhninfo(locale_.handle(), LX_ITEM_MONTH_COLUMNS + element.width(), ctx_->area);
+    u64 columns = lxsCntDisp(name.data(), name.size(), LXS_NUL_TERMINATED, locale_.handle(), ctx_->area);
+    for (; columns < width && text_.is_blank(); ++columns) text_.advance();
   }
 
   Outcome read_name_element(u8 code) {

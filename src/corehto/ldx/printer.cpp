@@ -1,10 +1,12 @@
 // A date as text.
 #include <cstdlib>
+#include <optional>
 
 #include "src/corehto/ldx/batch.h"
 #include "src/corehto/ldx/calendar.h"
 #include "src/corehto/ldx/format_item.h"
 #include "src/corehto/ldx/keywords.h"
+#include "src/corehto/ldx/language_names.h"
 #include "src/corehto/ldx/text_writer.h"
 #include "src/corehto/ldx/utf16.h"
 
@@ -12,7 +14,6 @@ namespace vornik::date {
 namespace {
 
 constexpr u64 kElementSize = 256;
-constexpr u64 kCalendarNameMax = 30;
 constexpr i32 kUtf16TextMax = 255;
 constexpr u8 kSuffixes = LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL;
 
@@ -87,13 +88,17 @@ class Printer {
 
   /** Writes an element aside in small letters, or as the language has it, and then gives it its case. */
   Error print_in_case(Item item, TextWriter& out) const {
+    if (const std::optional<Error> written = write_kept_name(item, out)) return *written;
     u8 buffer[kElementSize];
     TextWriter aside{locale_, buffer};
     if (const Error error = item.attributes().is_name() ? write_padded_name(item, aside) : write_number(item, aside)) {
       return error;
     }
-    if (item.has(LDX_MODIFIER_INITCAP)) return write_in_case(aside.text(), LXS_INITCAP, out);
-    return item.has(LDX_MODIFIER_CAPITALS) ? write_in_case(aside.text(), LXS_UPPER, out) : out.append(aside.text());
+    // Roman numerals are no words of the language: its sort's casing, which may dot an i, does not apply to them.
+    const u32 roman = item.code() == LDX_ITEM_RM ? u32{LXS_BINARY} : 0;
+    if (item.has(LDX_MODIFIER_INITCAP)) return write_in_case(aside.text(), LXS_INITCAP | roman, out);
+    return item.has(LDX_MODIFIER_CAPITALS) ? write_in_case(aside.text(), LXS_UPPER | roman, out)
+                                           : out.append(aside.text());
   }
 
   Error write_in_case(Bytes text, u32 letter_case, TextWriter& out) const {
@@ -146,6 +151,12 @@ class Printer {
     const i32 value = value_of(item.code());
     const auto magnitude = static_cast<u32>(std::abs(value));
     if (const Error error = item.attributes().is_signed() ? write_sign(item.code(), value, out) : LDX_OK) return error;
+    if (!item.has(kSuffixes)) [[likely]]
+      return write_digits(item, magnitude, out);
+    return write_with_suffix(item, magnitude, out);
+  }
+
+  [[gnu::noinline]] Error write_with_suffix(Item item, u32 magnitude, TextWriter& out) const {
     const bool ordinal = item.has(LDX_MODIFIER_ORDINAL);
     u8 words[kElementSize];
     if (item.has(LDX_MODIFIER_SPELLED)) {
@@ -153,7 +164,7 @@ class Printer {
       return append_words(words, lxspln(handle(), magnitude, words, sizeof words, flags, area()), out);
     }
     if (const Error error = write_digits(item, magnitude, out)) return error;
-    return ordinal ? append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out) : LDX_OK;
+    return append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out);
   }
 
   /** write_number for most of the numbers that are ever printed. */
@@ -182,7 +193,15 @@ class Printer {
     if (too_wide || count > out.room()) return LDX_ERROR_NO_ROOM;
     const u8 zero = locale_.symbols().zero;
     u8* const first = out.extend(count);
-    for (u8* digit = first + count; digit != first; value /= 10) *--digit = static_cast<u8>(zero + value % 10);
+    u8* digit = first + count;
+    for (; value >= 10; value /= 100) {  // two digits at a time
+      const u32 pair = value % 100;
+      *--digit = static_cast<u8>(zero + pair % 10);
+      *--digit = static_cast<u8>(zero + pair / 10);
+      if (digit == first) return LDX_OK;
+    }
+    *--digit = static_cast<u8>(zero + value);
+    while (digit != first) *--digit = zero;
     return LDX_OK;
   }
 
@@ -192,6 +211,58 @@ class Printer {
   }
 
   /* Names */
+
+  static NameCase case_of(Item item) {
+    if (item.has(LDX_MODIFIER_INITCAP)) return NameCase::InitialCapitals;
+    return item.has(LDX_MODIFIER_CAPITALS) ? NameCase::Capitals : NameCase::AsGiven;
+  }
+
+  /**
+   * A name of the language from the names kept with it, cased and padded as print_in_case would have it; nothing
+   * when none are kept. Shifted text is left to the general road, which joins its shifts.
+   */
+  std::optional<Error> write_kept_name(Item item, TextWriter& out) const {
+    const std::optional<u32> number = language_item(item.code());
+    if (!number || locale_.has_shifts()) return {};
+    if (names_ == nullptr) names_ = LanguageNames::of(handle(), area());
+    const std::optional<CasedName> given = names_ != nullptr ? names_->name(*number, NameCase::AsGiven) : std::nullopt;
+    const std::optional<CasedName> name = given ? names_->name(*number, case_of(item)) : std::nullopt;
+    if (!name) return {};
+    const Attributes& attributes = item.attributes();
+    u64 blanks = 0;
+    if (item.has(LDX_MODIFIER_FILL) && attributes.is_padded()) {
+      const u64 width = names_->longest(attributes.width());
+      blanks = given->columns < width ? width - given->columns : 0;
+      if (given->text.size() + blanks > kElementSize) return LDX_ERROR_NO_ROOM;
+    }
+    if (name->text.size() + blanks > out.room()) return LDX_ERROR_NO_ROOM;
+    std::memcpy(out.extend(name->text.size()), name->text.data(), name->text.size());
+    return out.repeat(locale_.symbols().blank, blanks);
+  }
+
+  /** Which of its element's names the date has, from 0. */
+  i32 name_index(u8 code) const {
+    switch (code) {
+      case LDX_ITEM_DAY:
+      case LDX_ITEM_DY: return days_since_sunday(day_number(gregorian_));
+      case LDX_ITEM_MONTH:
+      case LDX_ITEM_MON: return date_.month - 1;
+      case LDX_ITEM_AM:
+      case LDX_ITEM_AM_DOTTED: return date_.hour >= kNoon ? 1 : 0;
+      default: return date_.year < 0 ? 1 : 0;
+    }
+  }
+
+  /** The NLS item of the language's name that an element writes for the date; nothing for other texts. */
+  std::optional<u32> language_item(u8 code) const {
+    if (code < LDX_ITEM_MONTH || code > LDX_ITEM_AD_DOTTED) return {};
+    if ((code == LDX_ITEM_MONTH || code == LDX_ITEM_MON) && has_user_calendar(handle())) return {};
+    if (code != undotted(code) && locale_.speaks_american()) return {};
+    const Attributes& names = kAttributes[undotted(code)];
+    const i32 index = name_index(code);
+    if (index < 0 || index > names.maximum - names.minimum) return {};
+    return static_cast<u32>(names.minimum + index);
+  }
 
   /** `out` holds nothing else. */
   Error write_padded_name(Item item, TextWriter& out) const {
@@ -212,11 +283,11 @@ class Printer {
       case LDX_ITEM_MONTH:
       case LDX_ITEM_MON: return write_month(code, out);
       case LDX_ITEM_DAY:
-      case LDX_ITEM_DY: return write_language_name(code, days_since_sunday(day_number(gregorian_)), out);
+      case LDX_ITEM_DY: return write_language_name(code, name_index(code), out);
       case LDX_ITEM_AM:
-      case LDX_ITEM_AM_DOTTED: return write_indicator(code, date_.hour >= kNoon, out);
+      case LDX_ITEM_AM_DOTTED:
       case LDX_ITEM_AD:
-      case LDX_ITEM_AD_DOTTED: return write_indicator(code, date_.year < 0, out);
+      case LDX_ITEM_AD_DOTTED: return write_indicator(code, name_index(code) != 0, out);
       default: return write_by_nls(date_.month, 0, LXS_NUM_ROMAN, out);
     }
   }
@@ -229,7 +300,7 @@ class Printer {
   }
 
   Error write_month(u8 code, TextWriter& out) const {
-    if (!has_user_calendar(handle())) return write_language_name(code, date_.month - 1, out);
+    if (!has_user_calendar(handle())) return write_language_name(code, name_index(code), out);
     const u32 item = code == LDX_ITEM_MONTH ? LXE_ITEM_MONTH_NAME : LXE_ITEM_MONTH_ABBREVIATION;
     return write_calendar_name(item, date_.month, out);
   }
@@ -252,13 +323,12 @@ class Printer {
     return append_result(item_text(handle(), static_cast<u32>(names.minimum + index), name, area()), out);
   }
 
+  /** Whole, however many bytes the set gives it, so that it reads back. */
   Error write_calendar_name(u32 item, i32 number, TextWriter& out) const {
-    u8 name[129] = {};
+    u8 name[kElementSize] = {};
     lxeifndreq request{.length = sizeof name, .area = area(), .number = number, .buffer = name};
     if (lxeifnd(handle(), &request, item) == 0) return nls_error();
-    u8 cut[kCalendarNameMax];
-    const u64 length = std::strlen(reinterpret_cast<const char*>(name));
-    return out.append({cut, lxsCpStr(cut, sizeof cut, name, length, LXS_EXACT_LENGTH, handle(), area())});
+    return out.append({name, std::strlen(reinterpret_cast<const char*>(name))});
   }
 
   ldxctx* ctx_;
@@ -266,6 +336,7 @@ class Printer {
   ldxdate gregorian_;
   ldxdate date_{};  // in the handle's calendar
   i32 era_ = LXE_NO_ERA;
+  mutable const LanguageNames* names_ = nullptr;  // sought at the first name
 };
 
 /** Replaces the UTF-8 text at the start of `out`, which has at most half its size, by UTF-16. */

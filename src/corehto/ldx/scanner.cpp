@@ -106,7 +106,15 @@ struct Utf16Text {
 /** The bytes of the blanks that a text starts with. */
 u64 leading_blanks(const Locale& locale, Bytes text) {
   u64 size = 0;
-  for (TextReader reader{locale, text}; !reader.is_shifted_out() && reader.is_blank();) size += reader.take().size();
+  if (!locale.has_shifts()) {  // single bytes need no reader; a character of several is left to it
+    while (size < text.size() && !locale.is_lead_byte(text[size]) &&
+           (locale.classes()[text[size]] & LXCS_CLASS_SPACE) != 0) {
+      ++size;
+    }
+    if (size == text.size() || !locale.is_lead_byte(text[size])) return size;
+  }
+  for (TextReader reader{locale, text.subspan(size)}; !reader.is_shifted_out() && reader.is_blank();)
+    size += reader.take().size();
   return size;
 }
 
@@ -175,20 +183,30 @@ class ItemScanner {
   }
 
   Step scan_element() {
-    const ldxkeyword* name = text_.is_single_byte() ? match(first_element_name(locale_, text_.byte())) : nullptr;
+    const ldxkeyword* name = text_.is_single_byte() && text_.is_letter()
+                                 ? match_element_name(locale_, text_.rest(), Text::kUnitSize)
+                                 : nullptr;
     if (name == nullptr) return failure(LDX_ERROR_UNKNOWN_ELEMENT);
     const auto code = static_cast<u8>(name->value);
     u32 modifiers = ctx_->scanner_state | letter_case();
     text_.advance(name->length);
     if (code >= LDX_ITEM_DL) return expand(code);
 
-    if (const ldxkeyword* suffix = kAttributes[code].is_name() ? nullptr : match(suffixes(locale_))) {
+    if (const ldxkeyword* suffix =
+            kAttributes[code].is_name() || !may_be_suffix() ? nullptr : match(suffixes(locale_))) {
       modifiers |= suffix->value;
       text_.advance(suffix->length);
     }
     if (code != LDX_ITEM_FM) return Scanned{code, write(code, static_cast<u8>(modifiers))};
     ctx_->scanner_state = ctx_->scanner_state != 0 ? 0 : LDX_MODIFIER_FILL;
     return {};
+  }
+
+  /** Every suffix starts with S or T. */
+  bool may_be_suffix() const {
+    if (!text_.is_single_byte()) return false;
+    const u8 capital = locale_.to_upper(text_.byte());
+    return capital == suffixes(locale_)[0].name[0] || capital == suffixes(locale_)[2].name[0];
   }
 
   const ldxkeyword* match(const ldxkeyword* first) const {

@@ -36,16 +36,34 @@ TEST(Calendar, AgreesWithIcuOnEveryDay) {
 
 TEST(Calendar, KnowsItsLandmarks) {
   Dates dates;
-  const std::pair<ldxjday, const char*> cases[] = {
-      {{1, 86399}, "-4712-01-01 23:59:59"}, {{59, 0}, "-4712-02-28"},     {{366, 0}, "-4711-01-01"},
-      {{1721057, 0}, "-1-12-31"},           {{1721058, 0}, "0-01-01"},    {{1721424, 0}, "1-01-01"},
-      {{2299160, 0}, "1582-10-04"},         {{2299161, 0}, "1582-10-15"}, {{2451545, 86400}, "2000-01-01 24:00:00"},
-      {{5373485, 0}, "10000-01-01"},        {{0, 0}, "error 1854"},       {{-5, 0}, "error 1854"},
+  // ldxjtc leaves the range to its callers; ldxdfd makes only dates that exist, and reports the other pairs.
+  struct Case {
+    ldxjday moment;
+    const char* date;
+    const char* day;  // of ldxjtc
   };
-  for (const auto& [moment, expected] : cases) {
+  const Case cases[] = {
+      {{1, 86399}, "-4712-01-01 23:59:59", "-4712-01-01"},
+      {{59, 0}, "-4712-02-28", "-4712-02-28"},
+      {{366, 0}, "-4711-01-01", "-4711-01-01"},
+      {{1721057, 0}, "-1-12-31", "-1-12-31"},
+      {{1721058, 0}, "0-01-01", "0-01-01"},
+      {{1721424, 0}, "1-01-01", "1-01-01"},
+      {{2299160, 0}, "1582-10-04", "1582-10-04"},
+      {{2299161, 0}, "1582-10-15", "1582-10-15"},
+      {{LDX_LAST_DAY, 0}, "9999-12-31", "9999-12-31"},
+      {{2451545, 86400}, "error 1853", "2000-01-01"},
+      {{2451545, -1}, "error 1853", "2000-01-01"},
+      {{2451545, INT32_MIN}, "error 1853", "2000-01-01"},
+      {{5373485, 0}, "error 1854", "10000-01-01"},
+      {{INT32_MAX, 0}, "error 1854", "-23342-06-03"},  // in 16 bits
+      {{0, 0}, "error 1854", "error 1854"},
+      {{-5, 0}, "error 1854", "error 1854"},
+  };
+  for (const auto& [moment, expected, day] : cases) {
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxdfd(dates.ctx, &moment, out); }), expected);
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxjtc(dates.ctx, moment.day, &out->year, &out->month, &out->day); }),
-              std::string{expected}.substr(0, std::string_view{expected}.find(' ', 6)));
+              day);
   }
   EXPECT_EQ(ldxctj(nullptr, 1582, 10, 5), 2299161);
   EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxdyc(dates.ctx, 2024, 366, &out->month, &out->day); }), "0-12-31");

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "lxs.h"
 #include "tests/corehto/ldx/dates.h"
 #include "tests/support/counting_allocator.h"
 
@@ -45,6 +46,42 @@ TEST(Context, RecompilesOnlyForAHandleThatDiffers) {
   EXPECT_EQ(dates.ctx->default_format[0], LDX_ITEM_END);
   ldxsen(dates.ctx, &dates.handle);
   EXPECT_EQ(dates.ctx->default_format[0], LDX_ITEM_DD);
+}
+
+// The default format is compiled once for each language, set, territory and text, and kept with the language; what
+// a context gets must be what ldxsti makes of the handle's text, whichever handle came first.
+TEST(Context, KeptDefaultFormatsAreWhatTheCompilerMakes) {
+  const auto expect_compiled = [](Dates& dates, const std::string& label) {
+    u8 text[80] = {};
+    lxhlinfo(&dates.handle, LX_ITEM_DATE_FORMAT, text, sizeof text, dates.nls);
+    Format compiled{};
+    const bool wide = (dates.handle.flags & LX_HANDLE_WIDE_TABLES) != 0;
+    const auto length = static_cast<u8>(wide ? lxsulen(text) : std::strlen(reinterpret_cast<char*>(text)));
+    ldxctx fresh[1];
+    ldxnbeg(fresh, nullptr, Dates::jump_back, &dates.landing, dates.nls->table, dates.nls);
+    fresh->handle = &dates.handle;
+    const i32 size = ldxsti(fresh, text, length, compiled.data(), sizeof fresh->default_format);
+    ASSERT_EQ(std::memcmp(dates.ctx->default_format, compiled.data(), static_cast<size_t>(size)), 0) << label;
+    EXPECT_EQ(dates.ctx->scanner_state, fresh->scanner_state) << label;
+  };
+  const Nls table_kept;  // and with it what was derived from its objects
+  for (const std::string& language : shipped_languages()) {
+    for (const char* set : {"", ".AL32UTF8", ".CP037", ".GB18030", ".AL16UTF16"}) {
+      for (int twice = 0; twice < 2; ++twice) {
+        Dates dates{language + set};
+        expect_compiled(dates, language + set);
+      }
+    }
+  }
+  // The same language in other territories, and texts of their own, each get their own format.
+  for (const char* model : {"DL", "DS HH24", "fmDD.MM.YYYY", "DL", "TS"}) {
+    for (const char* specification : {"FRENCH_FRANCE", "FRENCH_CANADA", "FRENCH_GERMANY"}) {
+      Dates dates{specification};
+      dates.nls.set(dates.handle, LX_ITEM_DATE_FORMAT, model);
+      ldxsen(dates.ctx, &dates.handle);
+      expect_compiled(dates, std::string{specification} + " " + model);
+    }
+  }
 }
 
 std::jmp_buf landing;

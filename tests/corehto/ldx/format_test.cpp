@@ -1,6 +1,9 @@
 // Compiling format models.
 #include <gmock/gmock.h>
 
+#include <cctype>
+#include <random>
+
 #include "tests/corehto/ldx/dates.h"
 
 namespace vornik::test {
@@ -121,6 +124,44 @@ TEST(Scanner, RefusesAShorthandInsideAnother) {
   u64 room = dates.format.size();
   ldxsnfexp expansion{.active = 1};
   EXPECT_EQ(dates.error_of([&] { ldxsnf(dates.ctx, &position, &remaining, &out, &room, &expansion); }), 1821);
+}
+
+// The scanner finds element names in one pass; it must find the row that ldxmfn finds from the text's initial.
+TEST(Scanner, FindsTheNameThatTheKeywordMatcherFinds) {
+  constexpr std::string_view kPieces[] = {"D", "d", "Y", "y", "M", "m", "H", "S", "s", "T", "P", "A",    "I",
+                                          "i", "R", "N", "E", "O", "N", "W", "Q", "C", "J", "F", "X",    "L",
+                                          "U", ",", ".", "1", "2", "4", "0", "|", " ", "é", "ı", "\xC3", "年"};
+  std::mt19937 random{19};
+  for (const char* specification : {kAmerican, ".CP037", ".AL32UTF8", ".GB18030", "TURKISH_TURKEY.ISO-8859-9"}) {
+    Dates dates{specification};
+    const bool ascii = (dates.handle.flags & LX_HANDLE_ASCII_BASED) != 0;
+    for (i32 round = 0; round < 3000; ++round) {
+      std::string word = std::string{kPieces[random() % 26]};
+      for (u32 count = random() % 9; count > 0; --count) word += kPieces[random() % std::size(kPieces)];
+      const std::span<const u8> text = dates.place(word);
+      const auto initial = static_cast<u8>(std::toupper(word[0]));
+      const i32 row = ldxfdi[initial - 'A'];
+      const ldxkeyword* expected = nullptr;
+      if (row != LDX_NO_KEYWORD)
+        expected = ldxmfn(dates.ctx, text.data(), text.size(), (ascii ? ldxfda : ldxfde) + row);
+      if (expected != nullptr && (expected->value == LDX_ITEM_FM || expected->value >= LDX_ITEM_DL)) continue;
+
+      const u8* position = text.data();
+      u64 remaining = text.size();
+      ldxfmt* out = dates.format.data();
+      u64 room = dates.format.size();
+      ldxsnfexp expansion{};
+      i32 code = 0;
+      const i32 error =
+          dates.error_of([&] { code = ldxsnf(dates.ctx, &position, &remaining, &out, &room, &expansion); });
+      if (expected == nullptr) {
+        ASSERT_EQ(error, LDX_ERROR_UNKNOWN_ELEMENT) << specification << ' ' << word;
+      } else {
+        ASSERT_EQ(error, 0) << specification << ' ' << word;
+        ASSERT_EQ(code, static_cast<i32>(expected->value)) << specification << ' ' << word;
+      }
+    }
+  }
 }
 
 TEST(Keywords, AreEachFoundInBothFamilies) {

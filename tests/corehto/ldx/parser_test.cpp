@@ -1,6 +1,8 @@
 // Text as dates, through both parsers.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "tests/corehto/ldx/dates.h"
@@ -77,6 +79,23 @@ constexpr ParseCase kCases[] = {
     {"FXDD-MM", "01/02", 1861},
     {"FXDD---", "01-", 1861},
     {"FXDDFX-MM", "01 / 2", 0, "2024-02-01"},
+
+    // What the printer writes: padded names, blanks for plus signs, grouped years and runs of literals
+    {"MONTH\"-\"YYYY", "MAY      -2024", 0, "2024-05-01"},
+    {"DAY\"T\"YYYY", "FRIDAY   T2024", 0, "2024-03-01"},
+    {"MON-SYYYY", "MAY - 2024", 0, "2024-05-01"},
+    {"FXMONTH\"-\"YYYY", "MAY      -2024", 0, "2024-05-01"},
+    {"FXRM/YYYY", "I   /2024", 0, "2024-01-01"},
+    {"FXRM/YYYY", "I/2024", 0, "2024-01-01"},
+    {"FXSYYYY", " 2024", 0, "2024-03-01"},
+    {"FXSYYYY", "-0044", 0, "-44-03-01"},
+    {"FXNYYYY", "2024", 0, "2024-03-01"},
+    {"FXNYYYY", "-0044", 0, "-44-03-01"},
+    {"Y,YYY:", "1,956", 1840, "1956-03-01"},
+    {"Y,YYY HH24", "2 10", 0, "2-03-01 10:00:00"},
+    {"Y,YYY:MM", "2,02:3", 1830},
+    {"HH24/RR-FM\"T\"YYY.D\"T\"", "20/44-T44.3T", 0, "2044-03-01 20:00:00"},
+    {"DD-MON\"x\"YYYY", "15-MAR  x2024", 0, "2024-03-15"},
 
     // Months and weekdays
     {"DD-MON-YYYY", "01-JANUARY-2024", 1861, "2024-01-01"},
@@ -245,6 +264,109 @@ TEST(RoundTrip, EveryLanguageReadsWhatItPrints) {
           ASSERT_EQ(dates.parse(model, text), show(value)) << language << set << " [" << model << "] " << text;
           ASSERT_EQ(dates.parse_fast(model, text), show(value)) << language << set << " [" << model << "] " << text;
         }
+      }
+    }
+  }
+}
+
+/** A model of readable elements that gives a whole date, in any order and case, with any literals between. */
+class RandomModel {
+ public:
+  explicit RandomModel(std::mt19937& random) : random_{random} {}
+
+  std::string for_date(const ldxdate& value) {
+    std::vector<std::string> parts;
+    const u32 day_part = below(5);
+    if (day_part == 0) {
+      parts.push_back("J");
+    } else {
+      add_year(value, parts);
+      if (day_part == 1) {
+        parts.push_back("DDD");
+      } else {
+        parts.push_back(cased(one_of({"MM", "MON", "MONTH", "RM"})));
+        parts.push_back("DD");
+      }
+    }
+    if (below(2) == 0) parts.push_back(cased(one_of({"D", "DAY", "DY"})));
+    if (below(3) == 0) {
+      parts.push_back("SSSSS");
+    } else {
+      if (below(2) == 0) {
+        parts.push_back("HH24");
+      } else {
+        parts.push_back(one_of({"HH", "HH12"}));
+        parts.push_back(cased(one_of({"AM", "PM", "A.M.", "P.M."})));
+      }
+      parts.push_back("MI");
+      parts.push_back("SS");
+    }
+    std::shuffle(parts.begin(), parts.end(), random_);
+    std::string model = below(6) == 0 ? "FX" : "";
+    for (const std::string& part : parts) {
+      if (below(5) == 0) model += "FM";
+      // A territory's group separator may be a blank, a point or a comma: after a grouped year it would go on.
+      model += part + (part.find(',') != std::string::npos
+                           ? one_of({"-", "/", ":", "\"T\"", "\"-\"", "\"/\" "})
+                           : one_of({"-", "/", " ", ", ", ".", ":", "\"T\"", "\"-\"", "\" de \"", "\"/\" "}));
+    }
+    return model;
+  }
+
+ private:
+  u32 below(u32 bound) { return static_cast<u32>(random_() % bound); }
+
+  std::string one_of(std::initializer_list<const char*> choices) { return *(choices.begin() + below(choices.size())); }
+
+  /** MONTH, Month or month. */
+  std::string cased(std::string name) {
+    const u32 form = below(3);
+    for (size_t i = form == 1 ? 1 : 0; form != 0 && i < name.size(); ++i)
+      name[i] = static_cast<char>(std::tolower(name[i]));
+    return name;
+  }
+
+  void add_year(const ldxdate& value, std::vector<std::string>& parts) {
+    if (below(2) == 0) {
+      parts.push_back(one_of({"SYYYY", "SY,YYY", "NYYYY"}));
+      return;
+    }
+    // RRRR reads two digits, which FM may leave of a year below 100, as a year of the reference's century.
+    parts.push_back(std::abs(value.year) < 100 ? one_of({"YYYY", "Y,YYY"}) : one_of({"YYYY", "Y,YYY", "RRRR"}));
+    if (value.year < 0 || below(3) == 0) parts.push_back(cased(one_of({"AD", "BC", "A.D.", "B.C."})));
+  }
+
+  std::mt19937& random_;
+};
+
+// The laws of the date text: a date printed under a model reads back under it, and both parsers give one answer.
+TEST(RoundTrip, RandomModelsReadBackWhatTheyPrintInEveryLanguage) {
+  std::mt19937 random{22};
+  RandomModel models{random};
+  for (const std::string& language : shipped_languages()) {
+    for (const char* set : {"", ".AL32UTF8", ".AL16UTF16", ".UTFE", ".GB18030", ".CP930"}) {
+      Dates dates{language + set};
+      for (i32 round = 0; round < 60; ++round) {
+        const ldxjday moment{static_cast<i32>(1 + random() % LDX_LAST_DAY), static_cast<i32>(random() % 86400)};
+        ldxdate value;
+        ldxdfd(dates.ctx, &moment, &value);
+        if (value.year == 0) continue;
+        const std::string model = models.for_date(value);
+        const std::string text = dates.print(value, model);
+        if (text == show_error(LDX_ERROR_NO_ROOM)) continue;  // UTF-16 text of more than 255 bytes
+        const std::string label = language + set + " [" + model + "] " + text;
+        // A set that lacks a language's letters may make several names one row of replacement characters.
+        const bool lossless = std::ranges::none_of(std::array<const char*, 3>{"?", "\uFF1F", "\uFFFD"},
+                                                   [&](const char* mark) { return text.find(mark) != text.npos; });
+        if (lossless) {
+          ASSERT_EQ(dates.parse(model, text), show(value)) << label;
+        }
+        ASSERT_EQ(dates.parse_fast(model, text), dates.parse(model, text)) << label;
+        // Damaged, the text gives both parsers one date or one error.
+        std::string damaged = text;
+        damaged[random() % damaged.size()] = "0 -/.,:T+%_Aa\xff"[random() % 15];
+        damaged.resize(damaged.size() - random() % 3);
+        ASSERT_EQ(dates.parse_fast(model, damaged), dates.parse(model, damaged)) << label << " as " << damaged;
       }
     }
   }

@@ -1,6 +1,11 @@
 // Dates as text.
+#include <barrier>
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <vector>
 
+#include "lxs.h"
 #include "tests/corehto/ldx/dates.h"
 
 namespace vornik::test {
@@ -93,6 +98,120 @@ TEST(Printer, RefusesUtf16TextOfMoreThan255Bytes) {
   const std::string filler(118, '-');
   EXPECT_EQ(dates.print(dates.reference, filler + "MONTH", 1000), filler + "MARCH    ");
   EXPECT_EQ(dates.print(dates.reference, filler + "MONTH-", 1000), "error 1801");
+}
+
+/** 0 for Sunday. */
+u32 weekday_of(const ldxdate& value) {
+  using namespace std::chrono;
+  const year_month_day day{year{value.year}, month{value.month}, std::chrono::day{value.day}};
+  return weekday{sys_days{day}}.c_encoding();
+}
+
+/** A name as the printer writes it without any names kept: item text, padded by its columns, then cased. */
+std::string name_the_slow_way(Dates& dates, u32 item, u32 longest_item, u32 case_flags) {
+  lxglo* area = dates.nls;
+  const lxhnd* handle = dates.ctx->handle;
+  u8 name[256] = {};
+  lxhlinfo(handle, item, name, sizeof name, area);
+  std::string text(reinterpret_cast<const char*>(name));
+  if (longest_item != 0) {
+    const u64 columns = lxsCntDisp(name, text.size(), LXS_NUL_TERMINATED, handle, area);
+    const u64 width = lxhninfo(handle, longest_item, area);
+    if (columns < width) text.append(width - columns, (handle->flags & LX_HANDLE_ASCII_BASED) != 0 ? ' ' : '\x40');
+  }
+  if (case_flags == 0) return text;
+  std::string cased(2 * text.size() + 8, '\0');
+  cased.resize(lxsCnvCase(reinterpret_cast<u8*>(cased.data()), cased.size(), reinterpret_cast<const u8*>(text.data()),
+                          text.size(), case_flags | LXS_EXACT_LENGTH, handle, area));
+  return cased;
+}
+
+struct NameModel {
+  const char* model;
+  u32 first_item;    // of the element's names
+  u32 longest_item;  // of the padding, 0 for none
+  u32 case_flags;
+};
+
+constexpr NameModel kNameModels[] = {
+    {"Day", 0, LX_ITEM_MONTH_COLUMNS + 2, LXS_INITCAP},
+    {"DAY", 0, LX_ITEM_MONTH_COLUMNS + 2, LXS_UPPER},
+    {"fmday", 0, 0, 0},
+    {"Dy", 7, LX_ITEM_MONTH_COLUMNS + 3, LXS_INITCAP},
+    {"fmDY", 7, 0, LXS_UPPER},
+    {"Month", 14, LX_ITEM_MONTH_COLUMNS, LXS_INITCAP},
+    {"month", 14, LX_ITEM_MONTH_COLUMNS, 0},
+    {"fmMONTH", 14, 0, LXS_UPPER},
+    {"Mon", 26, LX_ITEM_MONTH_COLUMNS + 1, LXS_INITCAP},
+    {"MON", 26, LX_ITEM_MONTH_COLUMNS + 1, LXS_UPPER},
+    {"am", 40, 0, 0},
+    {"AM", 40, 0, LXS_UPPER},
+    {"Ad", 42, 0, LXS_INITCAP},
+    {"B.C.", 42, 0, LXS_UPPER},
+};
+
+void expect_names_of_nls(Dates& dates, const std::string& label) {
+  const bool american = (dates.handle.flags & LX_HANDLE_AMERICAN_DATES) != 0;
+  for (u8 month = 1; month <= 12; ++month) {
+    // Every month and weekday, hours either side of noon, and some years before Christ.
+    const ldxdate value{static_cast<i16>(month % 5 == 0 ? -44 : 2024), month, month, static_cast<u8>(month * 2)};
+    for (const NameModel& name : kNameModels) {
+      u32 index = 0;
+      if (name.first_item < 14) {
+        if (value.year < 0) continue;
+        index = weekday_of(value);
+      } else if (name.first_item < 40) {
+        index = month - 1U;
+      } else {
+        if (american && std::strchr(name.model, '.') != nullptr) continue;
+        index = name.first_item == 40 ? value.hour >= 12 : value.year < 0;
+      }
+      const std::string expected =
+          name_the_slow_way(dates, name.first_item + index, name.longest_item, name.case_flags);
+      ASSERT_EQ(dates.print(value, name.model), dates.decode(expected)) << label << " " << name.model;
+    }
+  }
+}
+
+// The printer keeps each language's names converted and cased with the object table; it must write what it would
+// write if it asked NLS for every name, in every set and under every kind of sort.
+TEST(Printer, KeptNamesAreTheNamesOfNls) {
+  const Nls table_kept;  // and with it what was derived from its objects
+  for (const std::string& language : shipped_languages()) {
+    for (const char* set : {"", ".AL32UTF8", ".UTFE", ".GB18030", ".CP037", ".CP930"}) {
+      Dates dates{language + set};
+      expect_names_of_nls(dates, language + set);
+    }
+  }
+  for (const char* specification : {"TURKISH_TURKEY.AL32UTF8", "GERMAN_GERMANY.ISO-8859-1", "GREEK_GREECE.AL32UTF8"}) {
+    for (const char* sort : {"BINARY", "TURKISH", "GERMAN_AI", "MULTILINGUAL", "UCA0001_DUCET", "THAI_DICTIONARY"}) {
+      Dates dates{specification};
+      dates.nls.set(dates.handle, LX_ITEM_SORT, sort);
+      ldxsen(dates.ctx, &dates.handle);
+      expect_names_of_nls(dates, std::string{specification} + " " + sort);
+    }
+  }
+}
+
+// The first threads to print in a language build its names and default format together; one of each is kept.
+TEST(PrinterThreads, ShareWhatTheFirstOnesBuild) {
+  const Nls table_kept;
+  std::barrier together{8};
+  std::vector<std::jthread> threads;
+  for (const char* specification :
+       {"FRENCH_FRANCE.AL32UTF8", "GERMAN_GERMANY.AL32UTF8", "JAPANESE_JAPAN.AL32UTF8", "FRENCH_FRANCE.AL32UTF8",
+        "GERMAN_GERMANY.AL32UTF8", "JAPANESE_JAPAN.AL32UTF8", "GREEK_GREECE.AL32UTF8", "GREEK_GREECE.AL32UTF8"}) {
+    threads.emplace_back([&together, specification] {
+      together.arrive_and_wait();
+      Dates dates{specification};
+      for (u8 month = 1; month <= 12; ++month) {
+        const ldxdate value{2024, month, 1};
+        const std::string expected = name_the_slow_way(dates, 14 + month - 1U, LX_ITEM_MONTH_COLUMNS, LXS_UPPER) + "/" +
+                                     name_the_slow_way(dates, weekday_of(value), 0, LXS_INITCAP);
+        EXPECT_EQ(dates.print(value, "MONTH/fmDay"), dates.decode(expected)) << specification;
+      }
+    });
+  }
 }
 
 }  // namespace

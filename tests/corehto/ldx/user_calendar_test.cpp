@@ -21,6 +21,25 @@ TEST(UserCalendars, PrintAndReadTheirOwnYearsMonthsAndEras) {
   }
 }
 
+// Calendar month and era names are printed whole, however many bytes a set gives them, so that they read back.
+TEST(UserCalendars, ReadBackTheirLongestNamesInEverySet) {
+  for (const char* calendar : {"Thai Buddha", "Arabic Hijrah", "English Hijrah", "Persian", "Japanese Imperial"}) {
+    for (const char* language : {"THAI_THAILAND", "ARABIC_EGYPT", "AMERICAN_AMERICA"}) {
+      for (const char* set : {".GB18030", ".UTFE", ".AL32UTF8"}) {
+        Dates dates{std::string{language} + set, calendar};
+        for (u8 month = 1; month <= 12; ++month) {
+          const ldxdate value{2000, month, 15};
+          for (std::string model : {"EE DD Month YYYY", "EE YYYY MM DD"}) {
+            std::string text = dates.print(value, model);
+            if (text == show_error(LDX_ERROR_CALENDAR_WITHOUT_ERAS)) text = dates.print(value, model.erase(0, 3));
+            ASSERT_EQ(dates.parse(model, text), show(value)) << calendar << ' ' << language << set << ' ' << text;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(UserCalendars, TurnTheirFailuresIntoDateErrors) {
   Dates japanese{".AL32UTF8", "Japanese Imperial"};
   EXPECT_EQ(japanese.print(date("1800-01-01"), "YY"), "error 1863");
