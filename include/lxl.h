@@ -63,6 +63,37 @@ u32 lxdlobj(u16 index, u32 type, lxglo* area);
 /** Frees a table with all its objects. Returns 0, or LX_STATUS_UNLOAD_FAILED when a callback reported failure. */
 u32 lxdunld(lxldcbk_table* callbacks, lxobjtab* table);
 
+/* ---- Data derived from loaded objects, kept with the table that lxlinit made ---- */
+
+/** The head of a derived block; the block's own fields follow it. */
+typedef struct lxdblk {
+  struct lxdblk* next; /**< the table's */
+  u32 kind;            /**< one of LXD_BLOCK_... */
+  u32 key;             /**< the kind's own, such as a character set's field of a handle */
+} lxdblk;
+
+/** Kinds of blocks that libraries outside NLS keep with a language object. */
+enum { LXD_BLOCK_DATE_NAMES = 1, LXD_BLOCK_DEFAULT_DATE_FORMAT = 2 };
+
+/** Makes a block with lxdnewblk and writes it whole; returns null when it cannot. */
+typedef lxdblk* (*lxdblkbuild)(void* context);
+
+/**
+ * The block of `kind` and `key` derived from the object in slot `index` of the area's table: built by `build` on first
+ * use, published once, read-only afterwards, and freed with the table. A block holds no pointer into its object. Null
+ * when the table keeps no derived data (a host made it) or `build` gave none: the caller then does the work itself.
+ */
+const lxdblk* lxdgetblk(lxglo* area, u16 index, u32 kind, u32 key, lxdblkbuild build, void* context);
+
+/** A zeroed block of `size` bytes, its head included, for a builder of lxdgetblk; null without memory. */
+lxdblk* lxdnewblk(u32 kind, u32 key, u64 size);
+
+/** Frees a block of lxdnewblk that was never published. */
+void lxdfreeblk(lxdblk* block);
+
+/** The number of published blocks of `kind` in slot `index`; 0 when the table keeps none. */
+u32 lxdcntblk(lxglo* area, u16 index, u32 kind);
+
 /* ---- Objects. Their header is in the machine's byte order already, and its size is that of their memory. ---- */
 
 /** Puts an object into the machine's byte order and its texts into ASCII. Returns 1, or 0 when it is damaged. */

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "nls/env/objects.h"
+#include "src/support/published.h"
 #include "ssmem.h"
 
 namespace vornik::nls {
@@ -15,9 +16,7 @@ namespace {
 
 SlotAnnex* first_annex(lxobjtab* table) { return reinterpret_cast<SlotAnnex*>(table + boot_of(table).table_slots()); }
 
-DerivedBlock* head(const SlotAnnex& annex) {
-  return std::atomic_ref(const_cast<DerivedBlock*&>(annex.derived)).load(std::memory_order_acquire);
-}
+DerivedBlock* head(const SlotAnnex& annex) { return acquire(annex.derived); }
 
 }  // namespace
 
@@ -74,3 +73,26 @@ const DerivedBlock* publish_derived(SlotAnnex& annex, DerivedBlock* block) {
 }
 
 }  // namespace vornik::nls
+
+using namespace vornik::nls;
+
+extern "C" const lxdblk* lxdgetblk(lxglo* area, u16 index, u32 kind, u32 key, lxdblkbuild build, void* context) {
+  return reinterpret_cast<const lxdblk*>(derived<DerivedBlock>(area, index, static_cast<DerivedKind>(kind), key, [&] {
+    return reinterpret_cast<DerivedBlock*>(build(context));
+  }));
+}
+
+extern "C" lxdblk* lxdnewblk(u32 kind, u32 key, u64 size) {
+  return reinterpret_cast<lxdblk*>(new_derived(static_cast<DerivedKind>(kind), key, size));
+}
+
+extern "C" void lxdfreeblk(lxdblk* block) { discard_derived(reinterpret_cast<DerivedBlock*>(block)); }
+
+extern "C" u32 lxdcntblk(lxglo* area, u16 index, u32 kind) {
+  const SlotAnnex* annex = annex_of(*area->table_ref, index);
+  u32 count = 0;
+  if (annex == nullptr) return 0;
+  for (const DerivedBlock* block = vornik::acquire(annex->derived); block != nullptr; block = block->next)
+    count += block->kind == static_cast<DerivedKind>(kind) ? 1 : 0;
+  return count;
+}

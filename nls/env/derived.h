@@ -8,17 +8,21 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 
 #include "lx.h"
+#include "lxl.h"
 
 namespace vornik::nls {
 
 /** What a derived block holds. One kind may have several blocks in a slot, told apart by a key of its own. */
 enum class DerivedKind : u32 {
-  DateNames = 1,      // a language's day and month names in one set: key, the set, the sort << 16, bit 31 a calendar
-  DefaultDateFormat,  // a language's compiled default date model: key, a hash of the set, territory and text
-  SortWeights,        // a linguistic definition's direct weights for one character set: key, the set's field
-  NameIndex,          // the boot directory's names, hashed: key 0, in slot 0
+  // The date library's, through lxl.h: a language's names in one set (key: the set, the sort << 16, bit 31 for a user
+  // calendar), and its compiled default date model (key: a hash of the set, the territory and the text).
+  DateNames = LXD_BLOCK_DATE_NAMES,
+  DefaultDateFormat = LXD_BLOCK_DEFAULT_DATE_FORMAT,
+  SortWeights,  // a linguistic definition's direct weights for one character set: key, the set's field
+  NameIndex,    // the boot directory's names, hashed: key 0, in slot 0
 };
 
 /** The head of every derived block; what follows it belongs to its kind. */
@@ -36,6 +40,7 @@ struct SlotAnnex {
 };
 
 static_assert(sizeof(SlotAnnex) == 16);
+static_assert(sizeof(DerivedBlock) == sizeof(lxdblk) && offsetof(DerivedBlock, key) == offsetof(lxdblk, key));
 
 /** The bytes of a new table with `slots` object slots and their annex. */
 constexpr u64 table_bytes(u32 slots) { return slots * (sizeof(lxobjtab) + sizeof(SlotAnnex)); }

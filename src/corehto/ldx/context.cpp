@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "lxh.h"
-#include "nls/env/derived.h"
 #include "src/corehto/ldx/compiler.h"
+#include "src/corehto/ldx/kept_blocks.h"
 #include "src/corehto/ldx/locale.h"
 
 namespace vornik::date {
@@ -42,7 +42,7 @@ constexpr u32 kFormatFlags = LX_HANDLE_SINGLE_BYTE | LX_HANDLE_SHIFT_SENSITIVE |
 constexpr u32 kKeptFormatsPerLanguage = 8;
 
 /** A default format compiled for input, kept with the date language for the handles that have the same text. */
-struct KeptFormat : nls::DerivedBlock {
+struct KeptFormat : lxdblk {
   u16 charset;
   u16 territory;
   u32 flags;
@@ -69,27 +69,17 @@ u32 format_key(const lxhnd* handle, Bytes text) {
   return hash;
 }
 
-u32 kept_formats(lxglo* area, u16 slot) {
-  const nls::SlotAnnex* annex = nls::annex_of(*area->table_ref, slot);
-  u32 count = 0;
-  if (annex == nullptr) return 0;
-  for (const nls::DerivedBlock* block = __atomic_load_n(&annex->derived, __ATOMIC_ACQUIRE); block != nullptr;
-       block = block->next) {
-    count += block->kind == nls::DerivedKind::DefaultDateFormat ? 1 : 0;
-  }
-  return count;
-}
-
 /** Compiles the format into a new block, or gives null when it does not compile or enough are kept. */
 KeptFormat* keep_format(ldxctx* ctx, Bytes text, u32 key, lxglo* area) {
   const lxhnd* handle = ctx->handle;
-  if (text.size() > kFormatTextRoom || kept_formats(area, handle->date_language) >= kKeptFormatsPerLanguage)
+  if (text.size() > kFormatTextRoom ||
+      lxdcntblk(area, handle->date_language, LXD_BLOCK_DEFAULT_DATE_FORMAT) >= kKeptFormatsPerLanguage)
     return nullptr;
-  auto* kept = static_cast<KeptFormat*>(nls::new_derived(nls::DerivedKind::DefaultDateFormat, key, sizeof(KeptFormat)));
+  auto* kept = new_block<KeptFormat>(LXD_BLOCK_DEFAULT_DATE_FORMAT, key);
   if (kept == nullptr) return nullptr;
   const Compiled compiled = compile_format(ctx, text, kept->format, Direction::Input);
   if (compiled.error != LDX_OK) {
-    nls::discard_derived(kept);
+    lxdfreeblk(kept);
     return nullptr;
   }
   kept->charset = handle->charset;
@@ -108,9 +98,8 @@ Error compile_default_format(ldxctx* ctx, lxglo* area) {
   const Bytes text = item_text(ctx->handle, LX_ITEM_DATE_FORMAT, buffer, area);
   if (text.empty()) return LDX_ERROR_INTERNAL;
   const u32 key = format_key(ctx->handle, text);
-  const KeptFormat* kept =
-      nls::derived<KeptFormat>(area, ctx->handle->date_language, nls::DerivedKind::DefaultDateFormat, key,
-                               [&] { return keep_format(ctx, text, key, area); });
+  const KeptFormat* kept = kept_block<KeptFormat>(area, ctx->handle->date_language, LXD_BLOCK_DEFAULT_DATE_FORMAT, key,
+                                                  [&] { return keep_format(ctx, text, key, area); });
   if (kept != nullptr && kept->serves(ctx->handle, text)) {
     std::memcpy(ctx->default_format, kept->format, kept->size);
     ctx->scanner_state = kept->scanner_state;

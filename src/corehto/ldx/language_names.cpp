@@ -41,8 +41,7 @@ LanguageNames* build_names(const lxhnd* handle, lxglo* area, u32 key) {
     u64 columns = 0;
     if (is_name_item(item)) make_forms(handle, item, area, columns, [&](u32, Bytes form) { pool_size += form.size(); });
   }
-  auto* names = static_cast<LanguageNames*>(
-      nls::new_derived(nls::DerivedKind::DateNames, key, sizeof(LanguageNames) + pool_size));
+  auto* names = new_block<LanguageNames>(LXD_BLOCK_DATE_NAMES, key, sizeof(LanguageNames) + pool_size);
   if (names == nullptr) return nullptr;
   u8* const pool = const_cast<u8*>(names->pool());
   u8* next = pool;
@@ -69,8 +68,8 @@ LanguageNames* build_names(const lxhnd* handle, lxglo* area, u32 key) {
 const LanguageNames* LanguageNames::of(const lxhnd* handle, lxglo* area) {
   if (handle->sort > kSortKeyMask) return nullptr;
   const u32 key = handle->charset | u32{handle->sort} << 16 | (has_user_calendar(handle) ? kUserCalendarKey : 0);
-  return nls::derived<LanguageNames>(area, handle->date_language, nls::DerivedKind::DateNames, key,
-                                     [&] { return build_names(handle, area, key); });
+  return kept_block<LanguageNames>(area, handle->date_language, LXD_BLOCK_DATE_NAMES, key,
+                                   [&] { return build_names(handle, area, key); });
 }
 
 }  // namespace vornik::date

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "nls/env/derived.h"
+#include "src/corehto/ldx/kept_blocks.h"
 #include "src/corehto/ldx/locale.h"
 
 namespace vornik::date {
@@ -23,7 +23,7 @@ struct CasedName {
  * sort cases them, built on first use by the calls that the printer would otherwise make for each name: lxhlinfo,
  * lxsCnvCase and lxsCntDisp. Shared by every handle with the same language, set, sort and kind of calendar.
  */
-class LanguageNames : public nls::DerivedBlock {
+class LanguageNames : public lxdblk {
  public:
   static constexpr u32 kItems = LX_ITEM_BC + 1;
   static constexpr u32 kCases = 3;
