@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <utility>
 
 #include "lx.h"
 #include "lxl.h"
@@ -67,19 +68,26 @@ void discard_derived(DerivedBlock* block);
 const DerivedBlock* publish_derived(SlotAnnex& annex, DerivedBlock* block);
 
 /**
- * The block of that kind and key in a slot of the area's table, built by `build` on first use. `build` returns a
- * block of `new_derived` that derives from `Block`, fully written, or null (no memory, or nothing to derive).
- * Returns null when there is no annex or `build` gave nothing: the caller then works without the block.
+ * The block of that kind and key in a slot of the table, built by `build` on first use. `build` returns a block of
+ * `new_derived` that derives from `Block`, fully written, or null (no memory, or nothing to derive). Returns null when
+ * there is no annex or `build` gave nothing: the caller then works without the block.
  */
 template <class Block, class Build>
 requires std::derived_from<Block, DerivedBlock> && std::convertible_to<std::invoke_result_t<Build>, Block*> const Block*
-derived(lxglo* area, u16 index, DerivedKind kind, u32 key, Build&& build) {
-  SlotAnnex* annex = annex_of(*area->table_ref, index);
+derived(lxobjtab* table, u16 index, DerivedKind kind, u32 key, Build&& build) {
+  SlotAnnex* annex = annex_of(table, index);
   if (annex == nullptr) return nullptr;
   if (const DerivedBlock* found = find_derived(*annex, kind, key)) [[likely]]
     return static_cast<const Block*>(found);
   Block* made = build();
   return made == nullptr ? nullptr : static_cast<const Block*>(publish_derived(*annex, made));
+}
+
+/** The same in the table of an area. */
+template <class Block, class Build>
+requires std::derived_from<Block, DerivedBlock> && std::convertible_to<std::invoke_result_t<Build>, Block*> const Block*
+derived(lxglo* area, u16 index, DerivedKind kind, u32 key, Build&& build) {
+  return derived<Block>(*area->table_ref, index, kind, key, std::forward<Build>(build));
 }
 
 }  // namespace vornik::nls

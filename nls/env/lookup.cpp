@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
+#include <span>
 
 #include "lxe.h"
 #include "lxuca.h"
+#include "nls/env/derived.h"
 #include "nls/env/names.h"
 #include "nls/env/objects.h"
 #include "src/support/text.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr u16 kFirstLanguage = 1;
 constexpr u16 kBinarySort = 0;
+constexpr u16 kBootSlot = 0;
 
 Name before(Name text, Name marks) { return head(text, text.find_first_of(marks)); }
 Name behind(Name text, Name mark) { return after(text, before(text, mark).size() + 1); }
@@ -31,11 +35,70 @@ Name raw_part(Name specification, u32 item) {
   }
 }
 
+/** Folds letter case as the name compare does, so that names that compare equal hash alike. */
+u32 name_hash(u32 type, Name name) {
+  constexpr u32 kBasis = 2166136261U;
+  constexpr u32 kPrime = 16777619U;
+  u32 hash = (kBasis ^ type) * kPrime;
+  for (const char c : name) hash = (hash ^ static_cast<u8>(ascii::to_lower(c))) * kPrime;
+  return hash;
+}
+
+/**
+ * The names of the languages, territories, character sets and sorts of the boot directory, hashed by open addressing.
+ * Each name of a type leads to the first entry of that type that bears it, as the scan in index order finds.
+ */
+struct NameIndex : DerivedBlock {
+  static constexpr u32 kLastType = LX_OBJECT_SORT;
+  static constexpr u16 kEmpty = 0;  // a slot holds an entry's index plus one
+
+  u32 mask;  // the slot count, a power of two, less one; the slots follow
+
+  std::span<u16> slots() { return {reinterpret_cast<u16*>(this + 1), mask + size_t{1}}; }
+  std::span<const u16> slots() const { return {reinterpret_cast<const u16*>(this + 1), mask + size_t{1}}; }
+
+  /** The entry of the type that bears the name, or the empty slot where it would go. */
+  template <class Self>
+  static auto& slot_of(Self& self, const lxboot& boot, u32 type, Name name) {
+    auto slots = self.slots();
+    for (u32 slot = name_hash(type, name) & self.mask;; slot = (slot + 1) & self.mask) {
+      if (slots[slot] == kEmpty) return slots[slot];
+      const u16 index = slots[slot] - 1;
+      if (boot.holds(type, index) && same_name(boot.entry(index).name(), name)) return slots[slot];
+    }
+  }
+
+  static NameIndex* build(const lxboot& boot) {
+    const u32 names = boot.end(kLastType) - boot.first(LX_OBJECT_LANGUAGE);
+    const u32 slot_count = std::bit_ceil(2 * names + 1);  // at most half full, so that every probe ends early
+    auto* index =
+        static_cast<NameIndex*>(new_derived(DerivedKind::NameIndex, 0, sizeof(NameIndex) + slot_count * sizeof(u16)));
+    if (index == nullptr) return nullptr;
+    index->mask = slot_count - 1;
+    for (u32 type = LX_OBJECT_LANGUAGE; type <= kLastType; ++type) {
+      for (u16 entry = boot.first(type); entry < boot.end(type); ++entry) {
+        const Name name = boot.entry(entry).name();
+        if (u16& slot = slot_of(*index, boot, type, name); !name.empty() && slot == kEmpty)
+          slot = static_cast<u16>(entry + 1);
+      }
+    }
+    return index;
+  }
+};
+
 std::optional<u16> find_name(const lxobjtab* table, lxobjtype type, Name name) {
   const lxboot& boot = boot_of(table);
   if (name.empty()) return std::nullopt;
-  for (u16 index = boot.first(type); index < boot.end(type); ++index)
-    if (same_name(boot.entry(index).name(), name)) return index;
+  auto* annexed = const_cast<lxobjtab*>(table);  // the annex is written only through its atomic chain
+  const NameIndex* index = type <= NameIndex::kLastType ? derived<NameIndex>(annexed, kBootSlot, DerivedKind::NameIndex,
+                                                                             0, [&] { return NameIndex::build(boot); })
+                                                        : nullptr;
+  if (index != nullptr) [[likely]] {
+    const u16 slot = NameIndex::slot_of(*index, boot, type, name);
+    return slot == NameIndex::kEmpty ? std::nullopt : std::optional<u16>{static_cast<u16>(slot - 1)};
+  }
+  for (u16 entry = boot.first(type); entry < boot.end(type); ++entry)
+    if (same_name(boot.entry(entry).name(), name)) return entry;
   return std::nullopt;
 }
 
