@@ -69,6 +69,7 @@ using FunctionTable = std::array<const void*, JHOST_NLS_ENTRY + 1>;
 FunctionTable extended(JNIEnv* env) {
   FunctionTable table{};
   std::copy_n(reinterpret_cast<const void* const*>(env->functions), standard_entries(env->GetVersion()), table.begin());
+  table[JHOST_MARK_ENTRY] = jhost_mark;
   table[JHOST_NLS_ENTRY] = reinterpret_cast<const void*>(get_nls_object);
   return table;
 }

@@ -1,6 +1,8 @@
 /*
  * What the Java natives ask of their host. A host gives each thread a JNI function table that is longer than the
- * standard one and has GetNlsObject at JHOST_NLS_ENTRY; libvornikhost.so does that for a stock virtual machine.
+ * standard one, has GetNlsObject at JHOST_NLS_ENTRY and jhost_mark in its reserved entry JHOST_MARK_ENTRY;
+ * libvornikhost.so does that for a stock virtual machine. On a table without the mark, which a virtual machine that
+ * runs no host gives, the natives that need the host fail with their error result.
  */
 #pragma once
 
@@ -11,6 +13,12 @@ VORNIK_API_BEGIN
 
 /** Counted from 0, the four reserved entries of the standard table included. */
 enum { JHOST_NLS_ENTRY = 240 };
+
+/** The reserved entry of the standard table that marks a host's table: a virtual machine leaves it null. */
+enum { JHOST_MARK_ENTRY = 3 };
+
+/** What a host's table holds at JHOST_MARK_ENTRY: the address of this text. */
+extern const char jhost_mark[];
 
 /** The requests. The natives only read what they get, and the host keeps it unchanged while a native runs. */
 enum {

@@ -1,6 +1,8 @@
 import static vornik.sql.LdxLibServer.*;
 import static vornik.sql.LnxLibServer.*;
 
+import java.lang.invoke.MethodHandles;
+import java.lang.invoke.VarHandle;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.Arrays;
@@ -12,6 +14,7 @@ import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.stream.Stream;
 
 class HostScenes extends Checks {
@@ -110,12 +113,48 @@ class HostScenes extends Checks {
     expect(ldxadm(date("2024-03-21T00:00"), 2), date("2024-05-22T00:00"));
   }
 
+  static final String HINT = "start java with -agentpath:<VORNIK_HOME>/lib/libvornikhost.so";
+
+  /** Without a host, every call that needs one says so, and the arithmetic works all the same. */
   static void withoutAgent() {
-    try {
-      ldxgdt();
-      throw new AssertionError("the natives were bound");
-    } catch (UnsatisfiedLinkError refusal) {
-      expect(refusal.getMessage().contains("-agentpath:"), true);
+    for (int i = 0; i < 2; i++) {
+      expectReport(() -> ldxgdt(), ERROR, HINT);
+      expectReport(() -> ldxdts(date("2024-03-01T00:00"), "DD", null), "", HINT);
+      expectReport(() -> lnxnfn(lnxmin(5), "9", "GERMAN"), "", HINT);
+      expect(lnxnur(lnxadd(lnxmin(5), lnxmin(-7))), -2.0);
     }
+  }
+
+  /** The virtual machine's own table is shorter than a host's: the natives must not look past its end. */
+  static void loadedWithoutAgent() {
+    System.load(System.getProperty("vornik.library"));
+    withoutAgent();
+  }
+
+  /** A native that wrote its unchanged argument back would undo what another thread stored in it during the call. */
+  static void sharedArguments() throws Exception {
+    VarHandle element = MethodHandles.arrayElementVarHandle(byte[].class);
+    byte[] number = lnxmin(123456789);
+    byte[] date = date("2024-03-01T00:00");
+    AtomicBoolean done = new AtomicBoolean();
+    List<Thread> callers = Stream.<Runnable>of(() -> lnxabs(number), () -> ldxadm(date, 1), () -> ldxchk(date))
+                               .map(call -> new Thread(() -> {
+                                 while (!done.get()) call.run();
+                               }))
+                               .toList();
+    callers.forEach(Thread::start);
+    int lost = 0;
+    for (int i = 0; i < 200_000; i++) {
+      byte digit = (byte) (i % 2 + 2);
+      element.setVolatile(number, 1, digit);
+      element.setVolatile(date, 4, digit);
+      for (int read = 0; read < 20; read++) {
+        if ((byte) element.getVolatile(number, 1) != digit || (byte) element.getVolatile(date, 4) != digit)
+          lost++;
+      }
+    }
+    done.set(true);
+    for (Thread caller : callers) caller.join();
+    expect(lost, 0);
   }
 }

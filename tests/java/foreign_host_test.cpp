@@ -28,7 +28,7 @@ struct HostObjects {
 /** One thread's view of the host. Arrays are std::strings and Java strings are std::u16strings. */
 class Host : public JNIEnv {
  public:
-  explicit Host(HostObjects* objects) : objects_(objects) {
+  explicit Host(HostObjects* objects, bool marked = true) : objects_(objects) {
     functions = &table_.standard;
     JNINativeInterface_& f = table_.standard;
     f.GetArrayLength = [](JNIEnv*, jarray array) -> jsize { return reinterpret_cast<std::string*>(array)->size(); };
@@ -40,6 +40,12 @@ class Host : public JNIEnv {
     };
     f.GetStringChars = [](JNIEnv* env, jstring string, jboolean*) {
       return hold<const jchar, std::u16string>(env, string);
+    };
+    f.GetByteArrayRegion = [](JNIEnv*, jbyteArray array, jsize start, jsize count, jbyte* out) {
+      reinterpret_cast<std::string*>(array)->copy(reinterpret_cast<char*>(out), count, start);
+    };
+    f.GetStringRegion = [](JNIEnv*, jstring string, jsize start, jsize count, jchar* out) {
+      reinterpret_cast<std::u16string*>(string)->copy(reinterpret_cast<char16_t*>(out), count, start);
     };
     f.ReleaseByteArrayElements = [](JNIEnv* env, jbyteArray, jbyte*, jint) { --of(env).held_; };
     f.ReleaseStringChars = [](JNIEnv* env, jstring, const jchar*) { --of(env).held_; };
@@ -53,6 +59,7 @@ class Host : public JNIEnv {
     f.ExceptionDescribe = [](JNIEnv*) {};
     f.ExceptionClear = [](JNIEnv* env) { of(env).pending_ = false; };
     table_.entries[JHOST_NLS_ENTRY] = get_nls_object;
+    if (marked) f.reserved3 = const_cast<char*>(jhost_mark);
   }
 
   /** Calls a native that prints a value under a model, and checks that it leaves nothing behind. */
@@ -73,6 +80,7 @@ class Host : public JNIEnv {
   }
 
   static void* get_nls_object(void* env, i32 request) {
+    ++of(env).requests_;
     HostObjects* objects = of(env).objects_;
     if (objects == nullptr) return nullptr;
     void* const answers[] = {&objects->handle, &objects->area, &objects->context};
@@ -89,6 +97,9 @@ class Host : public JNIEnv {
   std::u16string result_;
   int held_ = 0;
   bool pending_ = false;
+
+ public:
+  int requests_ = 0;
 };
 
 const std::string kFirstOfMarch{120, 124, 3, 1, 1, 1, 1};
@@ -125,6 +136,16 @@ TEST(ForeignHost, WithoutNlsObjectsTheNativesFail) {
   Host host{nullptr};
   EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"DD").empty());
   EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"9").empty());
+}
+
+// A virtual machine that runs no host gives a standard table, in which the host's entry lies past the end.
+TEST(ForeignHost, AnUnmarkedTableIsNeverAskedForObjects) {
+  Nls nls;
+  HostObjects objects{nls.handle("GERMAN_GERMANY.AL32UTF8")};
+  Host host{&objects, false};
+  EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"DD").empty());
+  EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"9").empty());
+  EXPECT_EQ(host.requests_, 0);
 }
 
 }  // namespace

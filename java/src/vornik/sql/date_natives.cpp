@@ -13,7 +13,8 @@ constexpr const char* kDateException = "ldx";
 
 using DateText = LibraryText<Language::kLongestText>;
 
-struct DateArgument : ByteArgument {
+/** A DATE is the first seven bytes of an array of any length beyond. */
+struct DateArgument : ByteArgument<sizeof(ldxextdate)> {
   DateArgument(const NativeCall& call, jbyteArray array)
       : ByteArgument(call, array, sizeof(ldxextdate), std::numeric_limits<jsize>::max()) {}
 };
@@ -30,9 +31,10 @@ class DateCall : public NativeCall {
   ~DateCall() { LehTerminate(&exceptions_); }
 
   bool begin() {
+    if (!has_host(env())) return report(kNoHost);
     const auto* host = host_object<ldxctx>(env(), JHOST_DATE_CONTEXT);
     if (host == nullptr) return report();
-    if (!language.adopt(host->handle, host->area)) return false;
+    if (!language.adopt(host->handle, host->area, Language::kInPlace)) return false;
     ctx_ = *host;
     ctx_.callback = jldx_err;
     ctx_.callback_argument = &exceptions_;
@@ -141,6 +143,8 @@ jbyteArray to_unit(JNIEnv* env, const char* method, decltype(ldxrnd)* operation,
 }  // namespace vornik::bridge
 
 using namespace vornik::bridge;
+
+extern "C" const char jhost_mark[] = "Vornik host";
 
 extern "C" void jldx_err(ldxctx* ctx, i32 /*error*/) {
   lehpdt(static_cast<lehctx*>(ctx->callback_argument), kDateException, nullptr, 0, "ldxlibsv", 170);

@@ -10,21 +10,36 @@ namespace vornik::bridge {
 
 constexpr const char* kInvalidLanguage = "invalid language id";
 
-bool Language::adopt(const lxhnd* handle, const lxglo* area) {
+bool Language::adopt(const lxhnd* handle, const lxglo* area, HostHandle use) {
   if (handle == nullptr || area == nullptr || area->table_ref == nullptr) return call_.report(kInvalidLanguage);
   area_ = *area;
-  adopted_ = *handle;
-  adopted_.area = &area_;
-  handle_ = &adopted_;
+  if (use == kCopied) {
+    adopted_ = *handle;
+    adopted_.area = &area_;
+    handle_ = &adopted_;
+  } else {
+    handle_ = const_cast<lxhnd*>(handle);  // read only, or replaced before it is used
+  }
   return true;
 }
 
+// A short name is copied onto the stack, a long one is held. Modified UTF-8 has no zero byte, and a unit takes at most
+// three bytes of it, so a text of zeros is ended by the first that is left.
 bool Language::select(jstring name) {
   if (name == nullptr) return true;
-  const char* text = call_.checked(call_.env()->GetStringUTFChars(name, nullptr));
-  if (text == nullptr) return false;
-  handle_ = lxhLaToId(text, 0, &named_, LX_BUILD_TERMINATED, &area_);
-  call_.env()->ReleaseStringUTFChars(name, text);
+  JNIEnv* env = call_.env();
+  constexpr jsize kShortName = 80;
+  const jsize count = env->GetStringLength(name);
+  if (count <= kShortName) {
+    char text[3 * kShortName + 1] = {};
+    env->GetStringUTFRegion(name, 0, count, text);
+    handle_ = lxhLaToId(text, 0, &named_, LX_BUILD_TERMINATED, &area_);
+  } else {
+    const char* text = call_.checked(env->GetStringUTFChars(name, nullptr));
+    if (text == nullptr) return false;
+    handle_ = lxhLaToId(text, 0, &named_, LX_BUILD_TERMINATED, &area_);
+    env->ReleaseStringUTFChars(name, text);
+  }
   return handle_ != nullptr || call_.report(kInvalidLanguage);
 }
 
@@ -35,21 +50,34 @@ const lxcsobj* Language::charset() {
   return static_cast<const lxcsobj*>((*area_.table_ref)[index]);
 }
 
+// A short string is copied onto the stack, a long one is held; neither is written back.
 Language::Encoding Language::encode(jstring string, std::span<u8> room, u32& length) {
   if (string == nullptr) {
     call_.report();
     return Encoding::Failed;
   }
   JNIEnv* env = call_.env();
+  constexpr jsize kShortString = 256;
   const jsize count = env->GetStringLength(string);
+  if (count <= kShortString) {
+    jchar units[kShortString];
+    env->GetStringRegion(string, 0, count, units);
+    return convert({units, static_cast<size_t>(count)}, room, length);
+  }
   const jchar* units = call_.checked(env->GetStringChars(string, nullptr));
   if (units == nullptr) return Encoding::Failed;
-
-  length = lxgu2t(room.data(), charset(), room.size(), units, count, 0, &area_);
-  const auto is_blank = [](jchar unit) { return unit == ' '; };
-  const bool whole = area_.status == LX_STATUS_NO_ROOM ? std::all_of(units + area_.consumed, units + count, is_blank)
-                                                       : area_.status != LX_STATUS_NO_CHARSET;
+  const Encoding encoding = convert({units, static_cast<size_t>(count)}, room, length);
   env->ReleaseStringChars(string, units);
+  return encoding;
+}
+
+/** Whether the text fits, or no more than blanks were cut off. */
+Language::Encoding Language::convert(std::span<const jchar> units, std::span<u8> room, u32& length) {
+  length = lxgu2t(room.data(), charset(), room.size(), units.data(), units.size(), 0, &area_);
+  const auto is_blank = [](jchar unit) { return unit == ' '; };
+  const bool whole = area_.status == LX_STATUS_NO_ROOM
+                         ? std::all_of(units.begin() + area_.consumed, units.end(), is_blank)
+                         : area_.status != LX_STATUS_NO_CHARSET;
   return whole ? Encoding::Whole : Encoding::Cut;
 }
 

@@ -6,9 +6,19 @@
 
 namespace vornik::bridge {
 
+/** Whether the thread's JNI function table is a host's. A standard one ends before the host's entry. */
+inline bool has_host(JNIEnv* env) {
+  return reinterpret_cast<const void* const*>(env->functions)[JHOST_MARK_ENTRY] == jhost_mark;
+}
+
+/** What a native that needs the host reports without one; the Java side gives the same hint. */
+inline constexpr const char* kNoHost =
+    "Vornik needs its agent: start java with -agentpath:<VORNIK_HOME>/lib/libvornikhost.so";
+
 /** Asks the host for one of its NLS objects, through its extension of the JNI function table. */
 template <class T>
 const T* host_object(JNIEnv* env, i32 request) {
+  if (!has_host(env)) return nullptr;
   const GetNlsObject get = reinterpret_cast<const GetNlsObject*>(env->functions)[JHOST_NLS_ENTRY];
   return get != nullptr ? static_cast<const T*>(get(env, request)) : nullptr;
 }
@@ -30,8 +40,14 @@ class Language {
   Language(const Language&) = delete;
   Language& operator=(const Language&) = delete;
 
-  /** Starts from the host's objects. */
-  bool adopt(const lxhnd* handle, const lxglo* area);
+  /**
+   * How a call uses the host's handle. The date code reads a handle only, through the area it is given; the NUMBER
+   * text code reaches the area through the handle, so it needs a copy that leads to the call's own area.
+   */
+  enum HostHandle { kInPlace, kCopied, kReplaced };
+
+  /** Starts from the host's objects. With kReplaced the handle is only checked: a named one takes its place. */
+  bool adopt(const lxhnd* handle, const lxglo* area, HostHandle use);
 
   /** Changes to the language of that name; a null name changes nothing. */
   bool select(jstring name);
@@ -62,6 +78,7 @@ class Language {
   /** Failed has been reported. */
   enum class Encoding { Whole, Cut, Failed };
   Encoding encode(jstring string, std::span<u8> room, u32& length);
+  Encoding convert(std::span<const jchar> units, std::span<u8> room, u32& length);
   const lxcsobj* charset();
 
   const NativeCall& call_;

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <span>
 
 #include "lnx.h"
@@ -61,31 +62,33 @@ class NativeCall {
   const char* method_;
 };
 
-/** The elements of a byte array for a scope. It holds nothing when the array is null or of a length not accepted. */
+/**
+ * The first bytes of a byte array, read onto the stack: the array is never written back, so a native cannot undo what
+ * another thread stores in it meanwhile. It holds nothing when the array is null or of a length not accepted.
+ */
+template <size_t kRoom>
 class ByteArgument {
  public:
   ByteArgument(const NativeCall& call, jbyteArray array, jsize shortest, jsize longest)
-      : env_(call.env()), array_(array), length_(array != nullptr ? env_->GetArrayLength(array) : 0) {
-    if (length_ >= shortest && length_ <= longest) elements_ = call.checked(env_->GetByteArrayElements(array, nullptr));
+      : length_(array != nullptr ? call.env()->GetArrayLength(array) : 0) {
+    valid_ = array != nullptr && length_ >= shortest && length_ <= longest;
+    if (valid_) call.env()->GetByteArrayRegion(array, 0, std::min<jsize>(length_, kRoom), bytes_);
   }
   ByteArgument(const ByteArgument&) = delete;
   ByteArgument& operator=(const ByteArgument&) = delete;
-  ~ByteArgument() {
-    if (elements_ != nullptr) env_->ReleaseByteArrayElements(array_, elements_, 0);
-  }
 
-  explicit operator bool() const { return elements_ != nullptr; }
-  const u8* data() const { return reinterpret_cast<const u8*>(elements_); }
-  u64 size() const { return length_; }
+  explicit operator bool() const { return valid_; }
+  const u8* data() const { return reinterpret_cast<const u8*>(bytes_); }
+  /** The array's length, which may exceed what was read. */
+  u64 size() const { return static_cast<u64>(length_); }
 
  private:
-  JNIEnv* env_;
-  jbyteArray array_;
   jsize length_;
-  jbyte* elements_ = nullptr;
+  bool valid_;
+  jbyte bytes_[kRoom];
 };
 
-struct NumberArgument : ByteArgument {
+struct NumberArgument : ByteArgument<LNX_MAX_LENGTH> {
   NumberArgument(const NativeCall& call, jbyteArray array) : ByteArgument(call, array, 1, LNX_MAX_LENGTH) {}
 };
 

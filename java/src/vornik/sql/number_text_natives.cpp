@@ -18,8 +18,10 @@ struct TextCall : NativeCall {
 
   /** Without a language of the host's, a named one is refused too. */
   bool speaks(jstring name) {
+    if (!has_host(env())) return report(kNoHost);
     const auto* area = host_object<lxglo>(env(), JHOST_NLS_AREA);
-    return language.adopt(host_object<lxhnd>(env(), JHOST_LANGUAGE_HANDLE), area) && language.select(name);
+    const auto use = name == nullptr ? Language::kCopied : Language::kReplaced;
+    return language.adopt(host_object<lxhnd>(env(), JHOST_LANGUAGE_HANDLE), area, use) && language.select(name);
   }
 
   bool compiles(jstring model, lnxfmt& format) {
