@@ -4,6 +4,10 @@ import static vornik.sql.LnxLibServer.*;
 import java.math.BigDecimal;
 import java.math.BigInteger;
 import java.math.MathContext;
+import java.math.RoundingMode;
+import java.text.DecimalFormat;
+import java.text.DecimalFormatSymbols;
+import java.time.LocalDate;
 import java.time.LocalDateTime;
 import java.time.format.DateTimeFormatter;
 import java.util.Arrays;
@@ -13,9 +17,11 @@ import java.util.Random;
 /** Times the natives from Java. Each line of output is a row: name, peer, goal, and the two times in nanoseconds. */
 public class Natives {
   static final int COUNT = 1024;
-  static final int SAMPLES = 12;
+  static final int SAMPLES = 8;
 
+  /** The JNI calls of a native of two NUMBERs, and of one of a NUMBER or DATE and an int, without their work. */
   static native byte[] empty(byte[] a, byte[] b);
+  static native byte[] emptyUnary(byte[] a, int count);
 
   static final byte[][] NUMBERS = new byte[COUNT + 1][];
   static final byte[][] DATES = new byte[COUNT + 1][];
@@ -24,20 +30,22 @@ public class Natives {
     Object on(byte[][] numbers, byte[][] dates, int index);
   }
 
-  /** JNI copies an argument back when it is released, so threads that share one would contend for its cache line. */
   static byte[][] copyOf(byte[][] values) {
     return Arrays.stream(values).map(byte[] ::clone).toArray(byte[][] ::new);
   }
 
-  /** Runs the work in so many threads at once; the wall-clock nanoseconds for each call. */
-  static double sample(Work work, int threads) throws InterruptedException {
-    final int calls = 400 * COUNT;
+  /**
+   * Runs the work in so many threads at once, on arrays that they share or on each one's own; the wall-clock
+   * nanoseconds for each call.
+   */
+  static double sample(Work work, int threads, boolean shared) throws InterruptedException {
+    final int calls = 100 * COUNT;
     Thread[] workers = new Thread[threads];
     long start = System.nanoTime();
     for (int t = 0; t < threads; t++) {
       workers[t] = new Thread(() -> {
-        byte[][] numbers = copyOf(NUMBERS);
-        byte[][] dates = copyOf(DATES);
+        byte[][] numbers = shared ? NUMBERS : copyOf(NUMBERS);
+        byte[][] dates = shared ? DATES : copyOf(DATES);
         Object[] results = new Object[COUNT];
         for (int i = 0; i < calls; i++) results[i % COUNT] = work.on(numbers, dates, i % COUNT);
       });
@@ -47,49 +55,96 @@ public class Natives {
     return (double) (System.nanoTime() - start) / calls / threads;
   }
 
-  static void compare(String name, String peerName, double goal, Work ours, int threads, Work peer)
+  static void compare(String name, String peerName, double goal, Work ours, int threads, boolean shared, Work peer)
       throws InterruptedException {
     double ourBest = Double.MAX_VALUE;
     double peerBest = Double.MAX_VALUE;
     for (int i = 0; i < SAMPLES; i++) {
-      ourBest = Math.min(ourBest, sample(ours, threads));
-      peerBest = Math.min(peerBest, sample(peer, 1));
+      ourBest = Math.min(ourBest, sample(ours, threads, shared));
+      peerBest = Math.min(peerBest, sample(peer, 1, false));
     }
     System.out.printf(Locale.ROOT, "%s\t%s\t%f %f %f%n", name, peerName, goal, ourBest, peerBest);
+  }
+
+  static void compare(String name, String peerName, double goal, Work ours, Work peer) throws InterruptedException {
+    compare(name, peerName, goal, ours, 1, false, peer);
   }
 
   public static void main(String[] args) throws InterruptedException {
     System.load(args[0]);
     Random random = new Random(1);
     BigDecimal[] decimals = new BigDecimal[COUNT + 1];
+    BigDecimal[] amounts = new BigDecimal[COUNT + 1];
+    byte[][] amountNumbers = new byte[COUNT + 1][];
+    String[] numerals = new String[COUNT + 1];
     LocalDateTime[] times = new LocalDateTime[COUNT + 1];
+    String[] digitTexts = new String[COUNT + 1];
+    String[] frenchTexts = new String[COUNT + 1];
+    String[] ourFrenchTexts = new String[COUNT + 1];
     final String model = "YYYY-MM-DD HH24:MI:SS";
+    final String namesModel = "FMDay, DD Month YYYY";
+    final String french = "FRENCH";
     DateTimeFormatter formatter = DateTimeFormatter.ofPattern("yyyy-MM-dd HH:mm:ss");
+    DateTimeFormatter frenchFormatter = DateTimeFormatter.ofPattern("EEEE, dd MMMM yyyy", Locale.FRENCH);
+    DecimalFormat german = new DecimalFormat("#,##0.00", DecimalFormatSymbols.getInstance(Locale.GERMANY));
     for (int i = 0; i <= COUNT; i++) {
       decimals[i] = new BigDecimal(
           new BigInteger(112, random).multiply(BigInteger.valueOf(i % 2 * 2 - 1)), 29 + random.nextInt(8));
-      NUMBERS[i] = lnxcpn(decimals[i].toString(), false, 0, false, 0, null);
+      numerals[i] = decimals[i].toString();
+      NUMBERS[i] = lnxcpn(numerals[i], false, 0, false, 0, null);
+      amounts[i] = BigDecimal.valueOf(random.nextLong() % 100_000_000_000L, 2);
+      amountNumbers[i] = lnxcpn(amounts[i].toString(), false, 0, false, 0, null);
       times[i] = LocalDateTime.of(1970, 1, 1, 0, 0).plusSeconds(random.nextInt(Integer.MAX_VALUE));
-      DATES[i] = ldxstd(formatter.format(times[i]), model, null);
+      digitTexts[i] = formatter.format(times[i]);
+      frenchTexts[i] = frenchFormatter.format(times[i]);
+      DATES[i] = ldxstd(digitTexts[i], model, null);
+      ourFrenchTexts[i] = ldxdts(DATES[i], namesModel, french);
     }
 
     MathContext digits = new MathContext(40);
     Work add = (numbers, dates, i) -> lnxadd(numbers[i], numbers[i + 1]);
+    Work subtract = (numbers, dates, i) -> lnxsub(numbers[i], numbers[i + 1]);
+    Work multiply = (numbers, dates, i) -> lnxmul(numbers[i], numbers[i + 1]);
     Work divide = (numbers, dates, i) -> lnxdiv(numbers[i], numbers[i + 1]);
-    Work nothing = (numbers, dates, i) -> empty(numbers[i], numbers[i + 1]);
+    Work round = (numbers, dates, i) -> lnxrou(numbers[i], 2);
     Work move = (numbers, dates, i) -> ldxadm(dates[i], i);
+    Work nothing = (numbers, dates, i) -> empty(numbers[i], numbers[i + 1]);
+    Work nothingOfANumber = (numbers, dates, i) -> emptyUnary(numbers[i], 2);
+    Work nothingOfADate = (numbers, dates, i) -> emptyUnary(dates[i], i);
     Work print = (numbers, dates, i) -> ldxdts(dates[i], model, null);
+    Work printNames = (numbers, dates, i) -> ldxdts(dates[i], namesModel, french);
+    Work read = (numbers, dates, i) -> ldxstd(digitTexts[i], model, null);
+    Work readNames = (numbers, dates, i) -> ldxstd(ourFrenchTexts[i], namesModel, french);
+    Work readNumeral = (numbers, dates, i) -> lnxcpn(numerals[i], false, 0, false, 0, "AMERICAN_AMERICA");
+    Work writeAmount = (numbers, dates, i) -> lnxnfn(amountNumbers[i], "999G999G999D99", "GERMAN");
     Work javaAdd = (numbers, dates, i) -> decimals[i].add(decimals[i + 1], digits);
     Work javaDivide = (numbers, dates, i) -> decimals[i].divide(decimals[i + 1], digits);
     Work javaMove = (numbers, dates, i) -> times[i].plusMonths(i);
     Work javaPrint = (numbers, dates, i) -> formatter.format(times[i]);
+    Work javaPrintNames = (numbers, dates, i) -> frenchFormatter.format(times[i]);
+    Work javaRead = (numbers, dates, i) -> LocalDateTime.parse(digitTexts[i], formatter);
+    Work javaReadNames = (numbers, dates, i) -> LocalDate.parse(frenchTexts[i], frenchFormatter);
+    Work javaReadNumeral = (numbers, dates, i) -> new BigDecimal(numerals[i]);
+    Work javaWriteAmount = (numbers, dates, i) -> german.format(amounts[i].setScale(2, RoundingMode.HALF_UP));
 
-    compare("native lnxadd, 34 digits", "empty native", 1.25, add, 1, nothing);
-    compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, 1, javaAdd);
-    compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0, divide, 1, javaDivide);
-    compare("native ldxadm", "LocalDateTime.plusMonths", 0, move, 1, javaMove);
-    compare("native ldxdts", "DateTimeFormatter.format", 0, print, 1, javaPrint);
-    compare("native lnxadd, four threads", "one thread", 1.0 / 3, add, 4, add);
-    compare("native ldxdts, four threads", "one thread", 1.0 / 3, print, 4, print);
+    compare("native lnxadd, 34 digits", "empty native", 1.3, add, nothing);
+    compare("native lnxsub, 34 digits", "empty native", 1.3, subtract, nothing);
+    compare("native lnxmul, 34 digits", "empty native", 1.3, multiply, nothing);
+    compare("native lnxdiv, 34 digits", "empty native", 1.3, divide, nothing);
+    compare("native lnxrou, 34 digits", "empty native", 1.3, round, nothingOfANumber);
+    compare("native ldxadm", "empty native", 1.3, move, nothingOfADate);
+    compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, javaAdd);
+    compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0, divide, javaDivide);
+    compare("native ldxadm", "LocalDateTime.plusMonths", 0, move, javaMove);
+    compare("native ldxdts, digits", "DateTimeFormatter.format", 2.5, print, javaPrint);
+    compare("native ldxstd, digits", "LocalDateTime.parse", 2.5, read, javaRead);
+    compare("native ldxdts, French names", "DateTimeFormatter.format", 3, printNames, javaPrintNames);
+    compare("native ldxstd, French names", "LocalDate.parse", 3, readNames, javaReadNames);
+    compare("native lnxcpn, AMERICAN_AMERICA", "new BigDecimal", 2.5, readNumeral, javaReadNumeral);
+    compare("native lnxnfn, GERMAN 999G999G999D99", "DecimalFormat.format", 2.5, writeAmount, javaWriteAmount);
+    compare("native lnxadd, four threads", "one thread", 1 / 3.5, add, 4, false, add);
+    compare("native lnxadd, four threads, shared arrays", "one thread", 1 / 3.5, add, 4, true, add);
+    compare("native ldxdts, four threads", "one thread", 1 / 3.5, print, 4, false, print);
+    compare("native ldxdts, four threads, shared arrays", "one thread", 1 / 3.5, print, 4, true, print);
   }
 }

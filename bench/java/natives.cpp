@@ -8,7 +8,9 @@ namespace vornik::bench {
 namespace {
 
 VORNIK_BENCHMARKS(java) {
-  if (!table.wants("native lnxadd lnxdiv ldxadm ldxdts, four threads")) return;
+  if (!table.wants(
+          "native lnxadd lnxsub lnxmul lnxdiv lnxrou ldxadm ldxdts ldxstd lnxcpn lnxnfn, four threads, shared"))
+    return;
   FILE* rows = popen(VORNIK_JAVA_BENCHMARK, "r");
   char name[80];
   char peer[80];

@@ -20,7 +20,12 @@ constexpr u16 kFirstLanguage = 1;
 constexpr u16 kBinarySort = 0;
 constexpr u16 kBootSlot = 0;
 
-Name before(Name text, Name marks) { return head(text, text.find_first_of(marks)); }
+// Marks are one or two characters, for which a plain loop beats the library's search.
+Name before(Name text, Name marks) {
+  const auto* end =
+      std::find_if(text.begin(), text.end(), [marks](char c) { return c == marks.front() || c == marks.back(); });
+  return head(text, static_cast<size_t>(end - text.begin()));
+}
 Name behind(Name text, Name mark) { return after(text, before(text, mark).size() + 1); }
 
 Name raw_part(Name specification, u32 item) {
@@ -35,13 +40,17 @@ Name raw_part(Name specification, u32 item) {
   }
 }
 
-/** Folds letter case as the name compare does, so that names that compare equal hash alike. */
+/**
+ * Folds letter case as the name compare does, so that names that compare equal hash alike. The length and three letters
+ * tell the directory's names apart well enough, and cost less than the whole name; a probe compares whole names.
+ */
 u32 name_hash(u32 type, Name name) {
-  constexpr u32 kBasis = 2166136261U;
-  constexpr u32 kPrime = 16777619U;
-  u32 hash = (kBasis ^ type) * kPrime;
-  for (const char c : name) hash = (hash ^ static_cast<u8>(ascii::to_lower(c))) * kPrime;
-  return hash;
+  constexpr u32 kGolden = 0x9E3779B1U;
+  const auto letter = [name](size_t at) { return u32{static_cast<u8>(ascii::to_lower(name[at]))}; };
+  const size_t last = name.size() - 1;
+  const u32 key = (type << 28U) ^ (static_cast<u32>(name.size()) << 21U) ^ (letter(0) << 14U) ^
+                  (letter(last / 2) << 7U) ^ letter(last);
+  return key * kGolden;
 }
 
 /**
@@ -52,16 +61,17 @@ struct NameIndex : DerivedBlock {
   static constexpr u32 kLastType = LX_OBJECT_SORT;
   static constexpr u16 kEmpty = 0;  // a slot holds an entry's index plus one
 
-  u32 mask;  // the slot count, a power of two, less one; the slots follow
+  u32 mask;   // the slot count, a power of two, less one; the slots follow
+  u32 shift;  // 32 less the bits of a slot number, which are the top bits of a hash
 
   std::span<u16> slots() { return {reinterpret_cast<u16*>(this + 1), mask + size_t{1}}; }
   std::span<const u16> slots() const { return {reinterpret_cast<const u16*>(this + 1), mask + size_t{1}}; }
 
-  /** The entry of the type that bears the name, or the empty slot where it would go. */
+  /** The entry of the type that bears the name, or the empty slot where it would go. The name is not empty. */
   template <class Self>
   static auto& slot_of(Self& self, const lxboot& boot, u32 type, Name name) {
     auto slots = self.slots();
-    for (u32 slot = name_hash(type, name) & self.mask;; slot = (slot + 1) & self.mask) {
+    for (u32 slot = name_hash(type, name) >> self.shift;; slot = (slot + 1) & self.mask) {
       if (slots[slot] == kEmpty) return slots[slot];
       const u16 index = slots[slot] - 1;
       if (boot.holds(type, index) && same_name(boot.entry(index).name(), name)) return slots[slot];
@@ -75,11 +85,12 @@ struct NameIndex : DerivedBlock {
         static_cast<NameIndex*>(new_derived(DerivedKind::NameIndex, 0, sizeof(NameIndex) + slot_count * sizeof(u16)));
     if (index == nullptr) return nullptr;
     index->mask = slot_count - 1;
+    index->shift = 32 - static_cast<u32>(std::countr_zero(slot_count));
     for (u32 type = LX_OBJECT_LANGUAGE; type <= kLastType; ++type) {
       for (u16 entry = boot.first(type); entry < boot.end(type); ++entry) {
         const Name name = boot.entry(entry).name();
-        if (u16& slot = slot_of(*index, boot, type, name); !name.empty() && slot == kEmpty)
-          slot = static_cast<u16>(entry + 1);
+        if (name.empty()) continue;
+        if (u16& slot = slot_of(*index, boot, type, name); slot == kEmpty) slot = static_cast<u16>(entry + 1);
       }
     }
     return index;
