@@ -65,6 +65,12 @@ class DateScenes extends Checks {
       }
     }
     expect(ldxdts(date("2024-02-29T00:00"), "FMMM\"月\" Day", "JAPANESE_JAPAN.CP930"), "2月 木曜日");
+    // A name reaches NLS in modified UTF-8, short or long, where a zero unit is two bytes that end nothing.
+    String blanks = " ".repeat(70);
+    for (String[] name : new String[][] {{"GERMAN", "März"}, {"GERMAN\0", "March"}, {"\u00e4", "March"},
+             {blanks + "GERMAN" + blanks, "März"}, {"GERMAN\0" + blanks, "March"}}) {
+      expect(ldxdts(date("2024-03-01T00:00"), "FMMonth", name[0]), name[1]);
+    }
     expect(ldxstd("2024"
                    + " ".repeat(300),
                "YYYY", null)[1],

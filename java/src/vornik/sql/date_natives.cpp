@@ -233,7 +233,7 @@ DATE_NATIVE(void, ldxftd, jbyteArray number, jintArray day, jintArray seconds) {
 DATE_NATIVE(jstring, ldxdts, jbyteArray array, jstring model, jstring language) {
   DateCall call{env, "toText"};
   ldxdate date;
-  ldxfmt format[LDX_FORMAT_MAX] = {};
+  ldxfmt format[LDX_FORMAT_MAX];
   DateText text;
   const bool done = call.begin() && call.speak(language) && call.read(array, date) &&
                     call.compile(ldxsto, model, format) &&
@@ -243,7 +243,7 @@ DATE_NATIVE(jstring, ldxdts, jbyteArray array, jstring model, jstring language) 
 
 DATE_NATIVE(jbyteArray, ldxstd, jstring written, jstring model, jstring language) {
   DateCall call{env, "fromText"};
-  ldxfmt format[LDX_FORMAT_MAX] = {};
+  ldxfmt format[LDX_FORMAT_MAX];
   DateText text;
   ldxdate now;
   u32 milliseconds = 0;

@@ -23,16 +23,42 @@ bool Language::adopt(const lxhnd* handle, const lxglo* area, HostHandle use) {
   return true;
 }
 
-// A short name is copied onto the stack, a long one is held. Modified UTF-8 has no zero byte, and a unit takes at most
-// three bytes of it, so a text of zeros is ended by the first that is left.
+namespace {
+
+/**
+ * The modified UTF-8 of Java's GetStringUTFChars, with its terminator: a zero unit takes two bytes, and each half of a
+ * surrogate pair three. `out` has room for three bytes a unit and one more.
+ */
+void to_modified_utf8(std::span<const jchar> units, char* out) {
+  constexpr unsigned kSixBits = 0x3F;
+  for (const jchar unit : units) {
+    if (unit != 0 && unit < 0x80) {
+      *out++ = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      *out++ = static_cast<char>(0xC0U | unit >> 6U);
+      *out++ = static_cast<char>(0x80U | (unit & kSixBits));
+    } else {
+      *out++ = static_cast<char>(0xE0U | unit >> 12U);
+      *out++ = static_cast<char>(0x80U | (unit >> 6U & kSixBits));
+      *out++ = static_cast<char>(0x80U | (unit & kSixBits));
+    }
+  }
+  *out = 0;
+}
+
+}  // namespace
+
+// A short name is copied onto the stack, a long one is held.
 bool Language::select(jstring name) {
   if (name == nullptr) return true;
   JNIEnv* env = call_.env();
-  constexpr jsize kShortName = 80;
+  constexpr jsize kShortName = 64;
   const jsize count = env->GetStringLength(name);
   if (count <= kShortName) {
-    char text[3 * kShortName + 1] = {};
-    env->GetStringUTFRegion(name, 0, count, text);
+    jchar units[kShortName];
+    char text[3 * kShortName + 1];
+    env->GetStringRegion(name, 0, count, units);
+    to_modified_utf8({units, static_cast<size_t>(count)}, text);
     handle_ = lxhLaToId(text, 0, &named_, LX_BUILD_TERMINATED, &area_);
   } else {
     const char* text = call_.checked(env->GetStringUTFChars(name, nullptr));

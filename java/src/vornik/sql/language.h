@@ -23,10 +23,10 @@ const T* host_object(JNIEnv* env, i32 request) {
   return get != nullptr ? static_cast<const T*>(get(env, request)) : nullptr;
 }
 
-/** Text in a handle's character set, of at most kRoom bytes. Zeros follow it, enough to end a 16-bit text. */
+/** Text in a handle's character set, of at most kRoom bytes. Two zeros follow it, enough to end a 16-bit text. */
 template <size_t kRoom>
 struct LibraryText {
-  u8 bytes[kRoom + 2] = {};
+  u8 bytes[kRoom + 2];
   u32 length = 0;
 };
 
@@ -58,14 +58,14 @@ class Language {
   /** Fails for a null string, and for one of which more than blanks would be cut off. */
   template <size_t kRoom>
   bool encode(jstring string, LibraryText<kRoom>& text) {
-    const Encoding encoding = encode(string, {text.bytes, kRoom}, text.length);
+    const Encoding encoding = encode_text(string, text);
     return encoding == Encoding::Whole || (encoding == Encoding::Cut && call_.report());
   }
 
   /** The same, but a string that does not fit is not reported: false. */
   template <size_t kRoom>
   bool encode_if_it_fits(jstring string, LibraryText<kRoom>& text, bool& fits) {
-    const Encoding encoding = encode(string, {text.bytes, kRoom}, text.length);
+    const Encoding encoding = encode_text(string, text);
     fits = encoding == Encoding::Whole;
     return encoding != Encoding::Failed;
   }
@@ -79,6 +79,13 @@ class Language {
   enum class Encoding { Whole, Cut, Failed };
   Encoding encode(jstring string, std::span<u8> room, u32& length);
   Encoding convert(std::span<const jchar> units, std::span<u8> room, u32& length);
+
+  template <size_t kRoom>
+  Encoding encode_text(jstring string, LibraryText<kRoom>& text) {
+    const Encoding encoding = encode(string, {text.bytes, kRoom}, text.length);
+    text.bytes[text.length] = text.bytes[text.length + 1] = 0;
+    return encoding;
+  }
   const lxcsobj* charset();
 
   const NativeCall& call_;
