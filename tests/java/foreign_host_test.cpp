@@ -105,10 +105,15 @@ class Host : public JNIEnv {
 const std::string kFirstOfMarch{120, 124, 3, 1, 1, 1, 1};
 const std::string kOneAndAHalf{'\xC1', 2, 51};
 
-TEST(ForeignHostThreads, NothingOfTheHostsIsWrittenAndNothingAllocated) {
+class ForeignHostThreads : public testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Sets, ForeignHostThreads,
+                         testing::Values("GERMAN_GERMANY.AL32UTF8", "GERMAN_GERMANY.AL16UTF16"));
+
+TEST_P(ForeignHostThreads, NothingOfTheHostsIsWrittenAndNothingAllocated) {
   Nls nls;
   const GuardedBuffer page;
-  auto* objects = new (page.begin()) HostObjects{nls.handle("GERMAN_GERMANY.AL32UTF8")};
+  auto* objects = new (page.begin()) HostObjects{nls.handle(GetParam())};
   lxinitc(&objects->area, nls->table, nullptr, 0);
   objects->handle.area = &objects->area;
   ldxnbeg(
