@@ -30,11 +30,8 @@ u32 length_from_two_bytes(const lxcsobj& cs, const u8* s, u64 available) {
 }
 
 u16 write_case(const lxcsobj& cs, LetterCase wanted, u8* out, const u8* in, u16 length) {
-  if (!has_tables(cs)) {
-    std::memmove(out, in, length);
-    return length;
-  }
-  if (!has(cs, LXCS_FLAG_WIDE_TABLES) || in[0] != 0) return write_multibyte_case(cs, wanted, out, in, length);
+  if (!has_tables(cs) || !has(cs, LXCS_FLAG_WIDE_TABLES) || in[0] != 0)
+    return write_listed_case(cs, wanted, out, in, length);
   write_code(out, byte_case(cs, wanted, in[1]), length >= 2 && length <= kMaxCodeBytes ? length : 1);
   return length;
 }
@@ -69,13 +66,15 @@ u16 lxcsgmt(const u8* s, const u8* trie) { return trie_word(trie, s, kMaxCodeByt
 
 u16 lxcsgmc(const lxcsobj* cs, const u8* s) {
   if (!has_tables(*cs)) return 0;
-  if (has(*cs, LXCS_FLAG_WIDE_TABLES) && s[0] == 0) return cs->classes[s[1]];
-  return trie_word(*cs, kTypeTrieSlot, s, kMaxCodeBytes);
+  // Without a length, 16-bit units are read one at a time: half a pair has no type, and lxcgbgmt gives a pair's.
+  if (has(*cs, LXCS_FLAG_WIDE_TABLES)) return s[0] == 0 ? cs->classes[s[1]] : trie_word(*cs, kTypeTrieSlot, s, 2);
+  return trie_word(*cs, kTypeTrieSlot, s, class_length(*cs, s[0]));
 }
 
 u16 lxcgbgmt(const lxcsobj* cs, const u8* s, u32 nbytes) {
   const u16 length = static_cast<u16>(nbytes);
   if (!has_tables(*cs)) return length == 4 ? LXCS_CLASS_WIDE : 0;
+  if (has(*cs, LXCS_FLAG_WIDE_TABLES)) return multibyte_type(*cs, s, length);
   return length == 4 ? four_byte_type(*cs, s) : trie_word(*cs, kTypeTrieSlot, s, length);
 }
 

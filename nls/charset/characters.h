@@ -190,6 +190,13 @@ inline u32 write_multibyte_case(const lxcsobj& cs, LetterCase wanted, u8* out, c
   return length;
 }
 
+/** The same in any set: one without case tables, such as a composite set, leaves the character as it is. */
+inline u32 write_listed_case(const lxcsobj& cs, LetterCase wanted, u8* out, const u8* in, u32 length) {
+  if (has_tables(cs)) return write_multibyte_case(cs, wanted, out, in, length);
+  std::memmove(out, in, length);
+  return length;
+}
+
 /** The case of any character, by its code. */
 inline u32 code_case(const lxcsobj& cs, LetterCase wanted, u32 code) {
   if (code < kByteValues) return byte_case(cs, wanted, static_cast<u8>(code));

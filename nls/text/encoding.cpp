@@ -29,9 +29,9 @@ using namespace vornik::nls;
 using namespace vornik::nls::text;
 
 extern "C" u16 lxpmmup(const lxcsobj* charset, u8* out, const u8* in, u16 length) {
-  return static_cast<u16>(write_multibyte_case(*charset, LetterCase::Upper, out, in, length));
+  return static_cast<u16>(write_listed_case(*charset, LetterCase::Upper, out, in, length));
 }
 
 extern "C" u16 lxpmmlo(const lxcsobj* charset, u8* out, const u8* in, u16 length) {
-  return static_cast<u16>(write_multibyte_case(*charset, LetterCase::Lower, out, in, length));
+  return static_cast<u16>(write_listed_case(*charset, LetterCase::Lower, out, in, length));
 }

@@ -1,6 +1,8 @@
 // Conversion of one text between any two sets: whole, in pieces, and within counts.
 
+#include "lxcs.h"
 #include "lxg.h"
+#include "lxs.h"
 #include "lxu.h"
 #include "tests/fuzz/harnesses.h"
 
@@ -67,6 +69,31 @@ class Conversion {
     }
   }
 
+  /**
+   * The questions about one character, asked of every byte string of one to six bytes of the text in the source set,
+   * composite sets too: those that take a length read no further, and those that take none no further than its own.
+   */
+  void characters() {
+    for (size_t at = 0; at < text_.size(); ++at) {
+      const std::string_view rest = text_.all().substr(at);
+      const u32 length = lxcgbgwt(from_, text_ + at, rest.size(), input_.below(2));
+      if (length <= rest.size()) {
+        const Buffer whole(rest.substr(0, length));
+        lxcsgmc(from_, whole), lxcsgmw(from_, whole);
+      }
+      for (u32 size = 1; size <= std::min<size_t>(rest.size(), LXCS_MAX_CHAR_BYTES); ++size) {
+        const Buffer character(rest.substr(0, size));
+        u8 out[LXCS_MAX_CHAR_BYTES];
+        LAW(lxpmmup(from_, out, character, size) <= LXCS_MAX_CHAR_BYTES);
+        LAW(lxpmmlo(from_, out, character, size) <= LXCS_MAX_CHAR_BYTES);
+        lxcsmup(from_, out, character, size), lxcsmlo(from_, out, character, size);
+        lxcgbgmt(from_, character, size), lxcgbgmw(from_, character, size), lxcgbgwt2(from_, character, size);
+        lxcsugnv(from_, character, size), lxcsugcm(from_, character, size), lxcsm2s(from_, character, size);
+      }
+    }
+    lxcswup(from_, input_.any<u32>()), lxcswlo(from_, input_.any<u32>());
+  }
+
   void compose() {
     constexpr size_t kLongestReplacement = 4;
     const Buffer out(kLongestReplacement * text_.size());
@@ -112,6 +139,7 @@ void conversion(Input& input, const Locales& locales) {
   conversion.counted();
   conversion.counted_through_units();
   conversion.compose();
+  conversion.characters();
   conversion.in_pieces();
 }
 

@@ -1,5 +1,6 @@
 // The questions about one character, and the per-character converters.
 
+#include "lxs.h"
 #include "tests/nls/charset/conversion_fixture.h"
 
 namespace vornik::test {
@@ -93,9 +94,30 @@ TEST_F(Characters, EncodersMarkExactlyTheReplacements) {
 }
 
 TEST_F(Characters, SurrogatePairsHaveTypes) {
-  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), place("", "\xD8\x01\xDC\x01")), LXCS_CLASS_LETTER | LXCS_CLASS_UPPER);
-  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), place("", "\xD8\x04\xDC\x66")), LXCS_CLASS_DIGIT);
-  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), place("", "\xD8\x40\xDC\x21")), LXCS_CLASS_LETTER | LXCS_CLASS_WIDE);
+  const lxcsobj* cs = set("AL16UTF16");
+  EXPECT_EQ(lxcgbgmt(cs, place("", "\xD8\x01\xDC\x01"), 4), LXCS_CLASS_LETTER | LXCS_CLASS_UPPER);
+  EXPECT_EQ(lxcgbgmt(cs, place("", "\xD8\x04\xDC\x66"), 4), LXCS_CLASS_DIGIT);
+  EXPECT_EQ(lxcgbgmt(cs, place("", "\xD8\x40\xDC\x21"), 4), LXCS_CLASS_LETTER | LXCS_CLASS_WIDE);
+  EXPECT_EQ(lxcgbgmt(cs, place("", "\x00\x41"s), 2), lxcsgmc(cs, place("", "\x00\x41"s)));
+}
+
+TEST_F(Characters, AskedAboutOneCharacterReadNoFurther) {
+  // A lone half of a pair is one unit long, and the unit ends at a guard page.
+  const u8* half = place("", "\xD8\x01");
+  EXPECT_EQ(lxcgbgwt(set("AL16UTF16"), half, 2, 0), 2);
+  EXPECT_EQ(lxcsgmc(set("AL16UTF16"), half), 0);
+  lxcsgmw(set("AL16UTF16"), half);
+  // Composite sets have no case tables: their characters keep their case.
+  for (const std::string composite : {"HZ-GB-2312", "ISO-2022-JP", "ISO-2022-KR", "ISO-2022-CN"}) {
+    const lxcsobj* cs = set(composite);
+    u8 out[LXCS_MAX_CHAR_BYTES];
+    for (const auto& convert : {lxpmmup, lxpmmlo}) {
+      ASSERT_EQ(convert(cs, out, place("", "\xB0\xA1"), 2), 2) << composite;
+      EXPECT_EQ(std::string(out, out + 2), "\xB0\xA1") << composite;
+    }
+    EXPECT_EQ(lxcsmup(cs, out, place("", "\xC1\xA1"), 2), 2) << composite;
+    EXPECT_EQ(lxcsgmc(cs, place("", "\xB0\xA1")), 0) << composite;
+  }
 }
 
 TEST_F(Characters, ShippedAsciiHasTheTablesOfTheBuiltInOne) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "lxs.h"
 #include "tests/nls/charset/conversion_fixture.h"
 #include "tests/support/data_directory.h"
 
@@ -36,12 +37,11 @@ class Robustness : public ConversionTest {
   void ask_about_random_character(const lxcsobj* cs) {
     const std::string bytes = random_bytes() + "\xA1\xA1\xA1\xA1";
     const u32 length = lxcgbgwt2(cs, bytes_of(bytes), 4);
-    const bool begins_pair = cs->id == LXCS_ID_AL16UTF16 && U16_IS_LEAD(bytes_of(bytes)[0] << 8);
-    lxcsgmc(cs, place("", bytes.substr(0, begins_pair ? 4 : std::max(length, 2U))));
     const u8* s = place("", bytes.substr(0, std::max(length, 2U)));
     u8* out = room("", LXCS_MAX_CHAR_BYTES);
-    lxcsgmw(cs, s), lxcgbgmw(cs, s, length), lxcgbgmt(cs, s, length), lxcsugpv(cs, s);
-    lxcsmup(cs, out, s, length), lxcswlo(cs, below(~0U) >> below(32)), lxcsugnv(cs, s, length), lxcsugcm(cs, s, length);
+    lxcsgmc(cs, s), lxcsgmw(cs, s), lxcgbgmw(cs, s, length), lxcgbgmt(cs, s, length), lxcsugpv(cs, s);
+    lxcsmup(cs, out, s, length), lxpmmup(cs, out, s, length), lxpmmlo(cs, out, s, length),
+        lxcswlo(cs, below(~0U) >> below(32)), lxcsugnv(cs, s, length), lxcsugcm(cs, s, length);
     lxcsm2s(cs, s, length), lxcss2m(cs, out, s[0]), lxcsm2ux(cs, s, length), lxcsm2uUTF32(cs, s, length);
     lxcgbu2t(cs, out, below(0x10000), 0, nls), lxcsu2mUTF32(cs, out, 0xD840DC00 + below(0x400), 0, nls);
   }
