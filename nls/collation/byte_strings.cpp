@@ -83,15 +83,25 @@ struct ByteStrings {
   i32 compare() const {
     if (!wants_collation()) return by_bytes();
     if (ignores_case(id)) return by_dispatcher(flags);
+    if (sort_index(id) == 0) return as_c_strings();
     const lxlingobj* sort = sort_at(sort_index(id), area);
-    if (sort == nullptr) return as_c_strings();
+    if (sort == nullptr) return LX_COMPARE_ERROR;  // with the loader's status
     if (sort->is(SortKind::Multilingual)) return by_dispatcher(flags);
-    if (sort->is(SortKind::Uca)) return by_uca();
-    if (sort->has(SortFeature::Coded)) return by_code(*sort);
-    return single_byte() ? by_weights(*sort) : by_dispatcher(linguistic_flags());
+    if (sort->is(SortKind::Uca)) return reporting_lacks([&] { return by_uca(); });
+    if (sort->has(SortFeature::Coded)) return reporting_lacks([&] { return by_code(*sort); });
+    return single_byte() ? reporting_lacks([&] { return by_weights(*sort); }) : by_dispatcher(linguistic_flags());
   }
 
  private:
+  /** Runs a comparison that leaves the status as it was, unless it lacks an object, which it reports. */
+  template <class Compare>
+  i32 reporting_lacks(Compare compare) const {
+    const u32 earlier = std::exchange(area->status, LX_STATUS_OK);
+    const i32 order = unless_lacking(compare(), area);
+    if (area->status == LX_STATUS_OK) area->status = earlier;
+    return order;
+  }
+
   bool single_byte() const { return has(handle, LX_HANDLE_SINGLE_BYTE); }
   bool ignore_case() const { return (flags & LXS_IGNORE_CASE) != 0 || ignores_case(id); }
   u32 linguistic_flags() const { return LXS_NUL_TERMINATED | (ignore_case() ? LXS_IGNORE_CASE : 0); }

@@ -17,6 +17,7 @@ i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid
   if ((given_flags & LXS_BINARY) != 0) return compare_binary(a, alen, b, blen, given_flags, id, area);
   const u32 flags = given_flags | flag_of_strength(id);
   const lxlingobj* sort = sort_at(sort_index(id), area);
+  if (sort == nullptr && sort_index(id) != 0) return LX_COMPARE_ERROR;  // with the loader's status
   if (sort == nullptr) return compare_binary(a, alen, b, blen, flags, id, area);
 
   if (sort->has(SortFeature::Coded)) {
@@ -65,7 +66,7 @@ extern "C" i32 lxpoCmpStr(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, l
   if (alen != 0) alen = std::min(alen, bytes_left(a));
   if (blen != 0) blen = std::min(blen, bytes_left(b));
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
-  return dispatch(a, alen, b, blen, flags, id, glo);
+  return unless_lacking(dispatch(a, alen, b, blen, flags, id, glo), glo);
 }
 
 extern "C" i32 lxoCmpStr(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxglo* glo) {

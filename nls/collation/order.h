@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "lx.h"
 #include "lxcmp.h"
 
 namespace vornik::nls {
@@ -40,6 +41,17 @@ inline i32 first_difference(Text a, Text b) {
 inline i32 byte_order(Text a, Text b) {
   const i32 difference = first_difference(a, b);
   return difference != 0 ? difference : length_difference(a.size(), b.size());
+}
+
+/** Whether a comparison went without an object that it needed (a sort, a mapping, a set), or without memory. */
+constexpr bool lacked_an_object(u32 status) {
+  return status == LX_STATUS_NO_MEMORY || status == LX_STATUS_NO_CHARSET || status == LX_STATUS_LOAD_FAILED ||
+         status == LX_STATUS_NO_MAPPING;
+}
+
+/** An order that such a comparison gave means nothing: it is not passed on as one, least of all as "equal". */
+constexpr i32 unless_lacking(i32 order, const lxglo* area) {
+  return lacked_an_object(area->status) ? LX_COMPARE_ERROR : order;
 }
 
 }  // namespace vornik::nls

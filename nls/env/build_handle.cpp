@@ -41,6 +41,7 @@ extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, 
   if (mode == LX_BUILD_TERMINATED && text != nullptr) length = Name{static_cast<const char*>(text)}.size();
   area->status = LX_STATUS_OK;
   *out = {};
+  if (!has_table(area)) return fail<lxhnd*>(area, LX_STATUS_NO_MEMORY, nullptr);
   if (!set_parts(name_from(text, length), mode == LX_BUILD_STRICT, out, area)) {
     *out = {};
     return nullptr;

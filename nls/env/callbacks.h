@@ -1,13 +1,21 @@
 // Calling a table's memory callbacks, either of which a host may have left out.
 #pragma once
 
+#include <cerrno>
+
 #include "lx.h"
 
 namespace vornik::nls {
 
+/** Null without memory, and then errno is ENOMEM, whatever the host's callback did. */
 inline void* allocate(const lxldcbk_table& callbacks, u64 size) {
-  return callbacks.allocate == nullptr ? nullptr : callbacks.allocate(callbacks.allocate_context, size);
+  void* block = callbacks.allocate == nullptr ? nullptr : callbacks.allocate(callbacks.allocate_context, size);
+  if (block == nullptr) errno = ENOMEM;
+  return block;
 }
+
+/** Whether the failure just seen came from a shortage of memory: see `allocate`. */
+inline bool ran_out_of_memory() { return errno == ENOMEM; }
 
 /** False when the callback reports failure. */
 inline bool release(const lxldcbk_table& callbacks, void* block) {

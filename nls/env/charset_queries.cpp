@@ -29,6 +29,7 @@ extern "C" u32 lxhnsize(const lxcsobj* charset) {
 extern "C" const lxcsobj* lxhchtoid(const void* name, i64 length, lxglo* area) {
   const Name wanted = name_from(name, length < 0 ? 0 : static_cast<u64>(length));
   if (same_name(wanted, "al16utf16le")) return built_in_charset(lxdlutf16le);
+  if (!has_table(area)) return fail<const lxcsobj*>(area, LX_STATUS_NO_MEMORY, nullptr);
   // The default, index 0, names no set.
   return charset_at(lxpcget(wanted.data(), wanted.size(), table_of(area), 0, nullptr), area);
 }
@@ -39,6 +40,7 @@ extern "C" const lxcsobj* lxhci2h(u16 id, lxglo* area) {
       return object_at<lxcsobj>(area->cached_indexes[entry], LX_OBJECT_CHARSET, area);
   if (is_set_by_number(id)) return charset_at(id, area);
   if (id == LXCS_ID_REPERTOIRE_INDEX) return built_in_charset(lxdlwkb);
+  if (!has_table(area)) return fail<const lxcsobj*>(area, LX_STATUS_NO_MEMORY, nullptr);
 
   u32 not_found = 0;
   const u16 index = lxpe2i(id, table_of(area), LX_OBJECT_CHARSET, &not_found, 0);

@@ -33,6 +33,9 @@ struct DerivedBlock {
   u32 key;
 };
 
+/** Bits of SlotAnnex::flags. */
+inline constexpr u32 kSlotUnloadable = 0x1;  // its object could not be loaded, for another reason than memory
+
 /** What the table keeps for each slot beside its object. */
 struct SlotAnnex {
   DerivedBlock* derived;  // the chain; only ever prepended to

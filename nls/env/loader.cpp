@@ -54,9 +54,13 @@ bool fix_entries(lxboot& boot) {
   return true;
 }
 
-bool read_object_header(slxcfhnd* file, lxobjhdr& header, u64 size) {
+/** Object sizes are compared in steps of 8 bytes. */
+constexpr u64 rounded(u64 bytes) {
   constexpr u64 kSizeStep = 8;
-  const auto rounded = [](u64 bytes) { return (bytes + kSizeStep - 1) / kSizeStep; };
+  return (bytes + kSizeStep - 1) / kSizeStep;
+}
+
+bool read_object_header(slxcfhnd* file, lxobjhdr& header, u64 size) {
   if (size <= sizeof header || !read_exactly(file, &header, sizeof header)) return false;
   if (is_foreign(header.flags)) reverse_fields(header, "4444422");
   return header.magic == kObjectMagic && header.version >= kFileVersion && rounded(header.size) == rounded(size) &&
@@ -68,12 +72,27 @@ bool is_whole_era_object(const void* object, u32 size) {
   return static_cast<const lxecalfile*>(object)->size() <= size;
 }
 
+/**
+ * Whether a file can hold an object of the size that the boot directory, or an era file's own header, declares. A
+ * damaged size is refused here, before a block of that size is asked for.
+ */
+bool may_hold(slxcfhnd* file, u32 declared, bool is_raw) {
+  const u64 bytes = size_of(file);
+  return is_raw ? declared <= bytes : rounded(declared) <= rounded(bytes);
+}
+
 void* load_object(const lxldcbk_table& callbacks, const char* name, lxobjtab* table, u16 index, bool older_release) {
   const u32 size = lxlgsz(&callbacks, name, table);
-  void* object = size == 0 ? nullptr : allocate(callbacks, size);
-  if (object == nullptr) return nullptr;
-  const bool is_era_object = index >= boot_of(table).count() && std::strlen(name) < kShortestObjectName;
-  if (lxlfrd(&callbacks, lxlfOpen(&callbacks, name, 0, older_release), object, table, index, size) == 0 ||
+  if (size == 0) return nullptr;
+  const bool is_raw = index >= boot_of(table).count();
+  slxcfhnd* file = lxlfOpen(&callbacks, name, 0, older_release);
+  void* object = file != nullptr && may_hold(file, size, is_raw) ? allocate(callbacks, size) : nullptr;
+  if (object == nullptr) {
+    slxcfct(file);
+    return nullptr;
+  }
+  const bool is_era_object = is_raw && std::strlen(name) < kShortestObjectName;
+  if (lxlfrd(&callbacks, file, object, table, index, size) == 0 ||
       (is_era_object && !is_whole_era_object(object, size))) {
     release(callbacks, object);
     return nullptr;
@@ -113,7 +132,7 @@ extern "C" void* lxldLoadBoot(void* callbacks, const char* name, u32 mode, u32 o
   slxcfhnd* file = open_data_file(directory_for(mode == LX_BOOT_PROFILE, older_release != 0), name);
   const ScopeExit close([&] { slxcfct(file); });
   lxboot header{};
-  if (file == nullptr || !read_boot_header(file, header)) return nullptr;
+  if (file == nullptr || !read_boot_header(file, header) || header.size > size_of(file)) return nullptr;
 
   auto* boot = static_cast<lxboot*>(allocate(table, header.size));
   if (boot == nullptr) return nullptr;

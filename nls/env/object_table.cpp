@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 
 #include "lxe.h"
 #include "lxl.h"
@@ -83,8 +84,17 @@ extern "C" void* lxdgetobj(u16 index, u32 type, lxglo* area) {
 }
 
 extern "C" u32 lxdlobj(u16 index, u32 type, lxglo* area) {
+  // A failed load is tried once in the life of the table, unless memory ran short, which may pass.
+  SlotAnnex* annex = annex_of(table_of(area), index);
+  if (annex != nullptr && (std::atomic_ref(annex->flags).load(std::memory_order_relaxed) & kSlotUnloadable) != 0)
+    return fail(area, LX_STATUS_LOAD_FAILED);
+  errno = 0;
   void* object = load_slot(*area->callbacks, table_of(area), index, type);
-  if (object == nullptr) return fail(area, LX_STATUS_LOAD_FAILED);
+  if (object == nullptr) {
+    if (ran_out_of_memory()) return fail(area, LX_STATUS_NO_MEMORY);
+    if (annex != nullptr) std::atomic_ref(annex->flags).fetch_or(kSlotUnloadable, std::memory_order_relaxed);
+    return fail(area, LX_STATUS_LOAD_FAILED);
+  }
   std::atomic_ref(table_of(area)[index]).store(object, std::memory_order_release);  // a host's callback may not have
   return 1;
 }

@@ -24,6 +24,9 @@ Result fail(lxglo* area, lxgstatus status, Result result = {}) {
 }
 
 inline lxobjtab* table_of(const lxglo* area) { return *area->table_ref; }
+
+/** False for an area that lxinitc could give no table, for want of memory. */
+inline bool has_table(const lxglo* area) { return area->table_ref != nullptr && *area->table_ref != nullptr; }
 inline const lxboot& boot_of(const lxobjtab* table) { return *static_cast<const lxboot*>(table[0]); }
 inline const lxboot& boot_of(const lxglo* area) { return boot_of(table_of(area)); }
 

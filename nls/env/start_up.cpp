@@ -1,6 +1,7 @@
 // Bringing an object table up, sharing it between areas, and taking it down.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "lxl.h"
@@ -57,14 +58,19 @@ void prepare() {
   lxzinit();
 }
 
+/** Null when there is no usable boot file, and also when memory ran out while one was read: see ran_out_of_memory. */
 lxboot* load_boot(lxldcbk_table& callbacks) {
   void* context = own_context(callbacks, callbacks.load_boot_context);
   if (callbacks.load_boot == nullptr) return nullptr;
+  errno = 0;
   void* loaded = callbacks.load_boot(context, boot_file_name(kProfileBoot).data(), LX_BOOT_PROFILE);
+  if (loaded == nullptr && ran_out_of_memory()) return nullptr;
+  errno = 0;
   if (loaded == nullptr) loaded = callbacks.load_boot(context, boot_file_name(kDataBoot).data(), LX_BOOT_DATA);
   auto* boot = static_cast<lxboot*>(loaded);
   if (boot == nullptr || boot->is_loadable()) return boot;
   release_boot(callbacks, boot);
+  errno = 0;
   return nullptr;
 }
 
@@ -129,6 +135,9 @@ lxobjtab* bring_up(lxldcbk_table& callbacks, u32& status) {
       return table;
     }
     lxdunld(&callbacks, table);
+  } else if (ran_out_of_memory()) {
+    // The boot file may well be there: the built-in objects would silently stand in for all it lists.
+    return nullptr;
   }
   status = LX_STATUS_BUILT_IN_DATA;
   return built_in_table(callbacks);

@@ -1,6 +1,7 @@
 #include "nls/sosd/data_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,12 @@ bool read_exactly(slxcfhnd* file, void* buffer, u64 size) {
     size -= static_cast<u64>(count);
   }
   return true;
+}
+
+u64 size_of(const slxcfhnd* file) {
+  if (file->is_served != 0) return file->served->size;
+  struct stat status {};
+  return fstat(file->descriptor, &status) == 0 && status.st_size > 0 ? static_cast<u64>(status.st_size) : 0;
 }
 
 bool seek_to(slxcfhnd* file, u32 offset) {

@@ -22,6 +22,9 @@ slxcfhnd* open_data_file(DataDirectory directory, const char* name);
 /** False when fewer than `size` bytes could be read. */
 bool read_exactly(slxcfhnd* file, void* buffer, u64 size);
 
+/** The bytes that the file holds; 0 when that cannot be told. */
+u64 size_of(const slxcfhnd* file);
+
 /** Moves to an offset from the start; false when that fails. */
 bool seek_to(slxcfhnd* file, u32 offset);
 

@@ -70,12 +70,16 @@ using namespace vornik;
 using namespace vornik::nls;
 
 extern "C" i32 slxmxinit(void) {
-  if (runs_per_thread()) return 0;
+  if (runs_per_thread() || lock_context() != nullptr) return 0;
   sltsctx* context = sltsini();
-  const bool created = context != nullptr && kGlobalLock.create(context);
+  if (context == nullptr) return SLTS_FAILED;
+  if (!kGlobalLock.create(context)) {
+    sltster(context);
+    return SLTS_FAILED;
+  }
   // Other threads take the context as the sign that the lock is ready.
-  std::atomic_ref(slx_sltscontext).store(created ? context : nullptr, std::memory_order_release);
-  return created || context == nullptr ? 0 : sltster(context);
+  std::atomic_ref(slx_sltscontext).store(context, std::memory_order_release);
+  return 0;
 }
 
 extern "C" i32 lxzinit(void) {
@@ -84,7 +88,8 @@ extern "C" i32 lxzinit(void) {
   const LockGuard guard(start_up_mutex);
   if (started.load(std::memory_order_relaxed) != 0) return 0;
   sltspin();
+  // Without the lock NLS runs unlocked, and the next call tries again.
   const i32 result = slxmxinit();
-  started.store(1, std::memory_order_release);
+  if (result == 0) started.store(1, std::memory_order_release);
   return result;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// Typed memory from the allocation wrappers. Nothing here throws: a failed allocation is a null pointer.
+// Typed memory from the allocation wrappers. Nothing here throws: a failed allocation is a null pointer, with errno set
+// to ENOMEM whatever a host's allocator did, so that a caller further up can tell a shortage from other failures.
 
+#include <cerrno>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -15,7 +17,11 @@ namespace vornik {
 template <class T, class... Arguments>
 T* create(Arguments&&... arguments) {
   void* memory = ssMemMalloc(sizeof(T));
-  return memory == nullptr ? nullptr : new (memory) T{std::forward<Arguments>(arguments)...};
+  if (memory == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return new (memory) T{std::forward<Arguments>(arguments)...};
 }
 
 /** Ends an object of create(). Null is ignored. */
@@ -36,6 +42,7 @@ class HeapBlock {
   explicit HeapBlock(size_t count) {
     size_t bytes = 0;
     if (!__builtin_mul_overflow(count, sizeof(T), &bytes)) items_ = static_cast<T*>(ssMemMalloc(bytes));
+    if (items_ == nullptr) errno = ENOMEM;
   }
   HeapBlock(HeapBlock&& other) noexcept : items_(other.release()) {}
   HeapBlock& operator=(HeapBlock&& other) noexcept {

@@ -9,6 +9,7 @@
 #include "lx.h"
 #include "lxh.h"
 #include "lxm.h"
+#include "nls/env/derived.h"
 #include "nls/records/boot_file.h"
 
 namespace vornik::test {
@@ -96,5 +97,11 @@ class Nls {
 
   lxglo area_{};
 };
+
+/** Makes a table forget that an object failed to load, so that its next use reads its file again. */
+inline void forget_failed_load(lxobjtab* table, u16 index) {
+  const auto& boot = *static_cast<const lxboot*>(table[0]);
+  reinterpret_cast<nls::SlotAnnex*>(table + boot.table_slots())[index].flags = 0;
+}
 
 }  // namespace vornik::test

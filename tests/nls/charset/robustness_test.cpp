@@ -81,6 +81,7 @@ TEST_F(Robustness, DamagedSetsAreRefusedOrHarmless) {
       } else {
         ++refused;
         EXPECT_EQ(nls->status, LX_STATUS_LOAD_FAILED);
+        forget_failed_load(nls->table, index);  // the table remembers the refusal; the next round has another file
       }
     }
   }

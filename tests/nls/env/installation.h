@@ -26,7 +26,17 @@ class Host {
   Host() { lxldini(&callbacks); }
   ~Host() { EXPECT_TRUE(blocks.empty()) << blocks.size() << " blocks were not given back"; }
 
+  /** Counts from now on the loads of each slot, into `loads`. */
+  void count_loads() {
+    callbacks.load = [](void* table, const char* name, lxobjtab* objects, u16 index) {
+      ++static_cast<Host*>(static_cast<lxldcbk_table*>(table)->allocate_context)->loads[index];
+      return lxldlod(table, name, objects, index);
+    };
+  }
+
   std::map<void*, u64> blocks;
+  std::map<u16, int> loads;
+  u64 largest = 0;  // of the blocks asked for
   long allocations_left = -1;
   lxldcbk_table callbacks{.allocate = allocate, .allocate_context = this, .free = release, .free_context = this};
 
@@ -34,6 +44,7 @@ class Host {
   static void* allocate(void* context, u64 size) {
     constexpr u64 kMost = 64 << 20;
     auto& host = *static_cast<Host*>(context);
+    host.largest = std::max(host.largest, size);
     if (host.allocations_left-- == 0 || size > kMost) return nullptr;
     return host.blocks.emplace(std::malloc(size), size).first->first;
   }
@@ -64,7 +75,11 @@ class PrivateTable {
   }
 
   void* load(u16 index) { return lxdgetobj(index, boot().entry(index).type, &area); }
-  void unload(u16 index) { lxldunl(&host.callbacks, &area.table[index]); }
+  /** Empties a slot and forgets a failed load of it, so that its next use reads its file again. */
+  void unload(u16 index) {
+    lxldunl(&host.callbacks, &area.table[index]);
+    forget_failed_load(area.table, index);
+  }
 
   Host host;
   u32 status = 0;

@@ -1,6 +1,10 @@
+#include <cstring>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <random>
 
+#include "lxcmp.h"
 #include "lxg.h"
 #include "lxs.h"
 #include "nls/env/objects.h"
@@ -85,6 +89,76 @@ TEST(Loader, ADamagedBootFileGivesWayToTheBuiltInObjects) {
     damage(file);
     directory.replace(kBootFile, file);
     EXPECT_EQ(PrivateTable().status, LX_STATUS_BUILT_IN_DATA) << name;
+  }
+}
+
+lxbootent& entry_in(std::string& file, lxobjtype type, std::string_view name) {
+  lxboot& boot = boot_in(file);
+  for (u32 index = boot.first(type); index < boot.end(type); ++index)
+    if (boot.entries()[index].name() == name) return boot.entries()[index];
+  throw std::runtime_error("no entry " + std::string(name));
+}
+
+void exercise(const std::string& specification, lxglo* area);
+
+/** Two texts of 280 bytes that differ only at their end. */
+const std::string kFirst = std::string(279, 'e') + "a";
+const std::string kSecond = std::string(279, 'e') + "b";
+
+/** Nothing when the sort cannot be had. */
+std::optional<i32> compare_under(const char* sort, const lxhnd& handle, lxglo* area) {
+  lxhnd sorted = handle;
+  if (lxhlmod(&sorted, sort, std::strlen(sort), LX_ITEM_SORT, 0, 0, area) == 0) return std::nullopt;
+  const auto* a = reinterpret_cast<const u8*>(kFirst.data());
+  const auto* b = reinterpret_cast<const u8*>(kSecond.data());
+  return lxsCmpStr(a, kFirst.size(), b, kSecond.size(), 0, &sorted, area);
+}
+
+TEST(Loader, AnObjectThatCannotBeLoadedIsTriedOnceAndNoComparisonPassesForEqual) {
+  std::string file = read_file(kShippedData / kBootFile);
+  entry_in(file, LX_OBJECT_AUXILIARY, "BINARY_AI").size ^= 1U << 29;  // half a gigabyte more
+  const DataDirectory directory;
+  directory.replace(kBootFile, file);
+  PrivateTable table;
+  table.host.count_loads();
+  lxhnd handle;
+  ASSERT_NE(lxhLaToId("GERMAN_GERMANY.AL32UTF8", 0, &handle, LX_BUILD_TERMINATED, &table.area), nullptr);
+  // Both sorts take base letters from that mapping, and say that it is missing.
+  for (const char* sort : {"MULTILINGUAL_AI", "BINARY_AI", "MULTILINGUAL_AI"}) {
+    EXPECT_EQ(compare_under(sort, handle, &table.area), LX_COMPARE_ERROR) << sort;
+    EXPECT_EQ(table.area.status, LX_STATUS_NO_MAPPING) << sort;
+  }
+  EXPECT_EQ(table.host.loads[table.index_of(LX_OBJECT_AUXILIARY, "BINARY_AI")], 1);
+  EXPECT_LT(table.host.largest, 1U << 24);
+}
+
+TEST(Loader, NoDamagedByteOfTheBootHeaderOrOfAnEntryMakesLoadingRunAwayOrAComparisonLie) {
+  const std::string boot = read_file(kShippedData / kBootFile);
+  std::vector<size_t> places(sizeof(lxboot));
+  std::iota(places.begin(), places.end(), 0);
+  std::string copy = boot;
+  for (const auto& [type, name] :
+       {std::pair{LX_OBJECT_AUXILIARY, "BINARY_AI"}, {LX_OBJECT_CHARSET, "AL32UTF8"}, {LX_OBJECT_LANGUAGE, "GERMAN"}}) {
+    const size_t entry = reinterpret_cast<char*>(&entry_in(copy, type, name)) - copy.data();
+    for (const size_t field : {0, 1, 2, 3, 4, 5, 6, 7, 8, 38, 39}) places.push_back(entry + field);
+  }
+  const DataDirectory directory;
+  for (const size_t place : places) {
+    for (const char change : {'\xFF', '\x80', '\x01'}) {
+      std::string file = boot;
+      file[place] ^= change;
+      directory.replace(kBootFile, file);
+      PrivateTable table;
+      table.host.count_loads();
+      lxhnd handle;
+      if (lxhLaToId("GERMAN_GERMANY.AL32UTF8", 0, &handle, LX_BUILD_TERMINATED, &table.area) != nullptr) {
+        const i32 order = compare_under("MULTILINGUAL_AI", handle, &table.area).value_or(-1);
+        EXPECT_TRUE(order < 0 || (order == LX_COMPARE_ERROR && table.area.status != 0)) << place << ": " << order;
+      }
+      exercise("GERMAN_GERMANY.AL32UTF8", &table.area);
+      for (const auto& [index, count] : table.host.loads) EXPECT_EQ(count, 1) << place << ", slot " << index;
+      EXPECT_LT(table.host.largest, 1U << 24) << place;
+    }
   }
 }
 

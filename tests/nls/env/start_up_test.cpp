@@ -100,8 +100,8 @@ TEST(StartUp, EveryFailedAllocationGivesNoTableAndLeavesNothing) {
   const DataDirectory directory;
   for (const bool built_in : {false, true}) {
     if (built_in) directory.remove(kBootFile);
-    // Without memory for the boot file itself the built-in objects are tried.
-    for (long successes = built_in ? 0 : 1; successes < (built_in ? 5 : 2); ++successes) {
+    // Without memory for the boot file itself the built-in objects, which lack what it lists, do not stand in.
+    for (long successes = 0; successes < (built_in ? 5 : 2); ++successes) {
       Host host;
       host.allocations_left = successes;
       u32 status = 0;
