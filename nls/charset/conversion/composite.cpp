@@ -87,7 +87,7 @@ u64 read_text(const lxcsobj& from, Input input, const lxcsobj& to, Output output
     stop = reading.run();
     const std::span<const u8> run(scratch.data(), reading.output.written());
     if (!run.empty() && !append_run(*reading.writer.set, run, to, output, glo)) break;
-    if (stop == Stop::Unreadable) glo->status = LX_STATUS_NO_CHARSET;
+    if (stop == Stop::Unreadable) glo->status = missing_component(glo);
     if (run.empty()) break;
   }
   report_loss(output, glo);
@@ -126,7 +126,7 @@ u64 write_external(const lxcsobj& cs, Input internal, Output output, Runs runs, 
 /** The internal form of a text that needs several component sets. A cut last character is passed over. */
 u64 search_components(const Encoding& from, Input input, const lxcsobj& to, Output internal, lxglo* glo) {
   Conversion search{TextReader(from), input, ComponentEncoder(to, glo), internal};
-  if (!search.writer.start(0)) return fail(glo, LX_STATUS_NO_CHARSET);
+  if (!search.writer.start(0)) return fail(glo, missing_component(glo));
   if (search.run() == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
   report_loss(search.output, glo);
   glo->consumed = search.input.taken();
@@ -154,7 +154,7 @@ u64 write_text(const lxcsobj& from, Input input, const lxcsobj& to, Output outpu
   if (one_base) {
     ComponentSets sets(as_composite(to), glo);
     const Encoding* base = sets.of(0);
-    if (base == nullptr) return fail(glo, LX_STATUS_NO_CHARSET);
+    if (base == nullptr) return fail(glo, missing_component(glo));
     length = lxgcnv(scratch.data(), base->set, size, input.at(), &from, input.left(), glo);
   } else {
     length = search_components(source_of(from, to), input, to, {scratch.data(), size}, glo);
@@ -180,7 +180,7 @@ u64 composite_to_units(const lxcsobj& cs, Input input, Output output, lxglo* glo
   Conversion conversion{CompositeReader(cs, glo), input, TextWriter(Encoding::native(), {.whole_units = true}), output};
   const Stop stop = conversion.run_whole();
   if (stop == Stop::Full) glo->status = LX_STATUS_NO_ROOM;
-  if (stop == Stop::Unreadable) glo->status = LX_STATUS_NO_CHARSET;
+  if (stop == Stop::Unreadable) glo->status = missing_component(glo);
   return conversion.output.written();
 }
 
@@ -191,7 +191,7 @@ u64 units_to_composite(const lxcsobj& cs, Input input, Output output, lxglo* glo
   const Output internal(scratch.data(), size);
   ComponentSets sets(as_composite(cs), glo);
   const Encoding* base = sets.of(0);
-  if (base == nullptr) return fail(glo, LX_STATUS_NO_CHARSET);
+  if (base == nullptr) return fail(glo, missing_component(glo));
   const u64 length = as_composite(cs).single_base != 0
                          ? units_to_text(base->set, input, internal, 0, glo)
                          : search_components(Encoding::native(), input, cs, internal, glo);

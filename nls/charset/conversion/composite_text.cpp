@@ -18,7 +18,7 @@ const Encoding* ComponentSets::load(u8 component) {
   // Whether a missing set is a failure is the caller's to say.
   const u32 status = glo_->status;
   const lxcsobj* cs = lxhci2h(composite_->components[component].charset, glo_);
-  glo_->status = status;
+  if (glo_->status != LX_STATUS_NO_MEMORY) glo_->status = status;
   if (cs == nullptr || !has_tables(*cs) || !is_plain(*cs)) return nullptr;
   const Encoding encoding(*cs);
   if (encoding.codec != Codec::Table && encoding.codec != Codec::SupplementaryTable) return nullptr;

@@ -15,11 +15,16 @@ constexpr bool uses_shifts(const CompositeObject& composite) {
 }
 
 /** The sets of the components, each loaded when it is first needed. */
+/** What a conversion that lacks a component set reports: a shortage of memory when that is why it lacks it. */
+inline lxgstatus missing_component(const lxglo* glo) {
+  return glo->status == LX_STATUS_NO_MEMORY ? LX_STATUS_NO_MEMORY : LX_STATUS_NO_CHARSET;
+}
+
 class ComponentSets {
  public:
   ComponentSets(const CompositeObject& composite, lxglo* glo) : composite_(&composite), glo_(glo) {}
 
-  /** Null when the set is missing, or is no table set. */
+  /** Null when the set is missing, or is no table set; without memory for it, with status LX_STATUS_NO_MEMORY. */
   const Encoding* of(u8 component) { return sets_[component].set != nullptr ? &sets_[component] : load(component); }
 
  private:

@@ -41,7 +41,9 @@ class Piece {
 
     Stop stop = complete_pending();
     if (stop == Stop::SourceEnd) stop = convert_rest();
-    if (stop == Stop::Unreadable) return fail(&area_, LX_STATUS_NO_CHARSET, false);
+    if (stop == Stop::Unreadable) {  // for want of a set, or of the memory to load it
+      return fail(&area_, area_.status == LX_STATUS_NO_MEMORY ? LX_STATUS_NO_MEMORY : LX_STATUS_NO_CHARSET, false);
+    }
     const bool ends_text = final_ || (ends_input_ && input_.left() == 0 && area_.pending_output_count == 0);
     end_source(ends_text);
     const bool closed = !ends_text || close(stop);

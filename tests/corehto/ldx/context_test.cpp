@@ -123,6 +123,36 @@ TEST(Context, WithoutATableBringsNlsUpAndDownEvenOnAnError) {
   EXPECT_EQ(ctx.callback, nullptr);
 }
 
+TEST(Context, APrintThatBringsNlsUpFailsWholeWithoutMemoryAndWorksOnTheNextCall) {
+  lxhnd handle = Nls{}.handle("GERMAN_GERMANY.AL32UTF8");
+  const ldxdate value = date("2024-03-15");
+  const ldxfmt month[] = {LDX_ITEM_MONTH, 0, LDX_ITEM_END, 0};
+  static ldxctx ctx;
+  static i32 error;
+  // Either the month's name or an error: never a name of the built-in American objects.
+  const auto print = [&]() -> std::string {
+    ldxnbeg(&ctx, nullptr, note_and_jump, nullptr, nullptr, &ctx.own_area);
+    ldxsen(&ctx, &handle);
+    static char text[20];
+    if ((error = setjmp(landing)) != 0) return "error";
+    return {text, static_cast<size_t>(ldxdts(&ctx, text, sizeof text, &value, month))};
+  };
+  const std::string sound = print();
+  ASSERT_EQ(sound, "märz");
+  for (long successes = 0;; ++successes) {
+    const long blocks = live_blocks();
+    fail_allocation_after(successes);
+    const std::string printed = print();
+    const bool failed = allocation_failed();
+    fail_allocation_after(-1);
+    EXPECT_EQ(live_blocks(), blocks) << successes;
+    if (!failed) break;
+    EXPECT_TRUE(printed == sound || (printed == "error" && error != 0)) << printed << " after " << successes;
+    EXPECT_EQ(print(), sound) << "again after " << successes;
+  }
+  ldxend(&ctx);
+}
+
 TEST(Context, PrintsAndParsesWithoutAllocating) {
   Dates dates;
   const auto exercise = [&] {
