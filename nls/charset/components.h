@@ -30,6 +30,15 @@ constexpr u32 external_width(const Component& component) {
   return internal_width(component) <= 1 || is_one_byte_kind(component) ? 1 : 2;
 }
 
+/**
+ * The printable byte with which the designations begin, as "~" in HZ, or 0 where they begin with a control byte. As a
+ * character of the first component it is written twice, and read back from the two.
+ */
+constexpr u8 doubled_byte(const CompositeObject& set) {
+  const u8 first = set.components[0].designation_length != 0 ? set.components[0].designation[0] : 0;
+  return first > ' ' && first < 0x7F ? first : 0;
+}
+
 /** The first component whose sequence the bytes at `s` begin with, or are the beginning of. */
 template <class SequenceOf>
 std::optional<u8> find_sequence(const CompositeObject& set, SequenceOf sequence_of, const u8* s, u64 available) {

@@ -82,6 +82,11 @@ Item CompositeReader::read_sequence(Input& input, Character& character) {
     input.take(length);
     return Item::Control;
   }
+  const u8 doubled = doubled_byte(*composite_);
+  if (doubled != 0 && input.left() >= 2 && input.at()[0] == doubled && input.at()[1] == doubled &&
+      internal_width(composite_->components[current_]) <= 1) {
+    return read_character(current_, 1, input, character);  // its second byte is the character
+  }
   const auto found = find_sequence(*composite_, shift_of, input.at(), input.left());
   if (!found || !uses_shifts(*composite_)) return read_character(current_, 0, input, character);
   const Component& component = composite_->components[*found];
@@ -172,7 +177,10 @@ std::span<const u8> ComponentWriter::closing() const {
 ComponentWriter::Spelling ComponentWriter::spell(u8 index, const u8* internal) const {
   const Component& component = composite_->components[index];
   const u32 width = internal_width(component);
-  if (index == 0 || width < 2) return {{}, closing(), {internal[0]}, 1};
+  if (index == 0 || width < 2) {
+    const u8 doubled = doubled_byte(*composite_);
+    return {{}, closing(), {internal[0], internal[0]}, doubled != 0 && internal[0] == doubled ? 2U : 1U};
+  }
   const u8 first = internal[width - 2] & ~kHighBit;
   const u8 last = internal[width - 1] & ~kHighBit;
   Spelling spelling = first > ' ' ? Spelling{{}, {}, {first, last}, 2} : Spelling{{}, {}, {last}, 1};
@@ -199,7 +207,7 @@ bool ComponentWriter::write_whole(Output& output, u8 component, const u8* intern
   // Where several sets compete for a shift, their designations hold to the end of the line only.
   if (internal[0] == '\n' && composite_->single_base == 0) designated_ = single_designated_ = 0;
   // Every character beyond ASCII is measured as two bytes, also the one-byte kind.
-  const u32 measure = component == 0 ? 1 : 2;
+  const u32 measure = component == 0 ? spelling.length : 2;
   if (measure > output.room()) return false;
   output.write(spelling.bytes, output.is_counting() ? measure : spelling.length, 1);
   return true;

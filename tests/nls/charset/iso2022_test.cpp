@@ -44,7 +44,10 @@ TEST_F(Iso2022, WritesTheseSequences) {
       {"啊a啊", "9998", 99, {"^$)A<0!>a<0!>"}},
       {"啊乂乂", "9998", 99, {"^$)A<0!>^$*H^N!!^N!!"}},
       {"한啊", "9998", 99, {"^$)A<#?0!>", 0, kLossy}},
-      {"~啊", "9996", 99, {"~~{0!~}"}},
+      {"~啊", "9996", 99, {"~~~{0!~}"}},
+      {"a~{b", "9996", 99, {"a~~{b"}},
+      {"5~", "9996", 3, {"5~~"}},
+      {"5~", "9996", 2, {"5", 6}},
       {"A一B", "9994", 99, {"A^$B0l^(BB"}},
       {"ｱｲ", "9994", 99, {"^$B%\"%$^(B"}},
       {"ｱｲ", "9995", 99, {"^(I1^(I2^(B"}},
@@ -67,7 +70,8 @@ TEST_F(Iso2022, ReadsTheseSequences) {
       {"9998", "^$)A^$*H<0!^N!!0!>", {"啊乂啊"}},
       {"9999", "^(Ja^&@^$B0!^(B^(X", {"a亜\x1B(X"}},
       {"9999", "\xB0z^$B0", {"\uFFFDz", 0, kLossy}},
-      {"9996", "~~a~{0!~}~", {"~~a啊"}},
+      {"9996", "~~a~{0!~}~", {"~a啊"}},
+      {"9996", "~x~~~", {"~x~"}},
       {"9994", "^(I1`^$B/!^$(D0!", {"ｱ\u0081\u0081丂"}},
       {"9994", "a^(Xb^(Bc^", {"ac", 10}},
       {"9994", "^$B0!0^(Ba", {"亜\uFFFDa", 0, kLossy}},
@@ -80,6 +84,23 @@ TEST_F(Iso2022, ConvertsIntoEachOther) {
   EXPECT_EQ(convert("9999", escaped("^$B0l^(B"), "9996").text, "~{R;~}");
   EXPECT_EQ(convert("9994", escaped("^$B0l^(B"), "9998").text, escaped("^$)A<R;>"));
   EXPECT_EQ(convert("9994", "abc", "9994", 2), (Outcome{"ab", LX_STATUS_COPIED}));
+}
+
+TEST_F(Iso2022, HzKeepsEveryTildeWholeAndInPieces) {
+  for (const std::string text : {"a~{b", "5~", "~~~", "~啊~}", "啊~"}) {
+    const std::u16string units = decode("UTF8", text);
+    const std::string hz = convert("UTF8", text, "9996").text;
+    EXPECT_EQ(convert("9996", hz, "UTF8").text, text);
+    EXPECT_EQ(encode(units, "9996"), hz);
+    EXPECT_EQ(decode("9996", hz), units);
+    const auto* unit_data = reinterpret_cast<const u16*>(units.data());
+    EXPECT_EQ(lxgu2t(nullptr, set("9996"), 0, unit_data, units.size(), 0, nls), hz.size()) << hz;
+    for (size_t cut = 1; cut < hz.size(); ++cut) {
+      std::string first = hz.substr(0, cut), second = hz.substr(cut);
+      const std::string read = piece("9996", first, "UTF8", LXG_PIECE_MORE).text;
+      EXPECT_EQ(read + piece("9996", first + second, "UTF8", LXG_PIECE_FINAL).text, text) << hz << " cut at " << cut;
+    }
+  }
 }
 
 TEST_F(Iso2022, PiecesRepeatTheDesignationAndFinishACutSequence) {
