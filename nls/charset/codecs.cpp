@@ -101,6 +101,12 @@ Encoded encode_utfe(u8* out, u32 value) {
   return {utf_ebcdic::encode_unit(out, unit), unit == kReplacementCharacter};
 }
 
+Encoded encode_utfe_halves(u8* out, u32 value) {
+  if (!utf16::is_pair(value)) return encode_utfe(out, value);
+  const u32 length = utf_ebcdic::encode_unit(out, value >> 16);
+  return {length + utf_ebcdic::encode_unit(out + length, value & 0xFFFF), false};
+}
+
 Encoded encode_gb18030(const lxcsobj& cs, u8* out, u32 value, u32 mode) {
   if (utf16::is_pair(value)) {
     return encode_four_bytes(out, gb18030::kFirstSupplementaryOffset + utf16::code_point(value) - 0x10000);

@@ -97,6 +97,9 @@ Encoded encode_replacement(const lxcsobj& cs, u8* out, u32 value, u32 mode);
 Encoded encode_table(const lxcsobj& cs, u8* out, u32 value, u32 mode);
 Encoded encode_supplementary_table(const lxcsobj& cs, u8* out, u32 value, u32 mode);
 Encoded encode_utfe(u8* out, u32 value);
+
+/** As encode_utfe, but a supplementary character as its two halves, in up to utf_ebcdic::kPairBytes bytes. */
+Encoded encode_utfe_halves(u8* out, u32 value);
 Encoded encode_gb18030(const lxcsobj& cs, u8* out, u32 value, u32 mode);
 
 /** What a Unicode set writes for a value that is no pair. */

@@ -40,6 +40,12 @@ inline constexpr Permutation kToIntermediate = [] {
 
 inline constexpr u32 kTrailBits = 5;
 
+/**
+ * A sequence carries 16 bits at most, so conversions spell a supplementary character as its two halves, of four bytes
+ * each, and read each half alone. The per-character converters, whose room is 6 bytes, replace such a character.
+ */
+inline constexpr u32 kPairBytes = 8;
+
 constexpr bool is_trail(u32 intermediate) { return intermediate >> kTrailBits == kFirstTrail >> kTrailBits; }
 
 constexpr u32 unit_length(u32 unit) { return unit < kFirstTrail ? 1 : unit < 0x400 ? 2 : unit < 0x4000 ? 3 : 4; }

@@ -3,6 +3,7 @@
 
 #include "nls/charset/codecs.h"
 #include "nls/charset/repertoire_object.h"
+#include "nls/charset/utf_ebcdic.h"
 #include "nls/env/objects.h"
 
 namespace vornik::nls {
@@ -54,6 +55,7 @@ struct Encoding {
         codec(is_native_utf16(cs) ? kNativeCodec : codec_of(cs)),
         pair_length(has(cs, LXCS_FLAG_UTF8_FAMILY) ? 6
                     : has_units()                  ? 4
+                    : codec == Codec::Utfe         ? utf_ebcdic::kPairBytes
                                                    : 0),
         replaces_by_value(is_native_utf16(cs)) {}
 

@@ -95,7 +95,7 @@ class TextWriter {
   u32 least_room() const { return rules_.whole_units ? 2 : 1; }
 
   [[gnu::always_inline]] Fit write(Output& output, const Character& character) {
-    u8 buffer[1 + LXCS_MAX_CHAR_BYTES];
+    u8 buffer[1 + std::max<u32>(LXCS_MAX_CHAR_BYTES, utf_ebcdic::kPairBytes)];
     u8* bytes = buffer + 1;
     const Encoded encoded = encode(bytes, character);
     const bool shifted_out = shifts_ && encoded.length > 1;
@@ -149,6 +149,7 @@ class TextWriter {
       out[0] = encoder.byte_of(value);
       return {1, encoder.is_replacement(out[0], value)};
     }
+    if (encoding_.codec == Codec::Utfe) return encode_utfe_halves(out, value);
     return encode_character(encoding_.codec, set, out, value, character.replacement_mode());
   }
 

@@ -103,6 +103,25 @@ TEST_F(UnicodeSets, KnowTheCaseClassAndWidthOfEveryCharacter) {
   }
 }
 
+TEST_F(UnicodeSets, UtfeSpellsSupplementaryCharactersFromEverySetAsTheirHalves) {
+  const std::u16string text = u"a\U0001F600\U00020000\U0010FFFFb";
+  const std::string utfe = encode(text, "UTFE");
+  EXPECT_EQ(utfe.size(), 2 + 3 * 8U);
+  EXPECT_EQ(decode("UTFE", utfe), text);
+  for (const std::string name : {"AL32UTF8", "GB18030", "AL16UTF16", "UTF8", "2002"}) {
+    const std::string spelled = encode(text, name);
+    EXPECT_EQ(convert(name, spelled, "UTFE"), Outcome{utfe}) << name;
+    std::string rest = spelled;
+    std::string pieces;
+    while (!rest.empty()) pieces += piece(name, rest, "UTFE", LXG_PIECE_MORE, 5).text;
+    EXPECT_EQ(pieces + piece(name, rest, "UTFE", LXG_PIECE_FINAL).text, utfe) << name;
+  }
+  // Read back, each half is a character of its own, which the sets that spell halves keep.
+  for (const std::string name : {"AL16UTF16", "UTF8", "2002"}) {
+    EXPECT_EQ(convert("UTFE", utfe, name), Outcome{encode(text, name)}) << name;
+  }
+}
+
 TEST_F(UnicodeSets, UtfeSpellsEveryUnit) {
   EXPECT_EQ(encode(u"A \n\uFFFD", "UTFE"), "\xC1\x40\x15\xDD\x73\x73\x71");
   std::u16string units;
