@@ -2,11 +2,41 @@
 
 #include "lxg.h"
 #include "lxh.h"
+#include "nls/charset/components.h"
+#include "nls/charset/conversion/jis_text.h"
 #include "nls/charset/conversion/same_set.h"
 #include "nls/charset/conversion/units.h"
 
 namespace vornik::nls {
 namespace {
+
+/** What one character of a set may take with the sequences before it, and what the end of its text may add. */
+struct StatefulWidth {
+  u64 character;
+  u64 closing;
+};
+
+StatefulWidth composite_width(const lxcsobj& cs) {
+  const CompositeObject& set = as_composite(cs);
+  StatefulWidth widest{0, 0};
+  for (u8 index = 0; index < kMaxComponents; ++index) {
+    const Component& component = set.components[index];
+    if (index > 0 && component.charset == 0) break;
+    const u64 own = index == 0 && doubled_byte(set) != 0 ? 2 : external_width(component);
+    widest.character = std::max(widest.character, designation_of(component).size() + shift_of(component).size() + own);
+  }
+  const Component& first = set.components[0];
+  widest.closing = (is_shift_sensitive(cs) ? shift_of(first) : designation_of(first)).size();
+  return widest;
+}
+
+StatefulWidth stateful_width(const lxcsobj& cs) {
+  constexpr u64 kJisCharacter = 2;
+  if (is_composite(cs)) return composite_width(cs);
+  if (is_jis(cs)) return {jis::kToSupplementaryKanji.size() + kJisCharacter, jis::kToRoman.size()};
+  if (is_shift_sensitive(cs)) return {cs.width + u64{1}, 1};
+  return {cs.width, 0};
+}
 
 u64 copy_within_set(const lxcsobj& cs, Input input, Output output, lxglo* glo) {
   const bool short_of_room = input.left() > output.room();
@@ -119,8 +149,9 @@ u64 lxgratio(const lxcsobj* dstcs, const lxcsobj* srccs, lxglo* glo) {
   if (dstcs->id == srccs->id || is_single_byte(*dstcs)) return 1;
   if (dstcs->id == LXCS_ID_AL32UTF8) return srccs->id == LXCS_ID_AL16UTF16 ? 2 : 3;
   const u64 shortest = is_composite(*srccs) ? 1 : std::max<u64>(lxhnsize(srccs), 1);
-  const u64 widest = is_composite(*dstcs) ? as_composite(*dstcs).widest_external : dstcs->width;
-  return (widest + shortest - 1) / shortest + (is_shift_sensitive(*dstcs) ? 1 : 0);
+  // Every character may need its sequences, and the text one closing sequence: the shortest text needs the most.
+  const StatefulWidth widest = stateful_width(*dstcs);
+  return (widest.character + shortest - 1) / shortest + widest.closing;
 }
 
 }  // extern "C"

@@ -132,10 +132,40 @@ TEST_F(WholeBuffer, Ratios) {
     std::string to, from;
     u64 ratio;
   } kCases[] = {{"UTF8", "UTF8", 1}, {"CP037", "UTF8", 1}, {"AL32UTF8", "AL16UTF16", 2}, {"AL32UTF8", "1000", 3},
-                {"UTF8", "1000", 2}, {"CP930", "UTF8", 3}, {"9998", "2002", 5},          {"GB18030", "9999", 4}};
+                {"UTF8", "1000", 2}, {"CP930", "UTF8", 4}, {"9998", "2002", 5},          {"GB18030", "9999", 4}};
   for (const auto& [to, from, ratio] : kCases) EXPECT_EQ(lxgratio(set(to), set(from), nls), ratio) << to << from;
   EXPECT_EQ(lxgratio(nullptr, set("UTF8"), nls), 0U);
   EXPECT_EQ(nls->status, LX_STATUS_NO_CHARSET);
+}
+
+TEST_F(WholeBuffer, ADestinationSizedByTheRatioAlwaysSuffices) {
+  // Short texts need the most: each character may need its sequences, and the text a closing one.
+  const std::u32string repertoire = U"a~\u00A6\u00A4\u0080€ж一亜ｱ乂國한丂\U00020021\U0001F600";
+  std::vector<std::string> sources;
+  for (const char32_t first : repertoire) {
+    for (const char32_t second : U"\0" + repertoire) {
+      std::u16string text;
+      for (const char32_t code : {first, second}) {
+        if (code > 0xFFFF) text += {static_cast<char16_t>(U16_LEAD(code)), static_cast<char16_t>(U16_TRAIL(code))};
+        if (code > 0 && code <= 0xFFFF) text += static_cast<char16_t>(code);
+      }
+      sources.push_back(native(text));
+    }
+  }
+  for (u32 byte = 0; byte < 256; ++byte) sources.push_back(std::string(1, static_cast<char>(byte)));
+  for (const std::string from : {"ISO-8859-1", "KOI8-R", "AL32UTF8", "UTF8", "AL16UTF16", "GB18030", "CP930", "1000"}) {
+    for (const std::string& to : kKindsOfSet) {
+      if (to == "799" || to == from) continue;
+      const u64 ratio = lxgratio(set(to), set(from), nls);
+      for (const std::string& units : sources) {
+        const bool is_byte = units.size() == 1;
+        if (is_byte && set(from)->width != 1) continue;
+        const std::string text = is_byte ? units : convert("1000", units, from).text;
+        EXPECT_LE(convert(from, text, to).text.size(), ratio * text.size())
+            << from << " to " << to << ": " << testing::PrintToString(text);
+      }
+    }
+  }
 }
 
 }  // namespace
