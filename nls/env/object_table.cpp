@@ -17,16 +17,22 @@
 namespace vornik::nls {
 namespace {
 
-void* load_slot(lxldcbk_table& callbacks, lxobjtab* table, u16 index, u32 type) {
+/** What came of a request for an object: none is tried for an index of another type. */
+struct Loaded {
+  void* object = nullptr;
+  bool tried = false;
+};
+
+Loaded load_slot(lxldcbk_table& callbacks, lxobjtab* table, u16 index, u32 type) {
   const lxboot& boot = boot_of(table);
   own_context(callbacks, callbacks.unload_context);
   void* context = own_context(callbacks, callbacks.load_context);
-  if (callbacks.load == nullptr) return nullptr;
+  if (callbacks.load == nullptr) return {};
   if (type < LX_OBJECT_SECTIONS && boot.holds(type, index))
-    return callbacks.load(context, object_file_name(type, boot.entry(index)).data(), table, index);
+    return {callbacks.load(context, object_file_name(type, boot.entry(index)).data(), table, index), true};
   if (type >= LX_OBJECT_ERAS && index >= boot.count() && index < boot.table_slots())
-    return callbacks.load(context, lxetbn[index - boot.count() + 1]->short_name, table, index);
-  return nullptr;
+    return {callbacks.load(context, lxetbn[index - boot.count() + 1]->short_name, table, index), true};
+  return {};
 }
 
 bool is_built_in_composite(const void* object) {
@@ -89,10 +95,10 @@ extern "C" u32 lxdlobj(u16 index, u32 type, lxglo* area) {
   if (annex != nullptr && (std::atomic_ref(annex->flags).load(std::memory_order_relaxed) & kSlotUnloadable) != 0)
     return fail(area, LX_STATUS_LOAD_FAILED);
   errno = 0;
-  void* object = load_slot(*area->callbacks, table_of(area), index, type);
+  const auto [object, tried] = load_slot(*area->callbacks, table_of(area), index, type);
   if (object == nullptr) {
-    if (ran_out_of_memory()) return fail(area, LX_STATUS_NO_MEMORY);
-    if (annex != nullptr) std::atomic_ref(annex->flags).fetch_or(kSlotUnloadable, std::memory_order_relaxed);
+    if (tried && ran_out_of_memory()) return fail(area, LX_STATUS_NO_MEMORY);
+    if (tried && annex != nullptr) std::atomic_ref(annex->flags).fetch_or(kSlotUnloadable, std::memory_order_relaxed);
     return fail(area, LX_STATUS_LOAD_FAILED);
   }
   std::atomic_ref(table_of(area)[index]).store(object, std::memory_order_release);  // a host's callback may not have

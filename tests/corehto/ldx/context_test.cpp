@@ -123,34 +123,45 @@ TEST(Context, WithoutATableBringsNlsUpAndDownEvenOnAnError) {
   EXPECT_EQ(ctx.callback, nullptr);
 }
 
+std::jmp_buf print_landing;
+i32 print_error = 0;
+
+void remember_and_jump(ldxctx* /*ctx*/, i32 error) {
+  print_error = error;
+  std::longjmp(print_landing, 1);
+}
+
+/** The name of the month, printed by a context without a table, or "error". */
+std::string print_month(lxhnd& handle, const ldxdate& value) {
+  static const ldxfmt month[] = {LDX_ITEM_MONTH, 0, LDX_ITEM_END, 0};
+  static ldxctx ctx;
+  static char text[20];
+  if (setjmp(print_landing) != 0) return "error";
+  ldxnbeg(&ctx, nullptr, remember_and_jump, nullptr, nullptr, &ctx.own_area);
+  ldxsen(&ctx, &handle);
+  const i32 length = ldxdts(&ctx, text, sizeof text, &value, month);
+  ldxend(&ctx);
+  return {text, static_cast<size_t>(length)};
+}
+
 TEST(Context, APrintThatBringsNlsUpFailsWholeWithoutMemoryAndWorksOnTheNextCall) {
   lxhnd handle = Nls{}.handle("GERMAN_GERMANY.AL32UTF8");
   const ldxdate value = date("2024-03-15");
-  const ldxfmt month[] = {LDX_ITEM_MONTH, 0, LDX_ITEM_END, 0};
-  static ldxctx ctx;
-  static i32 error;
-  // Either the month's name or an error: never a name of the built-in American objects.
-  const auto print = [&]() -> std::string {
-    ldxnbeg(&ctx, nullptr, note_and_jump, nullptr, nullptr, &ctx.own_area);
-    ldxsen(&ctx, &handle);
-    static char text[20];
-    if ((error = setjmp(landing)) != 0) return "error";
-    return {text, static_cast<size_t>(ldxdts(&ctx, text, sizeof text, &value, month))};
-  };
-  const std::string sound = print();
+  const std::string sound = print_month(handle, value);
   ASSERT_EQ(sound, "märz");
+  // Either the name or an error: never a name of the built-in American objects.
   for (long successes = 0;; ++successes) {
     const long blocks = live_blocks();
     fail_allocation_after(successes);
-    const std::string printed = print();
+    print_error = 0;
+    const std::string printed = print_month(handle, value);
     const bool failed = allocation_failed();
     fail_allocation_after(-1);
     EXPECT_EQ(live_blocks(), blocks) << successes;
     if (!failed) break;
-    EXPECT_TRUE(printed == sound || (printed == "error" && error != 0)) << printed << " after " << successes;
-    EXPECT_EQ(print(), sound) << "again after " << successes;
+    EXPECT_TRUE(printed == sound || (printed == "error" && print_error != 0)) << printed << " after " << successes;
+    EXPECT_EQ(print_month(handle, value), sound) << "again after " << successes;
   }
-  ldxend(&ctx);
 }
 
 TEST(Context, PrintsAndParsesWithoutAllocating) {

@@ -33,6 +33,8 @@ TEST(Loader, AnIndexMustBelongToTheRequestedType) {
     EXPECT_EQ(lxdgetobj(index, type, &table.area), nullptr);
     EXPECT_EQ(table.area.status, LX_STATUS_LOAD_FAILED);
   }
+  // A request of the wrong type is no failed load, which the table would remember.
+  EXPECT_NE(table.load(1), nullptr);
 }
 
 TEST(Loader, FindsEntriesByIdAndByFileName) {
