@@ -1,5 +1,7 @@
 #include <map>
 
+#include "lxcmp.h"
+
 #include "nls/records/mapping_object.h"
 #include "tests/nls/text/texts.h"
 #include "tests/support/data_directory.h"
@@ -66,6 +68,30 @@ TEST(DamagedData, MissingObjectsAreReported) {
   EXPECT_EQ(locale->status, LX_STATUS_NO_MAPPING);
   EXPECT_EQ(lxsCntChar(in.data(), in.size(), LXS_COMPLETE_CHARACTERS, locale.handle(), locale.area()), 0U);
   EXPECT_EQ(locale->status, LX_STATUS_NO_CHARSET);
+}
+
+TEST(DamagedData, AComparisonThatLacksAnObjectSaysSoAndNeverAnswersEqual) {
+  const DataDirectory directory;
+  directory.remove(kBaseLettersFile);
+  directory.remove(kAl16Utf16File);
+  const std::string a = "ea", b = "eb";
+  for (const auto& [sort, lacks] : {std::pair{"BINARY_AI", true},
+                                    {"MULTILINGUAL_AI", true},
+                                    {"UCA0001_DUCET", false},
+                                    {"GERMAN_AI", false},
+                                    {"BINARY", false}}) {
+    Locale locale{"AL32UTF8", sort};
+    const i32 order = lxsCmpStr(bytes(a), a.size(), bytes(b), b.size(), 0, locale.handle(), locale.area());
+    if (lacks) {
+      EXPECT_EQ(order, LX_COMPARE_ERROR) << sort;
+      EXPECT_NE(locale->status, LX_STATUS_OK) << sort;
+    } else {
+      EXPECT_LT(order, 0) << sort;
+    }
+    const i32 bytewise =
+        lxCmpStr(bytes(a), bytes(b), a.size(), b.size(), LXS_LINGUISTIC, locale.handle(), locale.area());
+    EXPECT_TRUE(lacks ? bytewise == LX_COMPARE_ERROR : bytewise < 0) << sort << ' ' << bytewise;
+  }
 }
 
 }  // namespace
