@@ -129,7 +129,10 @@ bool fits_table(const lxhnd& handle, lxglo* area) {
 bool passes_strict_check(const Cache& cache, lxhnd* out, lxglo* area) {
   if (cache.verdict == kUnchecked) {
     if (!cache.read_language(cache.language.size())) return false;
-    cache.verdict = cache.build(out, LX_BUILD_STRICT, area) != nullptr ? kValid : kInvalid;
+    const bool built = cache.build(out, LX_BUILD_STRICT, area) != nullptr;
+    // A shortage of memory tells nothing of NLS_LANG, which the next call checks again.
+    if (!built && area->status == LX_STATUS_NO_MEMORY) return false;
+    cache.verdict = built ? kValid : kInvalid;
     cache.failure = area->status;
   }
   area->status = cache.failure;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lxg.h"
+#include "lxh.h"
 #include "lxl.h"
 #include "slx.h"
 #include "tests/support/counting_allocator.h"
@@ -107,6 +108,32 @@ TEST(Memory, ConvertingReportsAShortage) {
       });
     });
   }
+}
+
+TEST(Memory, ASettingIsNotJudgedByAShortageOfMemory) {
+  in_new_process([] {
+    setenv("NLS_LANG", "GERMAN_GERMANY.AL32UTF8", 1);
+    const auto environment = [] {
+      return on_new_table([](lxglo* area) {
+        lxhnd handle;
+        if (lxhLangEnv(&handle, LX_ENV_STRICT, area) == nullptr) return Outcome{"", area->status};
+        return Outcome{"built", area->status};
+      });
+    };
+    on_new_table([](lxglo*) { return Outcome{}; });  // the core starts with the first table, and stays
+    // The first check of the setting runs short, with the first, the second ... allocation failing.
+    for (long successes = 0;; ++successes) {
+      fail_allocation_after(successes);
+      const Outcome outcome = environment();
+      const bool failed = allocation_failed();
+      fail_allocation_after(-1);
+      if (!failed) {
+        EXPECT_EQ(outcome, (Outcome{"built", LX_STATUS_OK}));
+        break;
+      }
+      EXPECT_TRUE(outcome.result == "built" || outcome.status == LX_STATUS_NO_MEMORY) << outcome;
+    }
+  });
 }
 
 TEST(Memory, TheNlsLockIsMadeWholeOrNotAtAllAndTriedAgain) {
