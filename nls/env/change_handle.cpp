@@ -106,12 +106,8 @@ std::optional<bool> set_field(lxhnd* handle, u32 item, Text text, lxglo* area) {
 
   const lxterrobj* territory = territory_at(handle->territory, area);
   if (territory == nullptr) return false;
-  if (is_text) {
-    store_default_text(handle, which, *territory, unit_size(handle), area);
-  } else {
-    store_default_characters(handle, *characters, *territory, area);
-  }
-  return true;
+  return is_text ? store_default_text(handle, which, *territory, unit_size(handle), area)
+                 : store_default_characters(handle, *characters, *territory, area);
 }
 
 bool set_iso_territory(u16 index, lxhnd* handle, lxglo* area) {

@@ -41,24 +41,34 @@ void store_text(lxhnd* handle, size_t text, std::span<const u8> value) {
   record_text(handle, text, value.size());
 }
 
-void store_default_text(lxhnd* handle, size_t text, const lxterrobj& territory, u32 spare, lxglo* area) {
+bool store_default_text(lxhnd* handle, size_t text, const lxterrobj& territory, u32 spare, lxglo* area) {
   const HandleField& field = kTextFields[text];
   record_text(handle, text, encode_into(field.in(handle), spare, text_of(territory, field.source), handle, area));
+  return area->status != LX_STATUS_NO_MEMORY;
 }
 
-void store_default_characters(lxhnd* handle, const HandleField& field, const lxterrobj& territory, lxglo* area) {
+bool store_default_characters(lxhnd* handle, const HandleField& field, const lxterrobj& territory, lxglo* area) {
   std::array<u16, 2> units{};
   const u32 count = character_count(field);
   for (u32 i = 0; i < count; ++i) units[i] = *text_of(territory, field.source + i).data();  // 0 for an empty text
   encode_into(field.in(handle), 0, std::span(units).first(count), handle, area);
+  return area->status != LX_STATUS_NO_MEMORY;
 }
 
-void convert_fields(lxhnd* handle, const lxcsobj* from, const lxcsobj* to, lxglo* area) {
-  for (size_t text = 0; text < LX_TEXT_COUNT; ++text)
+bool convert_fields(lxhnd* handle, const lxcsobj* from, const lxcsobj* to, lxglo* area) {
+  bool converted = true;
+  for (size_t text = 0; text < LX_TEXT_COUNT; ++text) {
     record_text(handle, text,
                 convert_in_place(kTextFields[text].in(handle), handle->text_lengths[text], from, to, area));
-  for (const HandleField& field : kCharacterFields) convert_in_place(field.in(handle), field.size, from, to, area);
-  area->status = LX_STATUS_OK;
+    converted &= area->status != LX_STATUS_NO_MEMORY;
+  }
+  for (const HandleField& field : kCharacterFields) {
+    convert_in_place(field.in(handle), field.size, from, to, area);
+    converted &= area->status != LX_STATUS_NO_MEMORY;
+  }
+  // A text cut at its field is no failure.
+  area->status = converted ? LX_STATUS_OK : LX_STATUS_NO_MEMORY;
+  return converted;
 }
 
 }  // namespace vornik::nls

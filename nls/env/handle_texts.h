@@ -55,14 +55,18 @@ constexpr u32 character_count(const HandleField& field) { return field.size / 2U
 /** Replaces a text, given by its LX_TEXT_... index. It must fit the field. A new format is flagged. */
 void store_text(lxhnd* handle, size_t text, std::span<const u8> value);
 
-/** Replaces a text by the territory's, leaving `spare` bytes of its field free. */
-void store_default_text(lxhnd* handle, size_t text, const lxterrobj& territory, u32 spare, lxglo* area);
+/** Replaces a text by the territory's, leaving `spare` bytes of its field free. False, with the status, without memory.
+ */
+bool store_default_text(lxhnd* handle, size_t text, const lxterrobj& territory, u32 spare, lxglo* area);
 
-/** Replaces the characters of a field by the territory's. */
-void store_default_characters(lxhnd* handle, const HandleField& field, const lxterrobj& territory, lxglo* area);
+/** Replaces the characters of a field by the territory's. False, with the status, without memory. */
+bool store_default_characters(lxhnd* handle, const HandleField& field, const lxterrobj& territory, lxglo* area);
 
-/** Converts every text and character of the handle from one set into another, cutting them at their fields. */
-void convert_fields(lxhnd* handle, const lxcsobj* from, const lxcsobj* to, lxglo* area);
+/**
+ * Converts every text and character of the handle from one set into another, cutting them at their fields. False, with
+ * the status, when memory ran out for one (a composite set needs some): the handle is then half converted.
+ */
+bool convert_fields(lxhnd* handle, const lxcsobj* from, const lxcsobj* to, lxglo* area);
 
 /** Writes `value` into `field` and zeros after it. */
 void fill_field(std::span<u8> field, std::span<const u8> value);

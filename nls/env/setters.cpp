@@ -129,7 +129,11 @@ extern "C" u32 lxpcset(u16 index, lxhnd* handle, lxglo* area) {
   if (index == kRefusedCharsetIndex) return 0;
   const auto* charset = checked_object<lxcsobj>(index, LX_OBJECT_CHARSET, area);
   if (charset == nullptr) return 0;
-  if (handle->charset != 0 && handle->charset != index) convert_fields(handle, charset_of(handle, area), charset, area);
+  if (handle->charset != 0 && handle->charset != index) {
+    lxhnd converted = *handle;
+    if (!convert_fields(&converted, charset_of(handle, area), charset, area)) return 0;
+    *handle = converted;
+  }
 
   handle->charset = index;
   handle->shift_in = handle->shift_out = 0;
@@ -150,11 +154,13 @@ extern "C" u32 lxptset(u16 index, lxhnd* handle, lxglo* area) {
   if (territory == nullptr) return 0;
   handle->territory = index;
   if (!has(handle, LX_HANDLE_FIXED_ISO_TERRITORY)) handle->iso_territory = index;
+  bool stored = true;
   for (const HandleField& field : kCharacterFields)
-    if (!has(handle, field.fixed_flag)) store_default_characters(handle, field, *territory, area);
+    if (!has(handle, field.fixed_flag)) stored = stored && store_default_characters(handle, field, *territory, area);
   for (size_t text = 0; text < LX_TEXT_COUNT; ++text)
-    if (!has(handle, kTextFields[text].fixed_flag)) store_default_text(handle, text, *territory, 0, area);
-  return 1;
+    if (!has(handle, kTextFields[text].fixed_flag))
+      stored = stored && store_default_text(handle, text, *territory, 0, area);
+  return stored ? 1 : 0;
 }
 
 extern "C" u32 lxpsset(u16 index, u32 parameters, lxhnd* handle, lxglo* area) {

@@ -73,11 +73,13 @@ TEST(Memory, StartingNlsReportsAShortage) {
 }
 
 TEST(Memory, BuildingAHandleReportsAShortage) {
-  for (const char* specification : {"GERMAN_GERMANY.WE8ISO8859P15", "JAPANESE_JAPAN.JA16SJIS", "FRENCH.HZ-GB-2312"}) {
+  for (const std::string specification :
+       {"GERMAN_GERMANY.ISO-8859-15", "JAPANESE_JAPAN.SHIFT-JIS", "FRENCH.HZ-GB-2312"}) {
     fail_each_allocation_of([&] {
       return on_new_table([&](lxglo* area) {
         lxhnd handle;
-        if (lxhLaToId(specification, 0, &handle, LX_BUILD_STRICT, area) == nullptr) return Outcome{"", area->status};
+        if (lxhLaToId(specification.data(), specification.size(), &handle, LX_BUILD_STRICT, area) == nullptr)
+          return Outcome{"", area->status};
         handle.area = nullptr;
         return Outcome{std::string(reinterpret_cast<const char*>(&handle), sizeof handle), area->status};
       });
