@@ -87,6 +87,24 @@ TEST(Memory, BuildingAHandleReportsAShortage) {
   }
 }
 
+TEST(Memory, ChangingTheSetOfAHandleReportsAShortageAndLeavesTheHandleAsItWas) {
+  fail_each_allocation_of([] {
+    return on_new_table([](lxglo* area) {
+      const std::string specification = "FRENCH_FRANCE.AL32UTF8";
+      lxhnd handle;
+      if (lxhLaToId(specification.data(), specification.size(), &handle, LX_BUILD_STRICT, area) == nullptr)
+        return Outcome{"", area->status};
+      const lxhnd before = handle;
+      if (lxhlmod(&handle, "ISO-2022-CN", 11, LX_ITEM_CHARSET, 0, 0, area) == 0) {
+        EXPECT_EQ(std::memcmp(&handle, &before, sizeof handle), 0);
+        return Outcome{"", area->status};
+      }
+      handle.area = nullptr;
+      return Outcome{std::string(reinterpret_cast<const char*>(&handle), sizeof handle), area->status};
+    });
+  });
+}
+
 TEST(Memory, FindingASetReportsAShortage) {
   fail_each_allocation_of([] {
     return on_new_table([](lxglo* area) {
