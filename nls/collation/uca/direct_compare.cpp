@@ -4,11 +4,11 @@
 #include <bit>
 #include <climits>
 
-#include "lxh.h"
 #include "nls/charset/utf8.h"
+#include "nls/collation/uca/direct_table.h"
 #include "nls/collation/uca/tables.h"
-#include "nls/collation/unicode/hangul.h"
-#include "nls/collation/unicode/tables.h"
+#include "nls/env/objects.h"
+#include "nls/records/charset_object.h"
 #include "src/support/bytes.h"
 
 namespace vornik::nls::uca {
@@ -23,12 +23,13 @@ constexpr u32 kUnknown = ~0U;
 /** What a sort makes of the characters of one set. */
 class Alphabet {
  public:
-  Alphabet(const lxlingobj& sort, const lxcsobj& charset, lxucaparam param, lxglo* area)
+  Alphabet(const lxlingobj& sort, const lxcsobj& charset, const DirectTable& table, lxucaparam param)
       : sort_(sort),
         charset_(charset),
-        area_(area),
+        table_(table),
         first_page_(trie_of(sort).values() + trie_of(sort).page_starts[0]),
-        variables_{first_variable(sort), hides_variables(param) ? sort.uca_variable_end : u16{0}} {}
+        variables_{first_variable(sort), hides_variables(param) ? sort.uca_variable_end : u16{0}},
+        utf8_(table.codes == kDirectUtf8Codes) {}
 
   /** The table value of a byte that is an ASCII character, else kUnmapped. */
   [[nodiscard]] u32 ascii_value(u8 byte) const {
@@ -51,16 +52,23 @@ class Alphabet {
     return elements.size() == 1 && is_element(elements[0]) ? elements[0] : value;
   }
 
-  /** Takes the next character from `text` and writes its elements. Returns their number; 0 when it takes a context. */
-  u32 take_elements(Text& text, lxucace* out);
+  /** Takes the next character from `text` and returns its elements; none when the table does not know them. */
+  [[gnu::always_inline]] Elements take_elements(Text& text) const {
+    const DirectEntry* entry = take_entry(text);
+    if (entry == nullptr) return {};
+    if (entry->kind == DirectKind::Plain) [[likely]]
+      return {&entry->first, 1};
+    return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? Elements{&entry->first, 1} : Elements{};
+  }
+
+  /** The elements after the first of a character that take_elements gave. */
+  [[nodiscard]] Elements rest_of(const lxucace* first) const {
+    const auto* entry = reinterpret_cast<const DirectEntry*>(first);
+    return entry->kind == DirectKind::Plain ? Elements{table_.elements_after_first(*entry), entry->count - 1U}
+                                            : Elements{};
+  }
 
  private:
-  /** A decomposed character: a starter and its accents. */
-  struct Letter {
-    u16 starter = 0;  // 0: the character is something else
-    std::span<const u16> accents;
-  };
-
   /** The elements of a starter of contractions when none of them goes on with `next`. */
   [[nodiscard]] Elements lone_elements(u32 value, u16 next) const {
     const UcaContraction* entry = find_entry(contractions_at(sort_, value), [&](const UcaContraction& candidate) {
@@ -69,77 +77,38 @@ class Alphabet {
     return entry != nullptr && entry->length == 1 ? Elements{entry->elements, entry->count} : Elements{};
   }
 
-  u32 take_unit(Text& text) const;
-  Letter take_letter(Text& text);
-  Elements starter_elements(const Letter& letter, Text rest, lxucace* room);
+  /** The entry of the character that `text` starts with, which it then leaves; null for one the table lacks. */
+  [[gnu::always_inline]] const DirectEntry* take_entry(Text& text) const {
+    const u8* bytes = text.data();
+    if (!utf8_ || bytes[0] < kAsciiEnd) {
+      text = text.subspan(1);
+      return &table_[bytes[0]];
+    }
+    if (bytes[0] < 0xC2 || bytes[0] >= 0xE0 || text.size() < 2 || !utf8::is_trail(bytes[1])) return nullptr;
+    text = text.subspan(2);
+    return &table_[utf8::decode_two(bytes)];
+  }
+
+  /** True when the character after a starter of contractions goes on with none of them. */
+  [[nodiscard]] bool stands_alone(const DirectEntry& starter, Text rest) const {
+    if (rest.empty()) return true;
+    const DirectEntry* next = take_entry(rest);
+    return next != nullptr && next->kind != DirectKind::Unknown && table_.stands_alone(starter, next->lead);
+  }
 
   const lxlingobj& sort_;
   const lxcsobj& charset_;
-  lxglo* area_;
+  const DirectTable& table_;
   const u32* first_page_;
   PrimaryRange variables_;
-  const lxcsobj* unicode_data_ = nullptr;  // until a character needs it
+  bool utf8_;
 };
-
-inline u32 Alphabet::take_unit(Text& text) const {
-  const u8* bytes = text.data();
-  const u32 length = charset_.width == 1 ? 1 : (charset_.classes[bytes[0]] & LXCS_CLASS_TRAIL_COUNT) + 1;
-  if (length > text.size() || length > 3) return kReplacementCharacter;
-  text = text.subspan(length);
-  if (length == 1) return charset_.to_unicode[bytes[0]];
-  return length == 2 ? utf8::decode_two(bytes) : utf8::decode_three(bytes);
-}
-
-[[gnu::always_inline]] inline Alphabet::Letter Alphabet::take_letter(Text& text) {
-  const auto unit = static_cast<u16>(take_unit(text));
-  if (unit < kAsciiEnd) return {unit};
-  if (unit == kReplacementCharacter || utf16::is_surrogate(unit) || hangul::is_syllable(unit)) return {};
-  if (unicode_data_ == nullptr) unicode_data_ = lxhci2h(LXCS_ID_AL16UTF16, area_);
-  const std::span<const u16> parts = unicode::Decompositions{unicode_data_, LXU_CANONICAL}(unit);
-  const Letter letter = parts.empty() ? Letter{unit} : Letter{parts[0], parts.subspan(1)};
-  if (letter.starter < unicode::kFirstMark) return letter;
-  return utf16::is_surrogate(letter.starter) || unicode::CombiningClasses{unicode_data_}(letter.starter) != 0 ? Letter{}
-                                                                                                              : letter;
-}
-
-[[gnu::always_inline]] inline Elements Alphabet::starter_elements(const Letter& letter, Text rest, lxucace* room) {
-  const u32 value = trie_of(sort_)[letter.starter];
-  if (is_element(value)) return {&(room[0] = value), 1};
-  if (tag_of(value) != SortTag::Contraction) return listed_elements(sort_, value, room);
-
-  // The starter stands alone when another follows at once with which no contraction goes on.
-  const bool last = rest.empty();
-  const u16 next = last ? 0 : take_letter(rest).starter;
-  return letter.accents.empty() && (next != 0 || last) ? lone_elements(value, next) : Elements{};
-}
-
-[[gnu::noinline]] u32 Alphabet::take_elements(Text& text, lxucace* out) {
-  const Letter letter = take_letter(text);
-  if (letter.starter == 0) return 0;
-  lxucace room[2];
-  const Elements elements = starter_elements(letter, text, room);
-  if (elements.empty() || elements.size() + letter.accents.size() > kMaxUcaExpansion) return 0;
-  if (elements.size() > 1 && !is_letter(elements[0])) return 0;
-
-  u32 count = 0;
-  for (const lxucace element : elements) {
-    if (!is_element(element)) return 0;
-    out[count++] = element;
-  }
-  for (const u16 accent : letter.accents) {
-    // Marks that follow may have to go before this one, which is harmless only without a primary weight.
-    out[count] = trie_of(sort_)[accent];
-    if (primary_of(out[count++]) != 0) return 0;
-  }
-  return count;
-}
 
 /** The weights of a string on one level. */
 template <Level kLevel>
 class WeightReader {
  public:
-  WeightReader(Alphabet& alphabet, Text text, lxucace* room)
-      : alphabet_(alphabet), at_(text.data()), end_(at_ + text.size()), room_(room) {}
+  WeightReader(const Alphabet& alphabet, Text text) : alphabet_(alphabet), at_(text.data()), end_(at_ + text.size()) {}
 
   /** The next weight that is not 0, or kEnd, or kUnknown. */
   [[gnu::always_inline]] u32 next() {
@@ -153,12 +122,13 @@ class WeightReader {
         ++at_;
       } else {
         Text rest{at_, end_};
-        const u32 count = alphabet_.take_elements(rest, room_);
-        if (count == 0) return kUnknown;
+        const Elements elements = alphabet_.take_elements(rest);
+        if (elements.empty()) return kUnknown;
         at_ = rest.data();
-        element = room_[0];
-        waiting_ = room_ + 1;
-        waiting_end_ = room_ + count;
+        element = elements[0];
+        const Elements others = alphabet_.rest_of(elements.data());
+        waiting_ = others.data();
+        waiting_end_ = others.data() + others.size();
       }
       if (const u32 weight = shift(element, alphabet_.is_variable(element), after_variable_).on(kLevel)) return weight;
     }
@@ -172,10 +142,9 @@ class WeightReader {
   }
 
  private:
-  Alphabet& alphabet_;
+  const Alphabet& alphabet_;
   const u8* at_;
   const u8* const end_;
-  lxucace* const room_;
   const lxucace* waiting_ = nullptr;
   const lxucace* waiting_end_ = nullptr;
   u32 after_variable_ = 0;
@@ -186,10 +155,9 @@ class WeightReader {
  * tells whether they had weights on an earlier level.
  */
 template <Level kLevel>
-std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
-  lxucace rooms[2][kMaxUcaExpansion];
-  WeightReader<kLevel> first{alphabet, a, rooms[0]};
-  WeightReader<kLevel> second{alphabet, b, rooms[1]};
+std::optional<i32> compare_from(const Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
+  WeightReader<kLevel> first{alphabet, a};
+  WeightReader<kLevel> second{alphabet, b};
   while (true) {
     const u32 a_weight = first.next();
     const u32 b_weight = second.next();
@@ -247,17 +215,14 @@ u64 fresh_start(const Alphabet& alphabet, Text a, Text b) {
   return plain != 0 ? start : 0;
 }
 
-bool is_direct(const lxcsobj& charset) {
-  return charset.id == LXCS_ID_AL32UTF8 || charset.id == LXCS_ID_UTF8 ||
-         (is_single_byte(charset) && !is_shift_sensitive(charset));
-}
-
 }  // namespace
 
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
   const lxcsobj& charset = *charset_of(handle, area);
-  if (!is_direct(charset)) return {};
-  Alphabet alphabet{*sort_at(sort_index(id), area), charset, param, area};
+  if (!has_direct_table(charset)) return {};
+  const DirectTable* table = direct_table(sort_index(id), handle, area);
+  if (table == nullptr) return {};
+  const Alphabet alphabet{*sort_at(sort_index(id), area), charset, *table, param};
   const u64 start = fresh_start(alphabet, a, b);
   return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), common_suffix(a, b), param, false);
 }

@@ -14,4 +14,10 @@ namespace vornik::nls::uca {
  */
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
 
+/**
+ * The comparison of two non-empty buffers under a UCA sort, where the answer needs no cursors: what the dispatcher
+ * would give, status included. No answer for other sorts and flags, or when the text needs the contexts.
+ */
+std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
+
 }  // namespace vornik::nls::uca

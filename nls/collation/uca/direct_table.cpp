@@ -1,0 +1,116 @@
+#include "nls/collation/uca/direct_table.h"
+
+#include "lxh.h"
+#include "nls/collation/uca/tables.h"
+#include "nls/collation/unicode/tables.h"
+#include "nls/records/charset_object.h"
+
+namespace vornik::nls::uca {
+namespace {
+
+constexpr u16 kReplacement = 0xFFFD;
+constexpr u32 kMostSeconds = 64;
+
+class TableBuilder {
+ public:
+  TableBuilder(DirectTable& table, const lxlingobj& sort, const lxcsobj* unicode_data)
+      : table_(table), sort_(sort), decompositions_(unicode_data, LXU_CANONICAL), classes_(unicode_data) {}
+
+  void add(u32 code, u16 unit) { table_.entries[code] = entry_of(unit); }
+
+ private:
+  DirectEntry entry_of(u16 unit) {
+    if (unit == 0 || unit == kReplacement || utf16::is_surrogate(unit)) return {};
+    std::span<const u16> parts = decompositions_(unit);
+    if (parts.empty()) parts = {&unit, 1};
+    const u16 lead = parts[0];
+    if (utf16::is_surrogate(lead) || classes_(lead) != 0) return {};
+
+    const u32 value = trie_of(sort_)[lead];
+    if (tag_of(value) == SortTag::Contraction) return parts.size() == 1 ? starter_entry(value, lead) : DirectEntry{};
+    lxucace room[2];
+    const Elements elements = listed_elements(sort_, value, room);
+    if (elements.empty()) return {};
+
+    lxucace all[kMaxUcaExpansion];
+    u32 count = 0;
+    for (const lxucace element : elements) {
+      if (!is_element(element) || primary_of(element) >= kFirstLeadPrimary) return {};
+      all[count++] = element;
+    }
+    for (const u16 mark : parts.subspan(1)) {
+      // Marks that follow the character may have to go before its own, which is harmless only without a primary.
+      const u32 weight = trie_of(sort_)[mark];
+      if (classes_(mark) == 0 || !is_element(weight) || primary_of(weight) != 0 || count == kMaxUcaExpansion) return {};
+      all[count++] = weight;
+    }
+    if (count > 1 && primary_of(all[0]) == 0) return {};
+    return plain_entry({all, count}, lead);
+  }
+
+  DirectEntry plain_entry(Elements elements, u16 lead) {
+    if (table_.pool_used + elements.size() - 1 > kDirectPoolSize) return {};
+    DirectEntry entry{
+        elements[0], static_cast<u16>(table_.pool_used), static_cast<u8>(elements.size()), DirectKind::Plain, lead, 0};
+    for (const lxucace element : elements.subspan(1)) table_.pool[table_.pool_used++] = element;
+    return entry;
+  }
+
+  /** A starter of contractions, with the second units of its longer ones. */
+  DirectEntry starter_entry(u32 value, u16 lead) {
+    const UcaContraction* entry = contractions_at(sort_, value);
+    const u32 at = table_.pool_used;
+    if (at + 1 + kMostSeconds > kDirectPoolSize) return {};
+    u32 seconds = 0;
+    for (;; ++entry) {
+      if (entry->length == 1) {
+        if (entry->count != 1 || !is_element(entry->elements[0]) || primary_of(entry->elements[0]) >= kFirstLeadPrimary)
+          return {};
+        table_.pool[at] = seconds;
+        table_.pool_used = at + 1 + seconds;
+        return {entry->elements[0], static_cast<u16>(at), 1, DirectKind::Starter, lead, 0};
+      }
+      table_.pool[at + 1 + seconds++] = entry->units[1];
+      if (entry->more == 0 || seconds == kMostSeconds) return {};
+    }
+  }
+
+  DirectTable& table_;
+  const lxlingobj& sort_;
+  unicode::Decompositions decompositions_;
+  unicode::CombiningClasses classes_;
+};
+
+bool is_utf8(const lxcsobj& charset) { return charset.id == LXCS_ID_AL32UTF8 || charset.id == LXCS_ID_UTF8; }
+
+DirectTable* build(const lxlingobj& sort, const lxcsobj& charset, u32 key, lxglo* area) {
+  const lxcsobj* unicode_data = lxhci2h(LXCS_ID_AL16UTF16, area);
+  if (unicode_data == nullptr) return nullptr;
+  auto* table = static_cast<DirectTable*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectTable)));
+  if (table == nullptr) return nullptr;
+  TableBuilder builder{*table, sort, unicode_data};
+  if (is_utf8(charset)) {
+    table->codes = kDirectUtf8Codes;
+    for (u32 code = 0; code < kDirectUtf8Codes; ++code) builder.add(code, static_cast<u16>(code));
+  } else {
+    table->codes = 256;
+    for (u32 byte = 0; byte < 256; ++byte) builder.add(byte, charset.to_unicode[byte]);
+  }
+  return table;
+}
+
+}  // namespace
+
+bool has_direct_table(const lxcsobj& charset) {
+  return is_utf8(charset) || (is_single_byte(charset) && !is_shift_sensitive(charset));
+}
+
+const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area) {
+  return derived<DirectTable>(area, index, DerivedKind::SortWeights, handle->charset, [&]() -> DirectTable* {
+    const lxlingobj* sort = sort_at(index, area);
+    const lxcsobj* charset = charset_of(handle, area);
+    return sort == nullptr || charset == nullptr ? nullptr : build(*sort, *charset, handle->charset, area);
+  });
+}
+
+}  // namespace vornik::nls::uca

@@ -1,0 +1,54 @@
+// The elements of the common characters of one character set under a UCA sort, for comparisons that need no context.
+#pragma once
+
+#include "nls/collation/uca/elements.h"
+#include "nls/env/derived.h"
+
+namespace vornik::nls::uca {
+
+/** What the table knows of a character. */
+enum class DirectKind : u8 {
+  Unknown,  // its elements depend on its neighbours, on the options or on data the table does not model
+  Plain,    // it has `count` elements whatever its neighbours
+  Starter,  // it starts contractions; alone it has one element, when what follows is none of `seconds`
+};
+
+struct DirectEntry {
+  lxucace first;
+  u16 more;  // Plain: the pool index of the elements after the first; Starter: of the count of seconds, then them
+  u8 count;
+  DirectKind kind;
+  u16 lead;  // the first unit of the character's decomposition
+  u16 spare;
+};
+
+/** The characters of a single-byte set by their byte, those of UTF-8 below this code point by it. */
+inline constexpr u32 kDirectUtf8Codes = 0x800;
+inline constexpr u32 kDirectPoolSize = kDirectUtf8Codes * 3;
+
+struct DirectTable : DerivedBlock {
+  u32 codes;
+  u32 pool_used;
+  DirectEntry entries[kDirectUtf8Codes];
+  u32 pool[kDirectPoolSize];
+
+  [[nodiscard]] const DirectEntry& operator[](u32 code) const { return entries[code]; }
+  [[nodiscard]] const lxucace* elements_after_first(const DirectEntry& entry) const { return pool + entry.more; }
+
+  /** True when a Starter stands alone before a character whose decomposition starts with `lead`. */
+  [[nodiscard]] bool stands_alone(const DirectEntry& starter, u16 lead) const {
+    const u32* seconds = pool + starter.more;
+    for (u32 i = 1; i <= seconds[0]; ++i) {
+      if (seconds[i] == lead) return false;
+    }
+    return true;
+  }
+};
+
+/** True for the sets that the table serves: UTF-8 and the single-byte sets without shifts. */
+bool has_direct_table(const lxcsobj& charset);
+
+/** The table of the sort at `index` for the handle's set, made on first use; null when the area's table has none. */
+const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area);
+
+}  // namespace vornik::nls::uca
