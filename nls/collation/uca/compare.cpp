@@ -71,9 +71,10 @@ std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handl
   if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0 || sort_index(id) == 0) return {};
   const lxlingobj* sort = sort_at(sort_index(id), area);
   if (sort == nullptr || !sort->is(SortKind::Uca)) return {};
-  const std::optional<i32> order = a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0
-                                       ? 0
-                                       : compare_directly(a, b, handle, id, options_of(id, flags), area);
+  const std::optional<i32> order =
+      a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0
+          ? 0
+          : compare_directly(a, b, handle, id, options_of(id, flags), area);
   if (order) area->status = LX_STATUS_OK;
   return order;
 }

@@ -61,6 +61,13 @@ class Alphabet {
     return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? Elements{&entry->first, 1} : Elements{};
   }
 
+  /** The first primary of a text that starts with a letter of the table, else 0. */
+  [[gnu::always_inline]] u32 leading_primary(Text text) const {
+    const DirectEntry* entry = take_entry(text);
+    return entry != nullptr && entry->kind == DirectKind::Plain && is_letter(entry->first) ? primary_of(entry->first)
+                                                                                           : 0;
+  }
+
   /** The elements after the first of a character that take_elements gave. */
   [[nodiscard]] Elements rest_of(const lxucace* first) const {
     const auto* entry = reinterpret_cast<const DirectEntry*>(first);
@@ -223,6 +230,12 @@ std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcolli
   const DirectTable* table = direct_table(sort_index(id), handle, area);
   if (table == nullptr) return {};
   const Alphabet alphabet{*sort_at(sort_index(id), area), charset, *table, param};
+  // Most texts differ in their first letter, and then in its primary.
+  if (a[0] != b[0]) {
+    const u32 a_primary = alphabet.leading_primary(a);
+    const u32 b_primary = alphabet.leading_primary(b);
+    if (a_primary != b_primary && a_primary != 0 && b_primary != 0) return order_of(a_primary, b_primary);
+  }
   const u64 start = fresh_start(alphabet, a, b);
   return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), common_suffix(a, b), param, false);
 }
