@@ -231,7 +231,7 @@ std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcolli
   if (table == nullptr) return {};
   const Alphabet alphabet{*sort_at(sort_index(id), area), charset, *table, param};
   // Most texts differ in their first letter, and then in its primary.
-  if (a[0] != b[0]) {
+  if (!a.empty() && !b.empty() && a[0] != b[0]) {
     const u32 a_primary = alphabet.leading_primary(a);
     const u32 b_primary = alphabet.leading_primary(b);
     if (a_primary != b_primary && a_primary != 0 && b_primary != 0) return order_of(a_primary, b_primary);
