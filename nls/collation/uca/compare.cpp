@@ -60,24 +60,7 @@ bool are_identical(const Operand& a, const Operand& b) {
          (a.length == 0 || (a.bytes[0] == b.bytes[0] && std::memcmp(a.bytes, b.bytes, a.length) == 0));
 }
 
-lxucaparam options_of(lxcollid id, u32 flags) {
-  const lxucaparam param = with_sort_index(id, 0);
-  return (flags & LXS_IGNORE_CASE) == 0 || ignores_case(id) ? param : with_strength(param, LX_COLLATION_SECONDARY);
-}
-
 }  // namespace
-
-std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0 || sort_index(id) == 0) return {};
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  if (sort == nullptr || !sort->is(SortKind::Uca)) return {};
-  const std::optional<i32> order =
-      a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0
-          ? 0
-          : compare_directly(a, b, handle, id, options_of(id, flags), area);
-  if (order) area->status = LX_STATUS_OK;
-  return order;
-}
 
 }  // namespace vornik::nls::uca
 
@@ -97,7 +80,7 @@ extern "C" i32 lxoCmpStrUCA(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags,
     return 0;
   }
 
-  const lxucaparam param = options_of(id, flags);
+  const lxucaparam param = options_for(id, flags);
   if ((flags & LXUCA_EXACT) != 0) {
     return lxoCmpStrUCASubstring(a, alen, b, blen, param, flags, aconsumed, bconsumed, id, glo);
   }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 #include "nls/charset/utf8.h"
 #include "nls/collation/uca/direct_table.h"
 #include "nls/collation/uca/tables.h"
 #include "nls/env/objects.h"
-#include "nls/records/charset_object.h"
 #include "src/support/bytes.h"
 
 namespace vornik::nls::uca {
@@ -20,74 +20,21 @@ constexpr u32 kAsciiEnd = 0x80;
 constexpr u32 kEnd = 0;
 constexpr u32 kUnknown = ~0U;
 
-/** What a sort makes of the characters of one set. */
+/** What a sort makes of the characters of one set, through its direct table. */
 class Alphabet {
  public:
-  Alphabet(const lxlingobj& sort, const lxcsobj& charset, const DirectTable& table, lxucaparam param)
-      : sort_(sort),
-        charset_(charset),
-        table_(table),
-        first_page_(trie_of(sort).values() + trie_of(sort).page_starts[0]),
-        variables_{first_variable(sort), hides_variables(param) ? sort.uca_variable_end : u16{0}},
+  Alphabet(const DirectTable& table, lxucaparam param)
+      : table_(table),
+        variables_{table.first_variable, hides_variables(param) ? table.variable_end : u16{0}},
         utf8_(table.codes == kDirectUtf8Codes) {}
 
-  /** The table value of a byte that is an ASCII character, else kUnmapped. */
-  [[nodiscard]] u32 ascii_value(u8 byte) const {
-    const u32 unit = charset_.to_unicode[byte];
-    return unit - 1 < kAsciiEnd - 1 ? first_page_[unit] : kUnmapped;
-  }
-
   [[nodiscard]] bool is_variable(lxucace element) const { return variables_.holds(element); }
-  [[nodiscard]] bool is_letter(u32 value) const {
-    return is_element(value) && primary_of(value) != 0 && !is_variable(value);
-  }
-
-  /** As ascii_value, but a contraction that the next byte rules out gives the element of its starter. */
-  [[nodiscard]] u32 ascii_value(const u8* at, const u8* end) const {
-    const u32 value = ascii_value(*at);
-    if (tag_of(value) != SortTag::Contraction || at + 1 == end) [[likely]]
-      return value;
-    const u16 next = charset_.to_unicode[at[1]];
-    const Elements elements = next < kAsciiEnd ? lone_elements(value, next) : Elements{};
-    return elements.size() == 1 && is_element(elements[0]) ? elements[0] : value;
-  }
-
-  /** Takes the next character from `text` and returns its elements; none when the table does not know them. */
-  [[gnu::always_inline]] Elements take_elements(Text& text) const {
-    const DirectEntry* entry = take_entry(text);
-    if (entry == nullptr) return {};
-    if (entry->kind == DirectKind::Plain) [[likely]]
-      return {&entry->first, 1};
-    return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? Elements{&entry->first, 1} : Elements{};
-  }
-
-  /** The first primary of a text that starts with a letter of the table, else 0. */
-  [[gnu::always_inline]] u32 leading_primary(Text text) const {
-    const DirectEntry* entry = take_entry(text);
-    return entry != nullptr && entry->kind == DirectKind::Plain && is_letter(entry->first) ? primary_of(entry->first)
-                                                                                           : 0;
-  }
-
-  /** The elements after the first of a character that take_elements gave. */
-  [[nodiscard]] Elements rest_of(const lxucace* first) const {
-    const auto* entry = reinterpret_cast<const DirectEntry*>(first);
-    return entry->kind == DirectKind::Plain ? Elements{table_.elements_after_first(*entry), entry->count - 1U}
-                                            : Elements{};
-  }
-
- private:
-  /** The elements of a starter of contractions when none of them goes on with `next`. */
-  [[nodiscard]] Elements lone_elements(u32 value, u16 next) const {
-    const UcaContraction* entry = find_entry(contractions_at(sort_, value), [&](const UcaContraction& candidate) {
-      return candidate.length == 1 || candidate.units[1] == next;
-    });
-    return entry != nullptr && entry->length == 1 ? Elements{entry->elements, entry->count} : Elements{};
-  }
+  [[nodiscard]] bool is_letter(lxucace element) const { return primary_of(element) != 0 && !is_variable(element); }
 
   /** The entry of the character that `text` starts with, which it then leaves; null for one the table lacks. */
   [[gnu::always_inline]] const DirectEntry* take_entry(Text& text) const {
     const u8* bytes = text.data();
-    if (!utf8_ || bytes[0] < kAsciiEnd) {
+    if (!utf8_ || bytes[0] < kAsciiEnd) [[likely]] {
       text = text.subspan(1);
       return &table_[bytes[0]];
     }
@@ -96,6 +43,34 @@ class Alphabet {
     return &table_[utf8::decode_two(bytes)];
   }
 
+  /** The entry of the character that ends at `end` and starts after `begin`, which `end` then moves to; or null. */
+  [[gnu::always_inline]] const DirectEntry* entry_before(const u8* begin, const u8*& end) const {
+    const u8 last = *--end;
+    if (!utf8_ || last < kAsciiEnd) return &table_[last];
+    if (!utf8::is_trail(last) || end == begin || end[-1] < 0xC2 || end[-1] >= 0xE0) return nullptr;
+    --end;
+    return &table_[utf8::decode_two(end)];
+  }
+
+  /** Takes the next character from `text` and returns its first element, or null when the table does not know it. */
+  [[gnu::always_inline]] const DirectEntry* take_known(Text& text) const {
+    const DirectEntry* entry = take_entry(text);
+    if (entry == nullptr || entry->kind == DirectKind::Plain) [[likely]]
+      return entry;
+    return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? entry : nullptr;
+  }
+
+  /** The elements after the first of an entry that take_known gave. */
+  [[nodiscard]] Elements rest_of(const DirectEntry& entry) const {
+    return {table_.elements_after_first(entry), entry.count - 1U};
+  }
+
+  /** True for a character after which nothing that came before has a part in the weights. */
+  [[nodiscard]] static bool resets(const DirectEntry* entry) {
+    return entry != nullptr && entry->kind == DirectKind::Plain && primary_of(entry->first) != 0;
+  }
+
+ private:
   /** True when the character after a starter of contractions goes on with none of them. */
   [[nodiscard]] bool stands_alone(const DirectEntry& starter, Text rest) const {
     if (rest.empty()) return true;
@@ -103,10 +78,7 @@ class Alphabet {
     return next != nullptr && next->kind != DirectKind::Unknown && table_.stands_alone(starter, next->lead);
   }
 
-  const lxlingobj& sort_;
-  const lxcsobj& charset_;
   const DirectTable& table_;
-  const u32* first_page_;
   PrimaryRange variables_;
   bool utf8_;
 };
@@ -125,17 +97,17 @@ class WeightReader {
         element = *waiting_++;
       } else if (at_ == end_) {
         return kEnd;
-      } else if (element = alphabet_.ascii_value(at_, end_); is_element(element)) [[likely]] {
-        ++at_;
       } else {
         Text rest{at_, end_};
-        const Elements elements = alphabet_.take_elements(rest);
-        if (elements.empty()) return kUnknown;
+        const DirectEntry* entry = alphabet_.take_known(rest);
+        if (entry == nullptr) return kUnknown;
         at_ = rest.data();
-        element = elements[0];
-        const Elements others = alphabet_.rest_of(elements.data());
-        waiting_ = others.data();
-        waiting_end_ = others.data() + others.size();
+        element = entry->first;
+        if (entry->count > 1) [[unlikely]] {
+          const Elements others = alphabet_.rest_of(*entry);
+          waiting_ = others.data();
+          waiting_end_ = others.data() + others.size();
+        }
       }
       if (const u32 weight = shift(element, alphabet_.is_variable(element), after_variable_).on(kLevel)) return weight;
     }
@@ -145,7 +117,9 @@ class WeightReader {
 
   /** After a weight: nothing that was read has a part in the weights still to come. */
   [[nodiscard]] bool starts_afresh() const {
-    return waiting_ == waiting_end_ && at_ != end_ && is_element(alphabet_.ascii_value(*at_));
+    if (waiting_ != waiting_end_ || at_ == end_) return false;
+    Text rest{at_, end_};
+    return Alphabet::resets(alphabet_.take_entry(rest));
   }
 
  private:
@@ -207,37 +181,57 @@ u64 common_suffix(Text a, Text b) {
 }
 
 /**
- * The last place in the common prefix from which the strings weigh the same as in the whole: an ASCII letter that is
- * too far from anything but plain ASCII to be part of a contraction or of a malformed character.
+ * The last place in the common prefix from which the strings weigh the same as in the whole: a letter after enough
+ * characters of the table to be out of reach of a contraction, a malformed character and variable weighting.
  */
-u64 fresh_start(const Alphabet& alphabet, Text a, Text b) {
-  if (a.empty() || b.empty() || a[0] != b[0]) return 0;
-  u64 start = 0;
+u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
+  const u8* const begin = a.data();
+  const u8* start = begin;
   u32 plain = 0;  // characters from `start` backwards
-  for (u64 at = common_prefix(a, b); at > 0 && plain < kLongestContraction;) {
-    const u32 value = alphabet.ascii_value(a[--at]);
+  for (const u8* at = begin + prefix; at != begin && plain < kLongestContraction;) {
+    const DirectEntry* entry = alphabet.entry_before(begin, at);
+    const bool known = entry != nullptr && entry->kind == DirectKind::Plain;
     if (plain == 0) start = at;
-    plain = (plain == 0 ? alphabet.is_letter(value) : is_element(value)) ? plain + 1 : 0;
+    plain = known && (plain != 0 || alphabet.is_letter(entry->first)) ? plain + 1 : 0;
   }
-  return plain != 0 ? start : 0;
+  return plain != 0 ? start - begin : 0;
 }
 
 }  // namespace
 
-std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
-  const lxcsobj& charset = *charset_of(handle, area);
-  if (!has_direct_table(charset)) return {};
+[[gnu::noinline]] std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id,
+                                                      lxucaparam param, lxglo* area) {
   const DirectTable* table = direct_table(sort_index(id), handle, area);
-  if (table == nullptr) return {};
-  const Alphabet alphabet{*sort_at(sort_index(id), area), charset, *table, param};
-  // Most texts differ in their first letter, and then in its primary.
-  if (!a.empty() && !b.empty() && a[0] != b[0]) {
-    const u32 a_primary = alphabet.leading_primary(a);
-    const u32 b_primary = alphabet.leading_primary(b);
-    if (a_primary != b_primary && a_primary != 0 && b_primary != 0) return order_of(a_primary, b_primary);
+  if (table == nullptr || a.empty() || b.empty()) return {};
+  const Alphabet alphabet{*table, param};
+  u64 start = 0;
+  if (a[0] != b[0]) {
+    // Most texts differ in their first letter, and then in its primary.
+    Text a_rest = a;
+    Text b_rest = b;
+    const DirectEntry* a_first = alphabet.take_entry(a_rest);
+    const DirectEntry* b_first = alphabet.take_entry(b_rest);
+    if (a_first != nullptr && b_first != nullptr && a_first->kind == DirectKind::Plain &&
+        b_first->kind == DirectKind::Plain && alphabet.is_letter(a_first->first) &&
+        alphabet.is_letter(b_first->first) && primary_of(a_first->first) != primary_of(b_first->first)) {
+      return order_of(primary_of(a_first->first), primary_of(b_first->first));
+    }
+  } else {
+    start = fresh_start(alphabet, a, common_prefix(a, b));
   }
-  const u64 start = fresh_start(alphabet, a, b);
   return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), common_suffix(a, b), param, false);
+}
+
+std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0) return {};
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  if (sort == nullptr || !sort->is(SortKind::Uca)) return {};
+  const std::optional<i32> order =
+      a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0
+          ? 0
+          : compare_directly(a, b, handle, id, options_for(id, flags), area);
+  if (order) area->status = LX_STATUS_OK;
+  return order;
 }
 
 }  // namespace vornik::nls::uca

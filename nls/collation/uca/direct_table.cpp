@@ -88,6 +88,8 @@ DirectTable* build(const lxlingobj& sort, const lxcsobj& charset, u32 key, lxglo
   if (unicode_data == nullptr) return nullptr;
   auto* table = static_cast<DirectTable*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectTable)));
   if (table == nullptr) return nullptr;
+  table->first_variable = first_variable(sort);
+  table->variable_end = sort.uca_variable_end;
   TableBuilder builder{*table, sort, unicode_data};
   if (is_utf8(charset)) {
     table->codes = kDirectUtf8Codes;
@@ -109,7 +111,9 @@ const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area) {
   return derived<DirectTable>(area, index, DerivedKind::SortWeights, handle->charset, [&]() -> DirectTable* {
     const lxlingobj* sort = sort_at(index, area);
     const lxcsobj* charset = charset_of(handle, area);
-    return sort == nullptr || charset == nullptr ? nullptr : build(*sort, *charset, handle->charset, area);
+    if (sort == nullptr || !sort->is(SortKind::Uca) || charset == nullptr || !has_direct_table(*charset))
+      return nullptr;
+    return build(*sort, *charset, handle->charset, area);
   });
 }
 

@@ -29,6 +29,8 @@ inline constexpr u32 kDirectPoolSize = kDirectUtf8Codes * 3;
 struct DirectTable : DerivedBlock {
   u32 codes;
   u32 pool_used;
+  u16 first_variable;  // the variable primaries of the sort, from the first to before the end
+  u16 variable_end;
   DirectEntry entries[kDirectUtf8Codes];
   u32 pool[kDirectPoolSize];
 
@@ -48,7 +50,10 @@ struct DirectTable : DerivedBlock {
 /** True for the sets that the table serves: UTF-8 and the single-byte sets without shifts. */
 bool has_direct_table(const lxcsobj& charset);
 
-/** The table of the sort at `index` for the handle's set, made on first use; null when the area's table has none. */
+/**
+ * The table of the UCA sort at `index` for the handle's set, made on first use; null when the area's table has none or
+ * the set is not one that the table serves.
+ */
 const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area);
 
 }  // namespace vornik::nls::uca
