@@ -15,6 +15,7 @@ namespace vornik::nls::uca {
 namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
+constexpr u64 kWorthASuffix = 24;
 
 /** What a reader gives instead of a weight. */
 constexpr u32 kEnd = 0;
@@ -219,7 +220,9 @@ u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
   } else {
     start = fresh_start(alphabet, a, common_prefix(a, b));
   }
-  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), common_suffix(a, b), param, false);
+  // A common ending saves rereading it on each level, which only pays off for longer texts.
+  const u64 suffix = std::min(a.size(), b.size()) - start >= kWorthASuffix ? common_suffix(a, b) : 0;
+  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
 }
 
 std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
