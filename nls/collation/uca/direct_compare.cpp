@@ -225,14 +225,11 @@ u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
   return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
 }
 
-std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0) return {};
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  if (sort == nullptr || !sort->is(SortKind::Uca)) return {};
+std::optional<i32> compare_found(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
   const std::optional<i32> order =
       a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0
           ? 0
-          : compare_directly(a, b, handle, id, options_for(id, flags), area);
+          : compare_directly(a, b, handle, id, param, area);
   if (order) area->status = LX_STATUS_OK;
   return order;
 }

@@ -5,6 +5,9 @@
 
 #include "lxuca.h"
 #include "nls/collation/order.h"
+#include "nls/collation/uca/elements.h"
+#include "nls/env/objects.h"
+#include "nls/records/sort_object.h"
 
 namespace vornik::nls::uca {
 
@@ -14,10 +17,18 @@ namespace vornik::nls::uca {
  */
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
 
+/** compare_buffers once the sort is known to be a UCA sort. */
+std::optional<i32> compare_found(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
+
 /**
  * The comparison of two non-empty buffers under a UCA sort, where the answer needs no cursors: what the dispatcher
  * would give, status included. No answer for other sorts and flags, or when the text needs the contexts.
  */
-std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
+inline std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0) return {};
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  if (sort == nullptr || !sort->is(SortKind::Uca)) return {};
+  return compare_found(a, b, handle, id, options_for(id, flags), area);
+}
 
 }  // namespace vornik::nls::uca

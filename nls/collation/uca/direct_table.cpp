@@ -107,14 +107,11 @@ bool has_direct_table(const lxcsobj& charset) {
   return is_utf8(charset) || (is_single_byte(charset) && !is_shift_sensitive(charset));
 }
 
-const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area) {
-  return derived<DirectTable>(area, index, DerivedKind::SortWeights, handle->charset, [&]() -> DirectTable* {
-    const lxlingobj* sort = sort_at(index, area);
-    const lxcsobj* charset = charset_of(handle, area);
-    if (sort == nullptr || !sort->is(SortKind::Uca) || charset == nullptr || !has_direct_table(*charset))
-      return nullptr;
-    return build(*sort, *charset, handle->charset, area);
-  });
+DirectTable* make_direct_table(u16 index, const lxhnd* handle, lxglo* area) {
+  const lxlingobj* sort = sort_at(index, area);
+  const lxcsobj* charset = charset_of(handle, area);
+  if (sort == nullptr || !sort->is(SortKind::Uca) || charset == nullptr || !has_direct_table(*charset)) return nullptr;
+  return build(*sort, *charset, handle->charset, area);
 }
 
 }  // namespace vornik::nls::uca

@@ -50,10 +50,13 @@ struct DirectTable : DerivedBlock {
 /** True for the sets that the table serves: UTF-8 and the single-byte sets without shifts. */
 bool has_direct_table(const lxcsobj& charset);
 
-/**
- * The table of the UCA sort at `index` for the handle's set, made on first use; null when the area's table has none or
- * the set is not one that the table serves.
- */
-const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area);
+/** Makes the table of the UCA sort at `index` for the handle's set; null when the set is not one that it serves. */
+DirectTable* make_direct_table(u16 index, const lxhnd* handle, lxglo* area);
+
+/** The table of the UCA sort at `index` for the handle's set, made on first use; null without one. */
+inline const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area) {
+  return derived<DirectTable>(area, index, DerivedKind::SortWeights, handle->charset,
+                              [=] { return make_direct_table(index, handle, area); });
+}
 
 }  // namespace vornik::nls::uca
