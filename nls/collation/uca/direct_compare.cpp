@@ -61,6 +61,12 @@ class Alphabet {
     return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? entry : nullptr;
   }
 
+  /** Takes the next character from `text`: the primary of a letter with accents at most, else 0. */
+  [[gnu::always_inline]] u32 letter_primary(Text& text) const {
+    const DirectEntry* entry = take_entry(text);
+    return entry != nullptr && entry->kind == DirectKind::Plain ? entry->letter_primary : 0;
+  }
+
   /** The elements after the first of an entry that take_known gave. */
   [[nodiscard]] Elements rest_of(const DirectEntry& entry) const {
     return {table_.elements_after_first(entry), entry.count - 1U};
@@ -165,6 +171,10 @@ u64 common_prefix(Text a, Text b) {
   for (; most - same >= sizeof(u64); same += sizeof(u64)) {
     if (const u64 bits = load<u64>(&a[same]) ^ load<u64>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
   }
+  if (most - same >= sizeof(u32)) {
+    if (const u32 bits = load<u32>(&a[same]) ^ load<u32>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
+    same += sizeof(u32);
+  }
   while (same < most && a[same] == b[same]) ++same;
   return same;
 }
@@ -187,50 +197,76 @@ u64 common_suffix(Text a, Text b) {
  */
 u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
   const u8* const begin = a.data();
-  const u8* start = begin;
-  u32 plain = 0;  // characters from `start` backwards
-  for (const u8* at = begin + prefix; at != begin && plain < kLongestContraction;) {
+  for (const u8* at = begin + prefix; at != begin;) {
     const DirectEntry* entry = alphabet.entry_before(begin, at);
-    const bool known = entry != nullptr && entry->kind == DirectKind::Plain;
-    if (plain == 0) start = at;
-    plain = known && (plain != 0 || alphabet.is_letter(entry->first)) ? plain + 1 : 0;
+    if (entry == nullptr || entry->letter_primary == 0) continue;
+    const u8* const start = at;
+    bool known = true;
+    for (u32 before = 1; known && before < kLongestContraction && at != begin; ++before) {
+      entry = alphabet.entry_before(begin, at);
+      known = entry != nullptr && entry->kind == DirectKind::Plain;
+    }
+    if (known) return start - begin;
   }
-  return plain != 0 ? start - begin : 0;
+  return 0;
+}
+
+/**
+ * Decides on the first primary difference while both texts go on with letters, each of which then has one primary
+ * whatever follows. No answer at anything else, nor when the primaries are the same throughout.
+ */
+[[gnu::always_inline]] inline i32 compare_letters(const Alphabet& alphabet, Text a, Text b) {
+  bool matched = false;
+  while (!a.empty() && !b.empty()) {
+    const u32 a_primary = alphabet.letter_primary(a);
+    const u32 b_primary = alphabet.letter_primary(b);
+    if (a_primary == 0 || b_primary == 0) return kNoAnswer;
+    if (a_primary != b_primary) return order_of(a_primary, b_primary);
+    matched = true;
+  }
+  if (a.empty() == b.empty()) return kNoAnswer;
+  // The longer text goes on with a letter, which the shorter cannot match on the first level.
+  Text rest = a.empty() ? b : a;
+  if (alphabet.letter_primary(rest) == 0) return kNoAnswer;
+  if (a.empty()) return kLess;
+  return matched ? kLonger : kGreater;
+}
+
+/** Compares level by level from `start`, where the texts weigh as in the whole. */
+[[gnu::noinline]] i32 compare_by_levels(const DirectTable& table, Text a, Text b, u64 start, lxucaparam param) {
+  const Alphabet alphabet{table, param};
+  // A common ending saves rereading it on each level, which only pays off for longer texts.
+  const u64 suffix = std::min(a.size(), b.size()) - start >= kWorthASuffix ? common_suffix(a, b) : 0;
+  const std::optional<i32> order =
+      compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
+  return order ? *order : kNoAnswer;
+}
+
+/** Compares two texts that are not empty; kNoAnswer when they need the contexts. */
+[[gnu::always_inline]] inline i32 compare_with(const DirectTable& table, Text a, Text b, lxucaparam param) {
+  const Alphabet alphabet{table, param};
+  const u64 start = a[0] != b[0] ? 0 : fresh_start(alphabet, a, common_prefix(a, b));
+  const i32 order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
+  return order != kNoAnswer ? order : compare_by_levels(table, a, b, start, param);
 }
 
 }  // namespace
 
-[[gnu::noinline]] std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id,
-                                                      lxucaparam param, lxglo* area) {
+std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
   const DirectTable* table = direct_table(sort_index(id), handle, area);
   if (table == nullptr || a.empty() || b.empty()) return {};
-  const Alphabet alphabet{*table, param};
-  u64 start = 0;
-  if (a[0] != b[0]) {
-    // Most texts differ in their first letter, and then in its primary.
-    Text a_rest = a;
-    Text b_rest = b;
-    const DirectEntry* a_first = alphabet.take_entry(a_rest);
-    const DirectEntry* b_first = alphabet.take_entry(b_rest);
-    if (a_first != nullptr && b_first != nullptr && a_first->kind == DirectKind::Plain &&
-        b_first->kind == DirectKind::Plain && alphabet.is_letter(a_first->first) &&
-        alphabet.is_letter(b_first->first) && primary_of(a_first->first) != primary_of(b_first->first)) {
-      return order_of(primary_of(a_first->first), primary_of(b_first->first));
-    }
-  } else {
-    start = fresh_start(alphabet, a, common_prefix(a, b));
-  }
-  // A common ending saves rereading it on each level, which only pays off for longer texts.
-  const u64 suffix = std::min(a.size(), b.size()) - start >= kWorthASuffix ? common_suffix(a, b) : 0;
-  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
+  const i32 order = compare_with(*table, a, b, param);
+  return order != kNoAnswer ? std::optional<i32>{order} : std::nullopt;
 }
 
-std::optional<i32> compare_found(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
-  const std::optional<i32> order =
-      a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0
-          ? 0
-          : compare_directly(a, b, handle, id, param, area);
-  if (order) area->status = LX_STATUS_OK;
+i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  if (sort == nullptr || !sort->is(SortKind::Uca)) return kNoAnswer;
+  const DirectTable* table = direct_table(sort_index(id), handle, area);
+  if (table == nullptr) return kNoAnswer;
+  const bool same = a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+  const i32 order = same ? 0 : compare_with(*table, a, b, options_for(id, flags));
+  if (order != kNoAnswer) area->status = LX_STATUS_OK;
   return order;
 }
 

@@ -1,13 +1,12 @@
 // The comparison of ordinary text, which needs neither contexts nor buffers.
 #pragma once
 
+#include <climits>
 #include <optional>
 
 #include "lxuca.h"
 #include "nls/collation/order.h"
 #include "nls/collation/uca/elements.h"
-#include "nls/env/objects.h"
-#include "nls/records/sort_object.h"
 
 namespace vornik::nls::uca {
 
@@ -17,18 +16,19 @@ namespace vornik::nls::uca {
  */
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
 
-/** compare_buffers once the sort is known to be a UCA sort. */
-std::optional<i32> compare_found(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
+/** What compare_buffers gives when it has no answer. */
+inline constexpr i32 kNoAnswer = INT32_MIN;
+
+/** compare_buffers for flags that it may answer. */
+i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
 
 /**
  * The comparison of two non-empty buffers under a UCA sort, where the answer needs no cursors: what the dispatcher
- * would give, status included. No answer for other sorts and flags, or when the text needs the contexts.
+ * would give, status included. kNoAnswer for other sorts and flags, or when the text needs the contexts.
  */
-inline std::optional<i32> compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0) return {};
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  if (sort == nullptr || !sort->is(SortKind::Uca)) return {};
-  return compare_found(a, b, handle, id, options_for(id, flags), area);
+inline i32 compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0 || sort_index(id) == 0) return kNoAnswer;
+  return compare_found(a, b, flags, handle, id, area);
 }
 
 }  // namespace vornik::nls::uca

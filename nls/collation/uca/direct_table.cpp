@@ -1,5 +1,7 @@
 #include "nls/collation/uca/direct_table.h"
 
+#include <algorithm>
+
 #include "lxh.h"
 #include "nls/collation/uca/tables.h"
 #include "nls/collation/unicode/tables.h"
@@ -50,8 +52,15 @@ class TableBuilder {
 
   DirectEntry plain_entry(Elements elements, u16 lead) {
     if (table_.pool_used + elements.size() - 1 > kDirectPoolSize) return {};
-    DirectEntry entry{
-        elements[0], static_cast<u16>(table_.pool_used), static_cast<u8>(elements.size()), DirectKind::Plain, lead, 0};
+    // A primary above the variable ones is a letter's under any options.
+    const bool letter = primary_of(elements[0]) >= sort_.uca_variable_end &&
+                        std::ranges::all_of(elements.subspan(1), [](lxucace e) { return primary_of(e) == 0; });
+    DirectEntry entry{elements[0],
+                      static_cast<u16>(table_.pool_used),
+                      static_cast<u8>(elements.size()),
+                      DirectKind::Plain,
+                      lead,
+                      static_cast<u16>(letter ? primary_of(elements[0]) : 0)};
     for (const lxucace element : elements.subspan(1)) table_.pool[table_.pool_used++] = element;
     return entry;
   }

@@ -18,8 +18,8 @@ struct DirectEntry {
   u16 more;  // Plain: the pool index of the elements after the first; Starter: of the count of seconds, then them
   u8 count;
   DirectKind kind;
-  u16 lead;  // the first unit of the character's decomposition
-  u16 spare;
+  u16 lead;            // the first unit of the character's decomposition
+  u16 letter_primary;  // Plain: the one primary of a letter whose other elements are accents; else 0
 };
 
 /** The characters of a single-byte set by their byte, those of UTF-8 below this code point by it. */
