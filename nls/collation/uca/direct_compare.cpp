@@ -15,6 +15,7 @@ namespace vornik::nls::uca {
 namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
+constexpr u32 kLongestUtf8 = 4;
 constexpr u64 kWorthASuffix = 24;
 
 /** What a reader gives instead of a weight. */
@@ -70,6 +71,15 @@ class Alphabet {
   /** The elements after the first of an entry that take_known gave. */
   [[nodiscard]] Elements rest_of(const DirectEntry& entry) const {
     return {table_.elements_after_first(entry), entry.count - 1U};
+  }
+
+  /** True when the bytes before `at` are whole characters that no malformed one before them can take in. */
+  [[nodiscard]] bool ends_whole(const u8* begin, const u8* at) const {
+    if (!utf8_) return true;
+    for (const u8* last = at - std::min<u64>(at - begin, kLongestUtf8 - 1); at != last;) {
+      if (*--at >= kAsciiEnd) return false;
+    }
+    return true;
   }
 
   /** True for a character after which nothing that came before has a part in the weights. */
@@ -201,6 +211,10 @@ u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
     const DirectEntry* entry = alphabet.entry_before(begin, at);
     if (entry == nullptr || entry->letter_primary == 0) continue;
     const u8* const start = at;
+    // No contraction reaches into a letter that none goes on with, once the bytes before it are whole characters.
+    if (entry->continues == 0 && alphabet.ends_whole(begin, start)) {
+      return start - begin;
+    }
     bool known = true;
     for (u32 before = 1; known && before < kLongestContraction && at != begin; ++before) {
       entry = alphabet.entry_before(begin, at);

@@ -13,12 +13,29 @@ namespace {
 constexpr u16 kReplacement = 0xFFFD;
 constexpr u32 kMostSeconds = 64;
 
+/** A set of UTF-16 units. */
+class UnitSet {
+ public:
+  [[nodiscard]] bool operator[](u16 unit) const { return (words_[unit / 64] >> (unit % 64) & 1) != 0; }
+  void add(u16 unit) { words_[unit / 64] |= u64{1} << (unit % 64); }
+
+ private:
+  u64 words_[0x10000 / 64] = {};
+};
+
 class TableBuilder {
  public:
   TableBuilder(DirectTable& table, const lxlingobj& sort, const lxcsobj* unicode_data)
-      : table_(table), sort_(sort), decompositions_(unicode_data, LXU_CANONICAL), classes_(unicode_data) {}
+      : table_(table), sort_(sort), decompositions_(unicode_data, LXU_CANONICAL), classes_(unicode_data) {
+    for (const UcaContraction& entry : sort.entries<UcaContraction>(SortTable::UcaContractions)) {
+      for (u32 i = 1; i < entry.length && i < kLongestContraction; ++i) goes_on.add(entry.units[i]);
+    }
+  }
 
-  void add(u32 code, u16 unit) { table_.entries[code] = entry_of(unit); }
+  void add(u32 code, u16 unit) {
+    DirectEntry& entry = table_.entries[code] = entry_of(unit);
+    entry.continues = goes_on[entry.lead] ? 1 : 0;
+  }
 
  private:
   DirectEntry entry_of(u16 unit) {
@@ -86,6 +103,7 @@ class TableBuilder {
 
   DirectTable& table_;
   const lxlingobj& sort_;
+  UnitSet goes_on;  // the units that a contraction has after its first
   unicode::Decompositions decompositions_;
   unicode::CombiningClasses classes_;
 };

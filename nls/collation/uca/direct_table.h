@@ -20,7 +20,11 @@ struct DirectEntry {
   DirectKind kind;
   u16 lead;            // the first unit of the character's decomposition
   u16 letter_primary;  // Plain: the one primary of a letter whose other elements are accents; else 0
+  u8 continues;        // 1: `lead` goes on a contraction, so what comes before may take the character in
+  u8 spare[3];
 };
+
+static_assert(sizeof(DirectEntry) == 16);
 
 /** The characters of a single-byte set by their byte, those of UTF-8 below this code point by it. */
 inline constexpr u32 kDirectUtf8Codes = 0x800;
