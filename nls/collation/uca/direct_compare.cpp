@@ -16,6 +16,9 @@ namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
 constexpr u32 kLongestUtf8 = 4;
+
+/** What compare_letters gives for texts of letters whose primaries are all the same. */
+constexpr i32 kTie = kNoAnswer + 1;
 constexpr u64 kWorthASuffix = 24;
 
 /** What a reader gives instead of a weight. */
@@ -65,7 +68,9 @@ class Alphabet {
   /** Takes the next character from `text`: the primary of a letter with accents at most, else 0. */
   [[gnu::always_inline]] u32 letter_primary(Text& text) const {
     const DirectEntry* entry = take_entry(text);
-    return entry != nullptr && entry->kind == DirectKind::Plain ? entry->letter_primary : 0;
+    if (entry == nullptr || entry->kind == DirectKind::Plain) [[likely]]
+      return entry != nullptr ? entry->letter_primary : 0;
+    return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? entry->letter_primary : 0;
   }
 
   /** The elements after the first of an entry that take_known gave. */
@@ -238,12 +243,65 @@ u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
     if (a_primary != b_primary) return order_of(a_primary, b_primary);
     matched = true;
   }
+  if (a.empty() && b.empty()) return matched ? kTie : kNoAnswer;
   if (a.empty() == b.empty()) return kNoAnswer;
   // The longer text goes on with a letter, which the shorter cannot match on the first level.
   Text rest = a.empty() ? b : a;
   if (alphabet.letter_primary(rest) == 0) return kNoAnswer;
   if (a.empty()) return kLess;
   return matched ? kLonger : kGreater;
+}
+
+/** The weights on one level of a text of letters with accents, which weigh the same whatever the options. */
+template <Level kLevel>
+class LetterWeights {
+ public:
+  LetterWeights(const Alphabet& alphabet, Text text) : alphabet_(alphabet), text_(text) {}
+
+  /** The next weight that is not 0, or 0 at the end. */
+  [[gnu::always_inline]] u32 next() {
+    for (;;) {
+      while (!accents_.empty()) {
+        const u32 weight = Weights{accents_[0], 0}.on(kLevel);
+        accents_ = accents_.subspan(1);
+        if (weight != 0) return weight;
+      }
+      if (text_.empty()) return 0;
+      const DirectEntry& entry = *alphabet_.take_entry(text_);
+      accents_ = alphabet_.rest_of(entry);
+      if (const u32 weight = Weights{entry.first, 0}.on(kLevel)) return weight;
+    }
+  }
+
+ private:
+  const Alphabet& alphabet_;
+  Text text_;
+  Elements accents_;
+};
+
+/** Compares on one level texts of letters that compare_letters found alike on the first. */
+template <Level kLevel>
+i32 compare_letter_level(const Alphabet& alphabet, Text a, Text b) {
+  LetterWeights<kLevel> first{alphabet, a};
+  LetterWeights<kLevel> second{alphabet, b};
+  for (;;) {
+    const u32 a_weight = first.next();
+    const u32 b_weight = second.next();
+    if (a_weight != b_weight) return b_weight == 0 ? kLonger : order_of(a_weight, b_weight);
+    if (a_weight == 0) return 0;
+  }
+}
+
+/** The deeper levels of texts of letters that compare_letters found alike on the first. */
+[[gnu::noinline]] i32 compare_letters_deeper(const Alphabet& alphabet, Text a, Text b, lxucaparam param) {
+  const Level deepest = deepest_level(param);
+  if (deepest < Level::Secondary) return 0;
+  if ((param & LXUCA_BACKWARD) != 0) return kNoAnswer;
+  if (const i32 order = compare_letter_level<Level::Secondary>(alphabet, a, b); order != 0) return order;
+  if (deepest < Level::Tertiary) return 0;
+  if (const i32 order = compare_letter_level<Level::Tertiary>(alphabet, a, b); order != 0) return order;
+  // On the fourth level every weight of a letter or accent is the same.
+  return deepest < Level::Quaternary || !has_quaternaries(param) ? 0 : kNoAnswer;
 }
 
 /** Compares level by level from `start`, where the texts weigh as in the whole. */
@@ -260,7 +318,8 @@ u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
 [[gnu::always_inline]] inline i32 compare_with(const DirectTable& table, Text a, Text b, lxucaparam param) {
   const Alphabet alphabet{table, param};
   const u64 start = a[0] != b[0] ? 0 : fresh_start(alphabet, a, common_prefix(a, b));
-  const i32 order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
+  i32 order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
+  if (order == kTie) order = compare_letters_deeper(alphabet, a.subspan(start), b.subspan(start), param);
   return order != kNoAnswer ? order : compare_by_levels(table, a, b, start, param);
 }
 

@@ -94,7 +94,13 @@ class TableBuilder {
           return {};
         table_.pool[at] = seconds;
         table_.pool_used = at + 1 + seconds;
-        return {entry->elements[0], static_cast<u16>(at), 1, DirectKind::Starter, lead, 0};
+        const u32 primary = primary_of(entry->elements[0]);
+        return {entry->elements[0],
+                static_cast<u16>(at),
+                1,
+                DirectKind::Starter,
+                lead,
+                static_cast<u16>(primary >= sort_.uca_variable_end ? primary : 0)};
       }
       table_.pool[at + 1 + seconds++] = entry->units[1];
       if (entry->more == 0 || seconds == kMostSeconds) return {};

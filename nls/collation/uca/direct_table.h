@@ -19,7 +19,7 @@ struct DirectEntry {
   u8 count;
   DirectKind kind;
   u16 lead;            // the first unit of the character's decomposition
-  u16 letter_primary;  // Plain: the one primary of a letter whose other elements are accents; else 0
+  u16 letter_primary;  // the one primary of a letter whose other elements are accents (for a Starter, alone); or 0
   u8 continues;        // 1: `lead` goes on a contraction, so what comes before may take the character in
   u8 spare[3];
 };
