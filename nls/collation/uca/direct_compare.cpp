@@ -337,8 +337,18 @@ i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, l
   if (sort == nullptr || !sort->is(SortKind::Uca)) return kNoAnswer;
   const DirectTable* table = direct_table(sort_index(id), handle, area);
   if (table == nullptr) return kNoAnswer;
-  const bool same = a[0] == b[0] && a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-  const i32 order = same ? 0 : compare_with(*table, a, b, options_for(id, flags));
+  i32 order = 0;
+  if (a[0] != b[0]) {
+    // Most texts differ in their first letter, and then in its primary, whatever the options.
+    const u32 a_primary = (*table)[a[0]].letter_primary;
+    const u32 b_primary = (*table)[b[0]].letter_primary;
+    const bool plain = (*table)[a[0]].kind == DirectKind::Plain && (*table)[b[0]].kind == DirectKind::Plain;
+    order = plain && a[0] < kAsciiEnd && b[0] < kAsciiEnd && a_primary != b_primary && a_primary != 0 && b_primary != 0
+                ? order_of(a_primary, b_primary)
+                : compare_with(*table, a, b, options_for(id, flags));
+  } else if (a.size() != b.size() || std::memcmp(a.data(), b.data(), a.size()) != 0) {
+    order = compare_with(*table, a, b, options_for(id, flags));
+  }
   if (order != kNoAnswer) area->status = LX_STATUS_OK;
   return order;
 }
