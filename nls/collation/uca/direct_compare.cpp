@@ -15,7 +15,6 @@ namespace vornik::nls::uca {
 namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
-constexpr u32 kLongestUtf8 = 4;
 
 /** What compare_letters gives for texts of letters whose primaries are all the same. */
 constexpr i32 kTie = kNoAnswer + 1;
@@ -78,11 +77,13 @@ class Alphabet {
     return {table_.elements_after_first(entry), entry.count - 1U};
   }
 
-  /** True when the bytes before `at` are whole characters that no malformed one before them can take in. */
-  [[nodiscard]] bool ends_whole(const u8* begin, const u8* at) const {
+  /** True when no character that starts before `at` reaches past it, whatever its bytes. */
+  [[nodiscard]] bool starts_character(const u8* begin, const u8* at) const {
     if (!utf8_) return true;
-    for (const u8* last = at - std::min<u64>(at - begin, kLongestUtf8 - 1); at != last;) {
-      if (*--at >= kAsciiEnd) return false;
+    // A lead byte claims its trail bytes unseen: 2 bytes from 0xC0 on, 3 from 0xE0 on and 4 from 0xF0 on.
+    constexpr u8 kReaching[] = {0xC0, 0xE0, 0xF0};
+    for (u32 back = 1; back <= std::size(kReaching) && back <= static_cast<u64>(at - begin); ++back) {
+      if (at[-static_cast<i64>(back)] >= kReaching[back - 1]) return false;
     }
     return true;
   }
@@ -217,7 +218,7 @@ u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
     if (entry == nullptr || entry->letter_primary == 0) continue;
     const u8* const start = at;
     // No contraction reaches into a letter that none goes on with, once the bytes before it are whole characters.
-    if (entry->continues == 0 && alphabet.ends_whole(begin, start)) {
+    if (entry->continues == 0 && alphabet.starts_character(begin, start)) {
       return start - begin;
     }
     bool known = true;

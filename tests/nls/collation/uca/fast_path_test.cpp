@@ -16,7 +16,7 @@ namespace {
 constexpr std::u32string_view kAlphabet =
     U"aAbcChHlLnNoOsSzZ  -'.1\u0001éÉèàâäåÅæÆøœßçñÑőűčłÿαάΩйёЯ\u0301\u0308\u030A\u0323\u0327かゝーゞ中阿가😀";
 
-constexpr std::string_view kHostileBytes{"\x80\xC3\xC2\xE0\xFF\xC0\xAF\x0E\x00", 9};
+constexpr std::string_view kHostileBytes{"\x80\xC3\xC2\xE0\xF0\xF4\xFF\xC0\xAF\x0E\x00", 11};
 
 /** Mostly like `text`: a character changed, added or dropped, a case changed, or a byte damaged. */
 std::string neighbour_of(std::string text, std::mt19937& random, const std::string& letters) {
@@ -50,10 +50,16 @@ TEST(FastComparison, GivesWhatTheContextsGive) {
         const std::string letters = encoded(u"aeiouchlnsz", collation.charset, nls);
         for (int round = 0; round < 2000; ++round) {
           const std::u16string text = random_text(random, kAlphabet, random() % 10);
-          const std::string a = encoded(text, collation.charset, nls);
-          const std::string b = round % 3 == 0
-                                    ? encoded(random_text(random, kAlphabet, random() % 10), collation.charset, nls)
-                                    : neighbour_of(a, random, letters);
+          std::string a = encoded(text, collation.charset, nls);
+          std::string b = round % 3 == 0
+                              ? encoded(random_text(random, kAlphabet, random() % 10), collation.charset, nls)
+                              : neighbour_of(a, random, letters);
+          if (round % 4 == 0) {
+            // A malformed character that both share may reach into where they differ.
+            const std::string shared = kHostileBytes[random() % kHostileBytes.size()] + letters.substr(0, random() % 3);
+            a.insert(0, shared);
+            b.insert(0, shared);
+          }
           if (a.empty() || b.empty()) continue;
           const u32 flags = flag_words[round % 3];
           const i32 fast = lxsCmpStr(bytes(a), a.size(), bytes(b), b.size(), flags, &collation.handle, nls);
