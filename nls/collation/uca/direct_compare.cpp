@@ -181,7 +181,7 @@ std::optional<i32> compare_from(const Alphabet& alphabet, Text a, Text b, u64 su
   return 0;
 }
 
-u64 common_prefix(Text a, Text b) {
+[[gnu::always_inline]] inline u64 common_prefix(Text a, Text b) {
   const u64 most = std::min(a.size(), b.size());
   u64 same = 0;
   for (; most - same >= sizeof(u64); same += sizeof(u64)) {
@@ -211,7 +211,7 @@ u64 common_suffix(Text a, Text b) {
  * The last place in the common prefix from which the strings weigh the same as in the whole: a letter after enough
  * characters of the table to be out of reach of a contraction, a malformed character and variable weighting.
  */
-u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
+[[gnu::always_inline]] inline u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
   const u8* const begin = a.data();
   for (const u8* at = begin + prefix; at != begin;) {
     const DirectEntry* entry = alphabet.entry_before(begin, at);
