@@ -61,7 +61,7 @@ class Alphabet {
     const DirectEntry* entry = take_entry(text);
     if (entry == nullptr || entry->kind == DirectKind::Plain) [[likely]]
       return entry;
-    return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? entry : nullptr;
+    return entry->kind == DirectKind::Starter ? take_started(*entry, text) : nullptr;
   }
 
   /** Takes the next character from `text`: the primary of a letter with accents at most, else 0. */
@@ -69,7 +69,9 @@ class Alphabet {
     const DirectEntry* entry = take_entry(text);
     if (entry == nullptr || entry->kind == DirectKind::Plain) [[likely]]
       return entry != nullptr ? entry->letter_primary : 0;
-    return entry->kind == DirectKind::Starter && stands_alone(*entry, text) ? entry->letter_primary : 0;
+    if (entry->kind != DirectKind::Starter) return 0;
+    entry = take_started(*entry, text);
+    return entry != nullptr ? entry->letter_primary : 0;
   }
 
   /** The elements after the first of an entry that take_known gave. */
@@ -94,11 +96,26 @@ class Alphabet {
   }
 
  private:
-  /** True when the character after a starter of contractions goes on with none of them. */
-  [[nodiscard]] bool stands_alone(const DirectEntry& starter, Text rest) const {
-    if (rest.empty()) return true;
+  /**
+   * The entry of a starter of contractions that was taken from `text` with what follows it: itself when that goes
+   * on with none of them, or the pair that the two make, which `text` then leaves; null when the contexts must decide.
+   */
+  [[gnu::always_inline]] const DirectEntry* take_started(const DirectEntry& starter, Text& text) const {
+    if (text.empty()) return &starter;
+    Text rest = text;
     const DirectEntry* next = take_entry(rest);
-    return next != nullptr && next->kind != DirectKind::Unknown && table_.stands_alone(starter, next->lead);
+    if (next == nullptr || next->kind == DirectKind::Unknown) return nullptr;
+    const u32 pair = table_.pair_after(starter, next->lead);
+    if (pair == kAlone) return &starter;
+    if (pair == kNoPair || next->units != 1) return nullptr;
+    // A mark after the pair could take its second character from it, or join it.
+    if (!rest.empty()) {
+      Text after = rest;
+      const DirectEntry* third = take_entry(after);
+      if (third == nullptr || third->kind == DirectKind::Unknown) return nullptr;
+    }
+    text = rest;
+    return &table_.pairs[pair];
   }
 
   const DirectTable& table_;
@@ -268,7 +285,7 @@ class LetterWeights {
         if (weight != 0) return weight;
       }
       if (text_.empty()) return 0;
-      const DirectEntry& entry = *alphabet_.take_entry(text_);
+      const DirectEntry& entry = *alphabet_.take_known(text_);
       accents_ = alphabet_.rest_of(entry);
       if (const u32 weight = Weights{entry.first, 0}.on(kLevel)) return weight;
     }

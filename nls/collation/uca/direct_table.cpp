@@ -35,6 +35,7 @@ class TableBuilder {
   void add(u32 code, u16 unit) {
     DirectEntry& entry = table_.entries[code] = entry_of(unit);
     entry.continues = goes_on[entry.lead] ? 1 : 0;
+    entry.units = static_cast<u8>(std::max<u64>(decompositions_(unit).size(), 1));
   }
 
  private:
@@ -46,7 +47,9 @@ class TableBuilder {
     if (utf16::is_surrogate(lead) || classes_(lead) != 0) return {};
 
     const u32 value = trie_of(sort_)[lead];
-    if (tag_of(value) == SortTag::Contraction) return parts.size() == 1 ? starter_entry(value, lead) : DirectEntry{};
+    if (tag_of(value) == SortTag::Contraction) {
+      return parts.size() == 1 ? starter_entry(value, lead) : contracted_entry(value, parts);
+    }
     lxucace room[2];
     const Elements elements = listed_elements(sort_, value, room);
     if (elements.empty()) return {};
@@ -82,29 +85,79 @@ class TableBuilder {
     return entry;
   }
 
-  /** A starter of contractions, with the second units of its longer ones. */
-  DirectEntry starter_entry(u32 value, u16 lead) {
-    const UcaContraction* entry = contractions_at(sort_, value);
-    const u32 at = table_.pool_used;
-    if (at + 1 + kMostSeconds > kDirectPoolSize) return {};
-    u32 seconds = 0;
-    for (;; ++entry) {
-      if (entry->length == 1) {
-        if (entry->count != 1 || !is_element(entry->elements[0]) || primary_of(entry->elements[0]) >= kFirstLeadPrimary)
-          return {};
-        table_.pool[at] = seconds;
-        table_.pool_used = at + 1 + seconds;
-        const u32 primary = primary_of(entry->elements[0]);
-        return {entry->elements[0],
-                static_cast<u16>(at),
-                1,
-                DirectKind::Starter,
-                lead,
-                static_cast<u16>(primary >= sort_.uca_variable_end ? primary : 0)};
-      }
-      table_.pool[at + 1 + seconds++] = entry->units[1];
-      if (entry->more == 0 || seconds == kMostSeconds) return {};
+  /**
+   * A character that decomposes into a whole contraction, which nothing can lengthen: its elements are the
+   * contraction's, unless marks follow, which the table does not know.
+   */
+  DirectEntry contracted_entry(u32 value, std::span<const u16> parts) {
+    const UcaContraction* match = nullptr;
+    for (const UcaContraction* entry = contractions_at(sort_, value);; ++entry) {
+      const bool starts_with_parts =
+          entry->length >= parts.size() && std::equal(parts.begin(), parts.end(), entry->units);
+      if (starts_with_parts && entry->length > parts.size()) return {};
+      if (starts_with_parts) match = entry;
+      if (entry->more == 0) break;
     }
+    if (match == nullptr || match->count == 0) return {};
+    for (const lxucace element : Elements{match->elements, match->count}) {
+      if (!is_element(element) || primary_of(element) >= kFirstLeadPrimary) return {};
+    }
+    if (match->count > 1 && primary_of(match->elements[0]) == 0) return {};
+    return plain_entry({match->elements, match->count}, parts[0]);
+  }
+
+  /**
+   * A starter of contractions, with the second units of its longer ones, and for each the pair that it makes with a
+   * character of that one unit, where no longer contraction goes on from them.
+   */
+  DirectEntry starter_entry(u32 value, u16 lead) {
+    const UcaContraction* list = contractions_at(sort_, value);
+    const UcaContraction* alone = nullptr;
+    u32 seconds = 0;
+    u32* const out = table_.pool + table_.pool_used;
+    for (const UcaContraction* entry = list;; ++entry) {
+      if (entry->length == 1) {
+        alone = entry;
+      } else if (seconds == kMostSeconds || table_.pool_used + 1 + 2 * kMostSeconds > kDirectPoolSize) {
+        return {};
+      } else {
+        out[1 + seconds++] = entry->units[1];
+      }
+      if (entry->more == 0) break;
+    }
+    if (alone == nullptr || alone->count != 1 || !is_element(alone->elements[0]) ||
+        primary_of(alone->elements[0]) >= kFirstLeadPrimary) {
+      return {};
+    }
+    out[0] = seconds;
+    for (u32 i = 1; i <= seconds; ++i) out[seconds + i] = pair_of(list, out[i]);
+    const u16 at = static_cast<u16>(table_.pool_used);
+    table_.pool_used += 1 + 2 * seconds;
+    return single_entry(alone->elements[0], DirectKind::Starter, at, lead);
+  }
+
+  /** The pair of a starter's list with its second unit, or kNoPair. */
+  u32 pair_of(const UcaContraction* list, u32 second) {
+    const UcaContraction* pair = nullptr;
+    for (const UcaContraction* entry = list;; ++entry) {
+      if (entry->length >= 2 && entry->units[1] == second) {
+        if (entry->length > 2) return kNoPair;
+        pair = entry;
+      }
+      if (entry->more == 0) break;
+    }
+    if (pair == nullptr || pair->count != 1 || !is_element(pair->elements[0]) ||
+        primary_of(pair->elements[0]) >= kFirstLeadPrimary || table_.pairs_used == kDirectPairs) {
+      return kNoPair;
+    }
+    table_.pairs[table_.pairs_used] = single_entry(pair->elements[0], DirectKind::Plain, 0, pair->units[0]);
+    return table_.pairs_used++;
+  }
+
+  /** An entry of one element. */
+  DirectEntry single_entry(lxucace element, DirectKind kind, u16 more, u16 lead) const {
+    const u32 primary = primary_of(element);
+    return {element, more, 1, kind, lead, static_cast<u16>(primary >= sort_.uca_variable_end ? primary : 0)};
   }
 
   DirectTable& table_;

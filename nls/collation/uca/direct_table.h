@@ -10,7 +10,7 @@ namespace vornik::nls::uca {
 enum class DirectKind : u8 {
   Unknown,  // its elements depend on its neighbours, on the options or on data the table does not model
   Plain,    // it has `count` elements whatever its neighbours
-  Starter,  // it starts contractions; alone it has one element, when what follows is none of `seconds`
+  Starter,  // it starts contractions: alone when what follows is none of its seconds, or with one into a pair
 };
 
 struct DirectEntry {
@@ -21,7 +21,8 @@ struct DirectEntry {
   u16 lead;            // the first unit of the character's decomposition
   u16 letter_primary;  // the one primary of a letter whose other elements are accents (for a Starter, alone); or 0
   u8 continues;        // 1: `lead` goes on a contraction, so what comes before may take the character in
-  u8 spare[3];
+  u8 units;            // of the character's decomposition
+  u8 spare[2];
 };
 
 static_assert(sizeof(DirectEntry) == 16);
@@ -29,25 +30,33 @@ static_assert(sizeof(DirectEntry) == 16);
 /** The characters of a single-byte set by their byte, those of UTF-8 below this code point by it. */
 inline constexpr u32 kDirectUtf8Codes = 0x800;
 inline constexpr u32 kDirectPoolSize = kDirectUtf8Codes * 3;
+inline constexpr u32 kDirectPairs = 512;
+
+/** What follows a Starter: a character with none of its contractions, one that only the contexts can weigh, or a pair.
+ */
+inline constexpr u32 kAlone = 0xFFFFFFFF;
+inline constexpr u32 kNoPair = 0xFFFFFFFE;
 
 struct DirectTable : DerivedBlock {
   u32 codes;
   u32 pool_used;
   u16 first_variable;  // the variable primaries of the sort, from the first to before the end
   u16 variable_end;
+  u32 pairs_used;
   DirectEntry entries[kDirectUtf8Codes];
+  DirectEntry pairs[kDirectPairs];  // contractions of two characters, as if they were one
   u32 pool[kDirectPoolSize];
 
   [[nodiscard]] const DirectEntry& operator[](u32 code) const { return entries[code]; }
   [[nodiscard]] const lxucace* elements_after_first(const DirectEntry& entry) const { return pool + entry.more; }
 
-  /** True when a Starter stands alone before a character whose decomposition starts with `lead`. */
-  [[nodiscard]] bool stands_alone(const DirectEntry& starter, u16 lead) const {
+  /** What a Starter makes with a character whose decomposition starts with `lead`: kAlone, kNoPair or a pair. */
+  [[nodiscard]] u32 pair_after(const DirectEntry& starter, u16 lead) const {
     const u32* seconds = pool + starter.more;
     for (u32 i = 1; i <= seconds[0]; ++i) {
-      if (seconds[i] == lead) return false;
+      if (seconds[i] == lead) return seconds[seconds[0] + i];
     }
-    return true;
+    return kAlone;
   }
 };
 
