@@ -27,10 +27,10 @@ constexpr std::u16string_view kJapanese =
     u"村の古い学校は長いあいだ閉じられていたが、去年の夏、生徒がペンキで塗り直した。";
 constexpr std::u16string_view kKorean = u"마을의 낡은 학교는 오랫동안 닫혀 있었지만 지난여름 학생들이 새로 칠했다. ";
 
-/** ICU's collator with the options that a plain UCA0001_DUCET has. */
-icu::LocalUCollatorPointer shifted_root_collator() {
+/** ICU's collator for a locale with the options that a UCA sort has by default: shifted, on four levels. */
+icu::LocalUCollatorPointer shifted_collator(const char* locale) {
   UErrorCode status = U_ZERO_ERROR;
-  icu::LocalUCollatorPointer collator{ucol_open("", &status)};
+  icu::LocalUCollatorPointer collator{ucol_open(locale, &status)};
   ucol_setAttribute(collator.getAlias(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
   ucol_setStrength(collator.getAlias(), UCOL_QUATERNARY);
   return collator;
@@ -80,11 +80,29 @@ void compare_pairs(const Table& table, const test::Collation& ducet, const UColl
       });
 }
 
-void comparisons(const Table& table, const test::Collation& ducet, const UCollator* peer) {
-  for (const auto& [language, list] : {std::pair{"French", "french"}, std::pair{"German", "ngerman"}}) {
-    const auto [random, neighbours] = word_pairs(dictionary(list), peer);
-    compare_pairs(table, ducet, peer, std::string{"random "} + language + " words", random);
-    compare_pairs(table, ducet, peer, std::string{"neighbouring "} + language + " words", neighbours);
+/** A sort beside ICU's collator for its locale, on the words of a language. */
+struct SortOnWords {
+  const char* sort;
+  const char* locale;
+  const char* language;
+  const char* list;
+};
+
+constexpr SortOnWords kComparisons[] = {
+    {"DUCET", "", "French", "french"},
+    {"DUCET", "", "German", "ngerman"},
+    {"DANISH", "da", "Danish", "danish"},
+    {"TSPANISH", "es-u-co-trad", "Spanish", "spanish"},
+};
+
+void comparisons(const Table& table, test::Nls& nls) {
+  for (const SortOnWords& row : kComparisons) {
+    const test::Collation collation{nls, row.sort};
+    const icu::LocalUCollatorPointer peer = shifted_collator(row.locale);
+    const auto [random, neighbours] = word_pairs(dictionary(row.list), peer.getAlias());
+    const std::string words = std::string{row.language} + " words, " + row.sort;
+    compare_pairs(table, collation, peer.getAlias(), "random " + words, random);
+    compare_pairs(table, collation, peer.getAlias(), "neighbouring " + words, neighbours);
   }
 }
 
@@ -129,9 +147,9 @@ void normalisation(const Table& table, const lxhnd* bound, const std::string& la
 
 VORNIK_BENCHMARKS(uca) {
   test::Nls nls;
+  comparisons(table, nls);
   const test::Collation ducet{nls, "DUCET"};
-  const icu::LocalUCollatorPointer peer = shifted_root_collator();
-  comparisons(table, ducet, peer.getAlias());
+  const icu::LocalUCollatorPointer peer = shifted_collator("");
   sort_keys(table, ducet, peer.getAlias());
   normalisation(table, &ducet.handle, "French", kFrench);
   normalisation(table, &ducet.handle, "Russian", kRussian);

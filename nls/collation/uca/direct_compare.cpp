@@ -204,9 +204,17 @@ std::optional<i32> compare_from(const Alphabet& alphabet, Text a, Text b, u64 su
   for (; most - same >= sizeof(u64); same += sizeof(u64)) {
     if (const u64 bits = load<u64>(&a[same]) ^ load<u64>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
   }
-  if (most - same >= sizeof(u32)) {
-    if (const u32 bits = load<u32>(&a[same]) ^ load<u32>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
-    same += sizeof(u32);
+  if (same == most) return most;
+  // The last word may reach back over bytes already found equal, which leaves their bits clear.
+  // No bits set counts as all bytes equal.
+  if (most >= sizeof(u64)) {
+    const u64 bits = load<u64>(&a[most - sizeof(u64)]) ^ load<u64>(&b[most - sizeof(u64)]);
+    return most - sizeof(u64) + std::countr_zero(bits) / CHAR_BIT;
+  }
+  if (most >= sizeof(u32)) {
+    const u32 head = load<u32>(&a[0]) ^ load<u32>(&b[0]);
+    const u32 bits = load<u32>(&a[most - sizeof(u32)]) ^ load<u32>(&b[most - sizeof(u32)]);
+    return head != 0 ? std::countr_zero(head) / CHAR_BIT : most - sizeof(u32) + std::countr_zero(bits) / CHAR_BIT;
   }
   while (same < most && a[same] == b[same]) ++same;
   return same;
@@ -335,7 +343,12 @@ i32 compare_letter_level(const Alphabet& alphabet, Text a, Text b) {
 /** Compares two texts that are not empty; kNoAnswer when they need the contexts. */
 [[gnu::always_inline]] inline i32 compare_with(const DirectTable& table, Text a, Text b, lxucaparam param) {
   const Alphabet alphabet{table, param};
-  const u64 start = a[0] != b[0] ? 0 : fresh_start(alphabet, a, common_prefix(a, b));
+  u64 start = 0;
+  if (a[0] == b[0]) {
+    const u64 prefix = common_prefix(a, b);
+    if (prefix == a.size() && prefix == b.size()) return 0;
+    start = fresh_start(alphabet, a, prefix);
+  }
   i32 order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
   if (order == kTie) order = compare_letters_deeper(alphabet, a.subspan(start), b.subspan(start), param);
   return order != kNoAnswer ? order : compare_by_levels(table, a, b, start, param);
@@ -355,18 +368,14 @@ i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, l
   if (sort == nullptr || !sort->is(SortKind::Uca)) return kNoAnswer;
   const DirectTable* table = direct_table(sort_index(id), handle, area);
   if (table == nullptr) return kNoAnswer;
-  i32 order = 0;
-  if (a[0] != b[0]) {
-    // Most texts differ in their first letter, and then in its primary, whatever the options.
-    const u32 a_primary = (*table)[a[0]].letter_primary;
-    const u32 b_primary = (*table)[b[0]].letter_primary;
-    const bool plain = (*table)[a[0]].kind == DirectKind::Plain && (*table)[b[0]].kind == DirectKind::Plain;
-    order = plain && a[0] < kAsciiEnd && b[0] < kAsciiEnd && a_primary != b_primary && a_primary != 0 && b_primary != 0
-                ? order_of(a_primary, b_primary)
-                : compare_with(*table, a, b, options_for(id, flags));
-  } else if (a.size() != b.size() || std::memcmp(a.data(), b.data(), a.size()) != 0) {
-    order = compare_with(*table, a, b, options_for(id, flags));
-  }
+  // Most texts differ in their first letter, and then in its primary, whatever the options.
+  const u32 a_primary = (*table)[a[0]].letter_primary;
+  const u32 b_primary = (*table)[b[0]].letter_primary;
+  const bool plain = (*table)[a[0]].kind == DirectKind::Plain && (*table)[b[0]].kind == DirectKind::Plain;
+  const i32 order =
+      plain && a[0] < kAsciiEnd && b[0] < kAsciiEnd && a_primary != b_primary && a_primary != 0 && b_primary != 0
+          ? order_of(a_primary, b_primary)
+          : compare_with(*table, a, b, options_for(id, flags));
   if (order != kNoAnswer) area->status = LX_STATUS_OK;
   return order;
 }
