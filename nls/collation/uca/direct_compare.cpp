@@ -33,7 +33,6 @@ class Alphabet {
         utf8_(table.codes == kDirectUtf8Codes) {}
 
   [[nodiscard]] bool is_variable(lxucace element) const { return variables_.holds(element); }
-  [[nodiscard]] bool is_letter(lxucace element) const { return primary_of(element) != 0 && !is_variable(element); }
 
   /** The entry of the character that `text` starts with, which it then leaves; null for one the table lacks. */
   [[gnu::always_inline]] const DirectEntry* take_entry(Text& text) const {
