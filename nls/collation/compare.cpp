@@ -42,14 +42,6 @@ i32 compare_with_buffer(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags, l
   return lxpoCmpStr(a, alen, &second, blen - shift_bytes, flags, id, area);
 }
 
-/** Compares two buffers through cursors. */
-[[gnu::noinline]] i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd,
-                                      lxcollid id, lxglo* area) {
-  lxmcur first;
-  const u64 shift_bytes = lxmcpen(a, alen, &first, hnd, area);
-  return compare_with_buffer(&first, alen - shift_bytes, b, blen, flags, id, area);
-}
-
 template <class Compare>
 i32 under_external_id(const lxhnd* handle, u32 external_id, lxglo* area, Compare compare) {
   const lxcollid id = resolve_collation(handle, external_id, area);
