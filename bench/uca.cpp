@@ -1,9 +1,11 @@
-// The UCA sorts and normalisation, beside ICU.
+// The UCA sorts, on real words, and normalisation, beside ICU.
 
 #include <unicode/ucol.h>
 #include <unicode/unorm2.h>
 
 #include <algorithm>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,6 @@ namespace vornik::bench {
 namespace {
 
 using test::bytes;
-using Phrases = std::vector<std::u16string>;
-
-constexpr size_t kPhraseBytes = 20;
-
 constexpr std::u16string_view kFrench =
     u"Longtemps, la vieille école du village est restée fermée. L'été dernier, des élèves l'ont repeinte à la chaux, "
     u"puis leur maîtresse a dressé près de la fenêtre une bibliothèque où chacun dépose les livres qu'il a déjà lus. "
@@ -29,80 +27,97 @@ constexpr std::u16string_view kJapanese =
     u"村の古い学校は長いあいだ閉じられていたが、去年の夏、生徒がペンキで塗り直した。";
 constexpr std::u16string_view kKorean = u"마을의 낡은 학교는 오랫동안 닫혀 있었지만 지난여름 학생들이 새로 칠했다. ";
 
-/** From each word of the French text on, as much as makes twenty bytes of UTF-8. */
-Phrases french_phrases() {
-  Phrases phrases;
-  for (size_t start = 0; start + kPhraseBytes < kFrench.size(); start = kFrench.find(u' ', start) + 1) {
-    std::u16string& phrase = phrases.emplace_back();
-    for (size_t size = 0; size < kPhraseBytes; size += phrase.back() < 0x80 ? 1 : 2) {
-      phrase += kFrench[start + phrase.size()];
-    }
-  }
-  return phrases;
-}
-
-std::vector<std::string> as_utf8(const Phrases& phrases) {
-  std::vector<std::string> texts;
-  for (const std::u16string& phrase : phrases) test::to_icu(phrase).toUTF8String(texts.emplace_back());
-  return texts;
-}
-
-/** ICU's collator with the options that a plain UCA0001_DUCET has. */
-icu::LocalUCollatorPointer shifted_root_collator() {
+/** ICU's collator for a locale with the options that a UCA sort has by default: shifted, on four levels. */
+icu::LocalUCollatorPointer shifted_collator(const char* locale) {
   UErrorCode status = U_ZERO_ERROR;
-  icu::LocalUCollatorPointer collator{ucol_open("", &status)};
+  icu::LocalUCollatorPointer collator{ucol_open(locale, &status)};
   ucol_setAttribute(collator.getAlias(), UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
   ucol_setStrength(collator.getAlias(), UCOL_QUATERNARY);
   return collator;
 }
 
+/** The words of a list of /usr/share/dict, in a fixed random order. */
+std::vector<std::string> dictionary(const char* name) {
+  std::ifstream file{std::string{"/usr/share/dict/"} + name};
+  std::vector<std::string> words;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty()) words.push_back(line);
+  }
+  std::mt19937 random{1};
+  std::ranges::shuffle(words, random);
+  words.resize(std::min<size_t>(words.size(), 20000));
+  return words;
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+/** Random pairs, and neighbours in the order of the peer, which share their beginnings. */
+std::pair<Pairs, Pairs> word_pairs(const std::vector<std::string>& shuffled, const UCollator* peer) {
+  Pairs random;
+  Pairs neighbours;
+  for (size_t at = 1; at < shuffled.size(); ++at) random.emplace_back(shuffled[at - 1], shuffled[at]);
+  std::vector<std::string> sorted = shuffled;
+  UErrorCode status = U_ZERO_ERROR;
+  std::ranges::sort(sorted, [&](const std::string& a, const std::string& b) {
+    return ucol_strcollUTF8(peer, a.data(), a.size(), b.data(), b.size(), &status) < 0;
+  });
+  for (size_t at = 1; at < sorted.size(); ++at) neighbours.emplace_back(sorted[at - 1], sorted[at]);
+  return {random, neighbours};
+}
+
 void compare_pairs(const Table& table, const test::Collation& ducet, const UCollator* peer, const std::string& kind,
-                   const Phrases& firsts, const Phrases& seconds) {
-  const std::vector<std::string> a = as_utf8(firsts);
-  const std::vector<std::string> b = as_utf8(seconds);
+                   const Pairs& pairs) {
   UErrorCode status = U_ZERO_ERROR;
   table.compare(
-      {"lxsCmpStr, " + kind, "ucol_strcollUTF8", 3.0, a.size()},
+      {"lxsCmpStr, " + kind, "ucol_strcollUTF8", 1.0, pairs.size()},
       [&] {
-        for (size_t i = 0; i < a.size(); ++i) {
-          keep(lxsCmpStr(bytes(a[i]), a[i].size(), bytes(b[i]), b[i].size(), 0, &ducet.handle, ducet.area));
+        for (const auto& [a, b] : pairs) {
+          keep(lxsCmpStr(bytes(a), a.size(), bytes(b), b.size(), 0, &ducet.handle, ducet.area));
         }
       },
       [&] {
-        for (size_t i = 0; i < a.size(); ++i) {
-          keep(ucol_strcollUTF8(peer, a[i].data(), a[i].size(), b[i].data(), b[i].size(), &status));
-        }
+        for (const auto& [a, b] : pairs) keep(ucol_strcollUTF8(peer, a.data(), a.size(), b.data(), b.size(), &status));
       });
 }
 
-void comparisons(const Table& table, const test::Collation& ducet, const UCollator* peer) {
-  const Phrases phrases = french_phrases();
-  Phrases others = phrases;
-  std::ranges::rotate(others, others.begin() + 7);
-  compare_pairs(table, ducet, peer, "unrelated phrases", phrases, others);
+/** A sort beside ICU's collator for its locale, on the words of a language. */
+struct SortOnWords {
+  const char* sort;
+  const char* locale;
+  const char* language;
+  const char* list;
+};
 
-  const auto with_letter = [&](size_t at, char16_t letter) {
-    Phrases changed = phrases;
-    for (std::u16string& phrase : changed) phrase[at] = letter;
-    return changed;
-  };
-  compare_pairs(table, ducet, peer, "a late letter differs", with_letter(15, u'a'), with_letter(15, u'o'));
-  compare_pairs(table, ducet, peer, "an accent differs", with_letter(8, u'e'), with_letter(8, u'é'));
-  compare_pairs(table, ducet, peer, "a capital differs", with_letter(0, u'e'), with_letter(0, u'E'));
+constexpr SortOnWords kComparisons[] = {
+    {"DUCET", "", "French", "french"},
+    {"DUCET", "", "German", "ngerman"},
+    {"DANISH", "da", "Danish", "danish"},
+    {"TSPANISH", "es-u-co-trad", "Spanish", "spanish"},
+};
+
+void comparisons(const Table& table, test::Nls& nls) {
+  for (const SortOnWords& row : kComparisons) {
+    const test::Collation collation{nls, row.sort};
+    const icu::LocalUCollatorPointer peer = shifted_collator(row.locale);
+    const auto [random, neighbours] = word_pairs(dictionary(row.list), peer.getAlias());
+    const std::string words = std::string{row.language} + " words, " + row.sort;
+    compare_pairs(table, collation, peer.getAlias(), "random " + words, random);
+    compare_pairs(table, collation, peer.getAlias(), "neighbouring " + words, neighbours);
+  }
 }
 
 void sort_keys(const Table& table, const test::Collation& ducet, const UCollator* peer) {
-  const Phrases phrases = french_phrases();
-  const std::vector<std::string> texts = as_utf8(phrases);
+  const std::vector<std::string> texts = dictionary("french");
+  std::vector<std::u16string> words;
+  for (const std::string& text : texts) words.push_back(test::from_icu(icu::UnicodeString::fromUTF8(text)));
   u8 key[256];
   table.compare(
-      {"sort key of a phrase", "ucol_getSortKey", 1.5, phrases.size()},
+      {"sort key of a French word", "ucol_getSortKey", 1.0, words.size()},
       [&] {
         for (const std::string& text : texts) keep(ducet.write_key(text, key, sizeof key));
       },
       [&] {
-        for (const std::u16string& text : phrases)
-          keep(ucol_getSortKey(peer, text.data(), text.size(), key, sizeof key));
+        for (const std::u16string& text : words) keep(ucol_getSortKey(peer, text.data(), text.size(), key, sizeof key));
       });
 }
 
@@ -132,9 +147,9 @@ void normalisation(const Table& table, const lxhnd* bound, const std::string& la
 
 VORNIK_BENCHMARKS(uca) {
   test::Nls nls;
+  comparisons(table, nls);
   const test::Collation ducet{nls, "DUCET"};
-  const icu::LocalUCollatorPointer peer = shifted_root_collator();
-  comparisons(table, ducet, peer.getAlias());
+  const icu::LocalUCollatorPointer peer = shifted_collator("");
   sort_keys(table, ducet, peer.getAlias());
   normalisation(table, &ducet.handle, "French", kFrench);
   normalisation(table, &ducet.handle, "Russian", kRussian);

@@ -6,6 +6,7 @@
 #include "nls/collation/collation_id.h"
 #include "nls/collation/monolingual.h"
 #include "nls/collation/sort_lookup.h"
+#include "nls/collation/uca/direct_compare.h"
 #include "nls/collation/unicode_sets.h"
 
 namespace vornik::nls {
@@ -92,6 +93,8 @@ extern "C" i32 lxoCmpNStr2(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags
 extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxcollid id,
                           lxglo* glo) {
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
+  if (const i32 order = uca::compare_buffers({a, alen}, {b, blen}, flags, hnd, id, glo); order != uca::kNoAnswer)
+    return order;
   return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
 }
 

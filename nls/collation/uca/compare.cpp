@@ -60,11 +60,6 @@ bool are_identical(const Operand& a, const Operand& b) {
          (a.length == 0 || (a.bytes[0] == b.bytes[0] && std::memcmp(a.bytes, b.bytes, a.length) == 0));
 }
 
-lxucaparam options_of(lxcollid id, u32 flags) {
-  const lxucaparam param = with_sort_index(id, 0);
-  return (flags & LXS_IGNORE_CASE) == 0 || ignores_case(id) ? param : with_strength(param, LX_COLLATION_SECONDARY);
-}
-
 }  // namespace
 
 }  // namespace vornik::nls::uca
@@ -85,7 +80,7 @@ extern "C" i32 lxoCmpStrUCA(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags,
     return 0;
   }
 
-  const lxucaparam param = options_of(id, flags);
+  const lxucaparam param = options_for(id, flags);
   if ((flags & LXUCA_EXACT) != 0) {
     return lxoCmpStrUCASubstring(a, alen, b, blen, param, flags, aconsumed, bconsumed, id, glo);
   }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
-#include "lxh.h"
 #include "nls/charset/utf8.h"
+#include "nls/collation/uca/direct_table.h"
 #include "nls/collation/uca/tables.h"
-#include "nls/collation/unicode/hangul.h"
-#include "nls/collation/unicode/tables.h"
+#include "nls/env/objects.h"
 #include "src/support/bytes.h"
 
 namespace vornik::nls::uca {
@@ -16,130 +16,117 @@ namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
 
+/** What compare_letters gives for texts of letters whose primaries are all the same. */
+constexpr i32 kTie = kNoAnswer + 1;
+constexpr u64 kWorthASuffix = 24;
+
 /** What a reader gives instead of a weight. */
 constexpr u32 kEnd = 0;
 constexpr u32 kUnknown = ~0U;
 
-/** What a sort makes of the characters of one set. */
+/** What a sort makes of the characters of one set, through its direct table. */
 class Alphabet {
  public:
-  Alphabet(const lxlingobj& sort, const lxcsobj& charset, lxucaparam param, lxglo* area)
-      : sort_(sort),
-        charset_(charset),
-        area_(area),
-        first_page_(trie_of(sort).values() + trie_of(sort).page_starts[0]),
-        variables_{first_variable(sort), hides_variables(param) ? sort.uca_variable_end : u16{0}} {}
-
-  /** The table value of a byte that is an ASCII character, else kUnmapped. */
-  [[nodiscard]] u32 ascii_value(u8 byte) const {
-    const u32 unit = charset_.to_unicode[byte];
-    return unit - 1 < kAsciiEnd - 1 ? first_page_[unit] : kUnmapped;
-  }
+  Alphabet(const DirectTable& table, lxucaparam param)
+      : table_(table),
+        variables_{table.first_variable, hides_variables(param) ? table.variable_end : u16{0}},
+        utf8_(table.codes == kDirectUtf8Codes) {}
 
   [[nodiscard]] bool is_variable(lxucace element) const { return variables_.holds(element); }
-  [[nodiscard]] bool is_letter(u32 value) const {
-    return is_element(value) && primary_of(value) != 0 && !is_variable(value);
+
+  /** The entry of the character that `text` starts with, which it then leaves; null for one the table lacks. */
+  [[gnu::always_inline]] const DirectEntry* take_entry(Text& text) const {
+    const u8* bytes = text.data();
+    if (!utf8_ || bytes[0] < kAsciiEnd) [[likely]] {
+      text = text.subspan(1);
+      return &table_[bytes[0]];
+    }
+    if (bytes[0] < 0xC2 || bytes[0] >= 0xE0 || text.size() < 2 || !utf8::is_trail(bytes[1])) return nullptr;
+    text = text.subspan(2);
+    return &table_[utf8::decode_two(bytes)];
   }
 
-  /** As ascii_value, but a contraction that the next byte rules out gives the element of its starter. */
-  [[nodiscard]] u32 ascii_value(const u8* at, const u8* end) const {
-    const u32 value = ascii_value(*at);
-    if (tag_of(value) != SortTag::Contraction || at + 1 == end) [[likely]]
-      return value;
-    const u16 next = charset_.to_unicode[at[1]];
-    const Elements elements = next < kAsciiEnd ? lone_elements(value, next) : Elements{};
-    return elements.size() == 1 && is_element(elements[0]) ? elements[0] : value;
+  /** The entry of the character that ends at `end` and starts after `begin`, which `end` then moves to; or null. */
+  [[gnu::always_inline]] const DirectEntry* entry_before(const u8* begin, const u8*& end) const {
+    const u8 last = *--end;
+    if (!utf8_ || last < kAsciiEnd) return &table_[last];
+    if (!utf8::is_trail(last) || end == begin || end[-1] < 0xC2 || end[-1] >= 0xE0) return nullptr;
+    --end;
+    return &table_[utf8::decode_two(end)];
   }
 
-  /** Takes the next character from `text` and writes its elements. Returns their number; 0 when it takes a context. */
-  u32 take_elements(Text& text, lxucace* out);
+  /** Takes the next character from `text` and returns its first element, or null when the table does not know it. */
+  [[gnu::always_inline]] const DirectEntry* take_known(Text& text) const {
+    const DirectEntry* entry = take_entry(text);
+    if (entry == nullptr || entry->kind == DirectKind::Plain) [[likely]]
+      return entry;
+    return entry->kind == DirectKind::Starter ? take_started(*entry, text) : nullptr;
+  }
+
+  /** Takes the next character from `text`: the primary of a letter with accents at most, else 0. */
+  [[gnu::always_inline]] u32 letter_primary(Text& text) const {
+    const DirectEntry* entry = take_entry(text);
+    if (entry == nullptr || entry->kind == DirectKind::Plain) [[likely]]
+      return entry != nullptr ? entry->letter_primary : 0;
+    if (entry->kind != DirectKind::Starter) return 0;
+    entry = take_started(*entry, text);
+    return entry != nullptr ? entry->letter_primary : 0;
+  }
+
+  /** The elements after the first of an entry that take_known gave. */
+  [[nodiscard]] Elements rest_of(const DirectEntry& entry) const {
+    return {table_.elements_after_first(entry), entry.count - 1U};
+  }
+
+  /** True when no character that starts before `at` reaches past it, whatever its bytes. */
+  [[nodiscard]] bool starts_character(const u8* begin, const u8* at) const {
+    if (!utf8_) return true;
+    // A lead byte claims its trail bytes unseen: 2 bytes from 0xC0 on, 3 from 0xE0 on and 4 from 0xF0 on.
+    constexpr u8 kReaching[] = {0xC0, 0xE0, 0xF0};
+    for (u32 back = 1; back <= std::size(kReaching) && back <= static_cast<u64>(at - begin); ++back) {
+      if (at[-static_cast<i64>(back)] >= kReaching[back - 1]) return false;
+    }
+    return true;
+  }
+
+  /** True for a character after which nothing that came before has a part in the weights. */
+  [[nodiscard]] static bool resets(const DirectEntry* entry) {
+    return entry != nullptr && entry->kind == DirectKind::Plain && primary_of(entry->first) != 0;
+  }
 
  private:
-  /** A decomposed character: a starter and its accents. */
-  struct Letter {
-    u16 starter = 0;  // 0: the character is something else
-    std::span<const u16> accents;
-  };
-
-  /** The elements of a starter of contractions when none of them goes on with `next`. */
-  [[nodiscard]] Elements lone_elements(u32 value, u16 next) const {
-    const UcaContraction* entry = find_entry(contractions_at(sort_, value), [&](const UcaContraction& candidate) {
-      return candidate.length == 1 || candidate.units[1] == next;
-    });
-    return entry != nullptr && entry->length == 1 ? Elements{entry->elements, entry->count} : Elements{};
+  /**
+   * The entry of a starter of contractions that was taken from `text` with what follows it: itself when that goes
+   * on with none of them, or the pair that the two make, which `text` then leaves; null when the contexts must decide.
+   */
+  [[gnu::always_inline]] const DirectEntry* take_started(const DirectEntry& starter, Text& text) const {
+    if (text.empty()) return &starter;
+    Text rest = text;
+    const DirectEntry* next = take_entry(rest);
+    if (next == nullptr || next->kind == DirectKind::Unknown) return nullptr;
+    const u32 pair = table_.pair_after(starter, next->lead);
+    if (pair == kAlone) return &starter;
+    if (pair == kNoPair || next->units != 1) return nullptr;
+    // A mark after the pair could take its second character from it, or join it.
+    if (!rest.empty()) {
+      Text after = rest;
+      const DirectEntry* third = take_entry(after);
+      if (third == nullptr || third->kind == DirectKind::Unknown) return nullptr;
+    }
+    text = rest;
+    return &table_.pairs[pair];
   }
 
-  u32 take_unit(Text& text) const;
-  Letter take_letter(Text& text);
-  Elements starter_elements(const Letter& letter, Text rest, lxucace* room);
-
-  const lxlingobj& sort_;
-  const lxcsobj& charset_;
-  lxglo* area_;
-  const u32* first_page_;
+  const DirectTable& table_;
   PrimaryRange variables_;
-  const lxcsobj* unicode_data_ = nullptr;  // until a character needs it
+  bool utf8_;
 };
-
-inline u32 Alphabet::take_unit(Text& text) const {
-  const u8* bytes = text.data();
-  const u32 length = charset_.width == 1 ? 1 : (charset_.classes[bytes[0]] & LXCS_CLASS_TRAIL_COUNT) + 1;
-  if (length > text.size() || length > 3) return kReplacementCharacter;
-  text = text.subspan(length);
-  if (length == 1) return charset_.to_unicode[bytes[0]];
-  return length == 2 ? utf8::decode_two(bytes) : utf8::decode_three(bytes);
-}
-
-[[gnu::always_inline]] inline Alphabet::Letter Alphabet::take_letter(Text& text) {
-  const auto unit = static_cast<u16>(take_unit(text));
-  if (unit < kAsciiEnd) return {unit};
-  if (unit == kReplacementCharacter || utf16::is_surrogate(unit) || hangul::is_syllable(unit)) return {};
-  if (unicode_data_ == nullptr) unicode_data_ = lxhci2h(LXCS_ID_AL16UTF16, area_);
-  const std::span<const u16> parts = unicode::Decompositions{unicode_data_, LXU_CANONICAL}(unit);
-  const Letter letter = parts.empty() ? Letter{unit} : Letter{parts[0], parts.subspan(1)};
-  if (letter.starter < unicode::kFirstMark) return letter;
-  return utf16::is_surrogate(letter.starter) || unicode::CombiningClasses{unicode_data_}(letter.starter) != 0 ? Letter{}
-                                                                                                              : letter;
-}
-
-[[gnu::always_inline]] inline Elements Alphabet::starter_elements(const Letter& letter, Text rest, lxucace* room) {
-  const u32 value = trie_of(sort_)[letter.starter];
-  if (is_element(value)) return {&(room[0] = value), 1};
-  if (tag_of(value) != SortTag::Contraction) return listed_elements(sort_, value, room);
-
-  // The starter stands alone when another follows at once with which no contraction goes on.
-  const bool last = rest.empty();
-  const u16 next = last ? 0 : take_letter(rest).starter;
-  return letter.accents.empty() && (next != 0 || last) ? lone_elements(value, next) : Elements{};
-}
-
-[[gnu::noinline]] u32 Alphabet::take_elements(Text& text, lxucace* out) {
-  const Letter letter = take_letter(text);
-  if (letter.starter == 0) return 0;
-  lxucace room[2];
-  const Elements elements = starter_elements(letter, text, room);
-  if (elements.empty() || elements.size() + letter.accents.size() > kMaxUcaExpansion) return 0;
-  if (elements.size() > 1 && !is_letter(elements[0])) return 0;
-
-  u32 count = 0;
-  for (const lxucace element : elements) {
-    if (!is_element(element)) return 0;
-    out[count++] = element;
-  }
-  for (const u16 accent : letter.accents) {
-    // Marks that follow may have to go before this one, which is harmless only without a primary weight.
-    out[count] = trie_of(sort_)[accent];
-    if (primary_of(out[count++]) != 0) return 0;
-  }
-  return count;
-}
 
 /** The weights of a string on one level. */
 template <Level kLevel>
 class WeightReader {
  public:
-  WeightReader(Alphabet& alphabet, Text text, lxucace* room)
-      : alphabet_(alphabet), at_(text.data()), end_(at_ + text.size()), room_(room) {}
+  WeightReader(const Alphabet& alphabet, Text text) : alphabet_(alphabet), at_(text.data()), end_(at_ + text.size()) {}
 
   /** The next weight that is not 0, or kEnd, or kUnknown. */
   [[gnu::always_inline]] u32 next() {
@@ -149,16 +136,17 @@ class WeightReader {
         element = *waiting_++;
       } else if (at_ == end_) {
         return kEnd;
-      } else if (element = alphabet_.ascii_value(at_, end_); is_element(element)) [[likely]] {
-        ++at_;
       } else {
         Text rest{at_, end_};
-        const u32 count = alphabet_.take_elements(rest, room_);
-        if (count == 0) return kUnknown;
+        const DirectEntry* entry = alphabet_.take_known(rest);
+        if (entry == nullptr) return kUnknown;
         at_ = rest.data();
-        element = room_[0];
-        waiting_ = room_ + 1;
-        waiting_end_ = room_ + count;
+        element = entry->first;
+        if (entry->count > 1) [[unlikely]] {
+          const Elements others = alphabet_.rest_of(*entry);
+          waiting_ = others.data();
+          waiting_end_ = others.data() + others.size();
+        }
       }
       if (const u32 weight = shift(element, alphabet_.is_variable(element), after_variable_).on(kLevel)) return weight;
     }
@@ -168,14 +156,15 @@ class WeightReader {
 
   /** After a weight: nothing that was read has a part in the weights still to come. */
   [[nodiscard]] bool starts_afresh() const {
-    return waiting_ == waiting_end_ && at_ != end_ && is_element(alphabet_.ascii_value(*at_));
+    if (waiting_ != waiting_end_ || at_ == end_) return false;
+    Text rest{at_, end_};
+    return Alphabet::resets(alphabet_.take_entry(rest));
   }
 
  private:
-  Alphabet& alphabet_;
+  const Alphabet& alphabet_;
   const u8* at_;
   const u8* const end_;
-  lxucace* const room_;
   const lxucace* waiting_ = nullptr;
   const lxucace* waiting_end_ = nullptr;
   u32 after_variable_ = 0;
@@ -186,10 +175,9 @@ class WeightReader {
  * tells whether they had weights on an earlier level.
  */
 template <Level kLevel>
-std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
-  lxucace rooms[2][kMaxUcaExpansion];
-  WeightReader<kLevel> first{alphabet, a, rooms[0]};
-  WeightReader<kLevel> second{alphabet, b, rooms[1]};
+std::optional<i32> compare_from(const Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
+  WeightReader<kLevel> first{alphabet, a};
+  WeightReader<kLevel> second{alphabet, b};
   while (true) {
     const u32 a_weight = first.next();
     const u32 b_weight = second.next();
@@ -209,11 +197,23 @@ std::optional<i32> compare_from(Alphabet& alphabet, Text a, Text b, u64 suffix, 
   return 0;
 }
 
-u64 common_prefix(Text a, Text b) {
+[[gnu::always_inline]] inline u64 common_prefix(Text a, Text b) {
   const u64 most = std::min(a.size(), b.size());
   u64 same = 0;
   for (; most - same >= sizeof(u64); same += sizeof(u64)) {
     if (const u64 bits = load<u64>(&a[same]) ^ load<u64>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
+  }
+  if (same == most) return most;
+  // The last word may reach back over bytes already found equal, which leaves their bits clear.
+  // No bits set counts as all bytes equal.
+  if (most >= sizeof(u64)) {
+    const u64 bits = load<u64>(&a[most - sizeof(u64)]) ^ load<u64>(&b[most - sizeof(u64)]);
+    return most - sizeof(u64) + std::countr_zero(bits) / CHAR_BIT;
+  }
+  if (most >= sizeof(u32)) {
+    const u32 head = load<u32>(&a[0]) ^ load<u32>(&b[0]);
+    const u32 bits = load<u32>(&a[most - sizeof(u32)]) ^ load<u32>(&b[most - sizeof(u32)]);
+    return head != 0 ? std::countr_zero(head) / CHAR_BIT : most - sizeof(u32) + std::countr_zero(bits) / CHAR_BIT;
   }
   while (same < most && a[same] == b[same]) ++same;
   return same;
@@ -232,34 +232,151 @@ u64 common_suffix(Text a, Text b) {
 }
 
 /**
- * The last place in the common prefix from which the strings weigh the same as in the whole: an ASCII letter that is
- * too far from anything but plain ASCII to be part of a contraction or of a malformed character.
+ * The last place in the common prefix from which the strings weigh the same as in the whole: a letter after enough
+ * characters of the table to be out of reach of a contraction, a malformed character and variable weighting.
  */
-u64 fresh_start(const Alphabet& alphabet, Text a, Text b) {
-  if (a.empty() || b.empty() || a[0] != b[0]) return 0;
-  u64 start = 0;
-  u32 plain = 0;  // characters from `start` backwards
-  for (u64 at = common_prefix(a, b); at > 0 && plain < kLongestContraction;) {
-    const u32 value = alphabet.ascii_value(a[--at]);
-    if (plain == 0) start = at;
-    plain = (plain == 0 ? alphabet.is_letter(value) : is_element(value)) ? plain + 1 : 0;
+[[gnu::always_inline]] inline u64 fresh_start(const Alphabet& alphabet, Text a, u64 prefix) {
+  const u8* const begin = a.data();
+  for (const u8* at = begin + prefix; at != begin;) {
+    const DirectEntry* entry = alphabet.entry_before(begin, at);
+    if (entry == nullptr || entry->letter_primary == 0) continue;
+    const u8* const start = at;
+    // No contraction reaches into a letter that none goes on with, once the bytes before it are whole characters.
+    if (entry->continues == 0 && alphabet.starts_character(begin, start)) {
+      return start - begin;
+    }
+    bool known = true;
+    for (u32 before = 1; known && before < kLongestContraction && at != begin; ++before) {
+      entry = alphabet.entry_before(begin, at);
+      known = entry != nullptr && entry->kind == DirectKind::Plain;
+    }
+    if (known) return start - begin;
   }
-  return plain != 0 ? start : 0;
+  return 0;
 }
 
-bool is_direct(const lxcsobj& charset) {
-  return charset.id == LXCS_ID_AL32UTF8 || charset.id == LXCS_ID_UTF8 ||
-         (is_single_byte(charset) && !is_shift_sensitive(charset));
+/**
+ * Decides on the first primary difference while both texts go on with letters, each of which then has one primary
+ * whatever follows. No answer at anything else, nor when the primaries are the same throughout.
+ */
+[[gnu::always_inline]] inline i32 compare_letters(const Alphabet& alphabet, Text a, Text b) {
+  bool matched = false;
+  while (!a.empty() && !b.empty()) {
+    const u32 a_primary = alphabet.letter_primary(a);
+    const u32 b_primary = alphabet.letter_primary(b);
+    if (a_primary == 0 || b_primary == 0) return kNoAnswer;
+    if (a_primary != b_primary) return order_of(a_primary, b_primary);
+    matched = true;
+  }
+  if (a.empty() && b.empty()) return matched ? kTie : kNoAnswer;
+  if (a.empty() == b.empty()) return kNoAnswer;
+  // The longer text goes on with a letter, which the shorter cannot match on the first level.
+  Text rest = a.empty() ? b : a;
+  if (alphabet.letter_primary(rest) == 0) return kNoAnswer;
+  if (a.empty()) return kLess;
+  return matched ? kLonger : kGreater;
+}
+
+/** The weights on one level of a text of letters with accents, which weigh the same whatever the options. */
+template <Level kLevel>
+class LetterWeights {
+ public:
+  LetterWeights(const Alphabet& alphabet, Text text) : alphabet_(alphabet), text_(text) {}
+
+  /** The next weight that is not 0, or 0 at the end. */
+  [[gnu::always_inline]] u32 next() {
+    for (;;) {
+      while (!accents_.empty()) {
+        const u32 weight = Weights{accents_[0], 0}.on(kLevel);
+        accents_ = accents_.subspan(1);
+        if (weight != 0) return weight;
+      }
+      if (text_.empty()) return 0;
+      const DirectEntry& entry = *alphabet_.take_known(text_);
+      accents_ = alphabet_.rest_of(entry);
+      if (const u32 weight = Weights{entry.first, 0}.on(kLevel)) return weight;
+    }
+  }
+
+ private:
+  const Alphabet& alphabet_;
+  Text text_;
+  Elements accents_;
+};
+
+/** Compares on one level texts of letters that compare_letters found alike on the first. */
+template <Level kLevel>
+i32 compare_letter_level(const Alphabet& alphabet, Text a, Text b) {
+  LetterWeights<kLevel> first{alphabet, a};
+  LetterWeights<kLevel> second{alphabet, b};
+  for (;;) {
+    const u32 a_weight = first.next();
+    const u32 b_weight = second.next();
+    if (a_weight != b_weight) return b_weight == 0 ? kLonger : order_of(a_weight, b_weight);
+    if (a_weight == 0) return 0;
+  }
+}
+
+/** The deeper levels of texts of letters that compare_letters found alike on the first. */
+[[gnu::noinline]] i32 compare_letters_deeper(const Alphabet& alphabet, Text a, Text b, lxucaparam param) {
+  const Level deepest = deepest_level(param);
+  if (deepest < Level::Secondary) return 0;
+  if ((param & LXUCA_BACKWARD) != 0) return kNoAnswer;
+  if (const i32 order = compare_letter_level<Level::Secondary>(alphabet, a, b); order != 0) return order;
+  if (deepest < Level::Tertiary) return 0;
+  if (const i32 order = compare_letter_level<Level::Tertiary>(alphabet, a, b); order != 0) return order;
+  // On the fourth level every weight of a letter or accent is the same.
+  return deepest < Level::Quaternary || !has_quaternaries(param) ? 0 : kNoAnswer;
+}
+
+/** Compares level by level from `start`, where the texts weigh as in the whole. */
+[[gnu::noinline]] i32 compare_by_levels(const DirectTable& table, Text a, Text b, u64 start, lxucaparam param) {
+  const Alphabet alphabet{table, param};
+  // A common ending saves rereading it on each level, which only pays off for longer texts.
+  const u64 suffix = std::min(a.size(), b.size()) - start >= kWorthASuffix ? common_suffix(a, b) : 0;
+  const std::optional<i32> order =
+      compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
+  return order ? *order : kNoAnswer;
+}
+
+/** Compares two texts that are not empty; kNoAnswer when they need the contexts. */
+[[gnu::always_inline]] inline i32 compare_with(const DirectTable& table, Text a, Text b, lxucaparam param) {
+  const Alphabet alphabet{table, param};
+  u64 start = 0;
+  if (a[0] == b[0]) {
+    const u64 prefix = common_prefix(a, b);
+    if (prefix == a.size() && prefix == b.size()) return 0;
+    start = fresh_start(alphabet, a, prefix);
+  }
+  i32 order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
+  if (order == kTie) order = compare_letters_deeper(alphabet, a.subspan(start), b.subspan(start), param);
+  return order != kNoAnswer ? order : compare_by_levels(table, a, b, start, param);
 }
 
 }  // namespace
 
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
-  const lxcsobj& charset = *charset_of(handle, area);
-  if (!is_direct(charset)) return {};
-  Alphabet alphabet{*sort_at(sort_index(id), area), charset, param, area};
-  const u64 start = fresh_start(alphabet, a, b);
-  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), common_suffix(a, b), param, false);
+  const DirectTable* table = direct_table(sort_index(id), handle, area);
+  if (table == nullptr || a.empty() || b.empty()) return {};
+  const i32 order = compare_with(*table, a, b, param);
+  return order != kNoAnswer ? std::optional<i32>{order} : std::nullopt;
+}
+
+i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  if (sort == nullptr || !sort->is(SortKind::Uca)) return kNoAnswer;
+  const DirectTable* table = direct_table(sort_index(id), handle, area);
+  if (table == nullptr) return kNoAnswer;
+  // Most texts differ in their first letter, and then in its primary, whatever the options.
+  const u32 a_primary = (*table)[a[0]].letter_primary;
+  const u32 b_primary = (*table)[b[0]].letter_primary;
+  const bool plain = (*table)[a[0]].kind == DirectKind::Plain && (*table)[b[0]].kind == DirectKind::Plain;
+  const i32 order =
+      plain && a[0] < kAsciiEnd && b[0] < kAsciiEnd && a_primary != b_primary && a_primary != 0 && b_primary != 0
+          ? order_of(a_primary, b_primary)
+          : compare_with(*table, a, b, options_for(id, flags));
+  if (order != kNoAnswer) area->status = LX_STATUS_OK;
+  return order;
 }
 
 }  // namespace vornik::nls::uca

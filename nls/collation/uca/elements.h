@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "lxs.h"
 #include "lxuca.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/order.h"
@@ -97,6 +98,12 @@ constexpr bool hides_variables(lxucaparam param) { return (param & LX_COLLATION_
 /** Only shifted weighting at strength 4 has a fourth level. */
 constexpr bool has_quaternaries(lxucaparam param) {
   return (param & (LX_COLLATION_VARIABLE_MASK | LX_COLLATION_STRENGTH_MASK)) == LX_COLLATION_QUATERNARY;
+}
+
+/** The options of a comparison: the collation's, where case-insensitivity lowers a deeper strength to secondary. */
+constexpr lxucaparam options_for(lxcollid id, u32 flags) {
+  const lxucaparam param = with_sort_index(id, 0);
+  return (flags & LXS_IGNORE_CASE) == 0 || ignores_case(id) ? param : with_strength(param, LX_COLLATION_SECONDARY);
 }
 
 /** The primary weights from `first` to before `end`. */

@@ -84,24 +84,40 @@ template <u32 Region>
          append<LXUCA_TERTIARIES>(key, tertiary_of(element));
 }
 
-/** Gives the first `count` regions room for equally many weights, and the last of them the rest. */
-bool lay_out(lxucakey& key, u8* buffer, u64 size, u32 count) {
-  u64 separator_bytes = 0;
-  u64 element_bytes = kFormats[LXUCA_PRIMARIES].weight_bytes;
-  for (const RegionFormat& format : std::span{kFormats, count}.subspan(LXUCA_SECONDARIES)) {
-    separator_bytes += format.separator_bytes;
-    element_bytes += format.weight_bytes;
-  }
-  if (size < separator_bytes) return false;
+/** Gives the first `kCount` regions room for equally many weights, and the last of them the rest. */
+template <u32 kCount>
+bool lay_out(lxucakey& key, u8* buffer, u64 size) {
+  constexpr u64 kSeparatorBytes = [] {
+    u64 bytes = 0;
+    for (u32 i = 0; i < kCount; ++i) bytes += kFormats[i].separator_bytes;
+    return bytes;
+  }();
+  constexpr u64 kElementBytes = [] {
+    u64 bytes = 0;
+    for (u32 i = 0; i < kCount; ++i) bytes += kFormats[i].weight_bytes;
+    return bytes;
+  }();
+  if (size < kSeparatorBytes) return false;
 
-  const u64 elements = (size - separator_bytes) / element_bytes;
+  const u64 elements = (size - kSeparatorBytes) / kElementBytes;
   key.end = buffer + size;
-  std::ranges::fill(key.regions, lxucaregion{key.end, key.end});
-  for (u32 i = 0; i < count; ++i) {
-    key.regions[i] = {buffer, std::fill_n(buffer, kFormats[i].separator_bytes, 0)};
-    buffer = key.regions[i].write + elements * kFormats[i].weight_bytes;
+  for (u32 i = kCount; i < LXUCA_REGION_COUNT; ++i) key.regions[i] = {key.end, key.end};
+  for (u32 i = 0; i < kCount; ++i) {
+    u8* const write = buffer + kFormats[i].separator_bytes;
+    for (u8* at = buffer; at != write; ++at) *at = 0;
+    key.regions[i] = {buffer, write};
+    buffer = write + elements * kFormats[i].weight_bytes;
   }
   return true;
+}
+
+bool lay_out(lxucakey& key, u8* buffer, u64 size, u32 count) {
+  switch (count) {
+    case 1: return lay_out<1>(key, buffer, size);
+    case 2: return lay_out<2>(key, buffer, size);
+    case 3: return lay_out<3>(key, buffer, size);
+    default: return lay_out<4>(key, buffer, size);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The UCA sorts that are shipped: the default order of Unicode, and CLDR's tailorings of it. Every one keeps the
-// default order of the scripts.
+// The UCA sorts that are shipped: the default order of Unicode, and CLDR's tailorings of it, each with the order of
+// the scripts that ICU's collator for its locale has.
 
 #include "lxuca.h"
 #include "nls/collation/unicode/hangul.h"
 #include "tools/nlsdata/families.h"
+#include "tools/nlsdata/uca/script_order.h"
 #include "tools/nlsdata/uca/table_writer.h"
 #include "tools/nlsdata/uca/tailoring.h"
 
@@ -41,18 +42,19 @@ void pinyin(CollationTable& table) { order_ideographs(table, "zh@collation=pinyi
 struct UcaSort {
   u16 id;
   const char* name;
+  const char* locale;  // of ICU's collator with the same order
   void (*tailor)(CollationTable&);
   lxucaparam defaults = 0;
   std::vector<UcaOption> options = {UcaOption::DucetSecondaries, UcaOption::VariablesStartAtOne};
 };
 
 const UcaSort kSorts[] = {
-    {300, "UCA0001_DUCET", [](CollationTable&) {}},
-    {301, "UCA0001_ROOT", root, 0, {UcaOption::ListsSyllables}},
-    {302, "UCA0001_DANISH", danish, LXUCA_UPPER_FIRST},
-    {303, "UCA0001_TSPANISH", traditional_spanish},
-    {304, "UCA0001_JAPANESE", japanese},
-    {305, "UCA0001_SCHINESE", pinyin},
+    {300, "UCA0001_DUCET", "", [](CollationTable&) {}},
+    {301, "UCA0001_ROOT", "", root, 0, {UcaOption::ListsSyllables}},
+    {302, "UCA0001_DANISH", "da", danish, LXUCA_UPPER_FIRST},
+    {303, "UCA0001_TSPANISH", "es-u-co-trad", traditional_spanish},
+    {304, "UCA0001_JAPANESE", "ja", japanese},
+    {305, "UCA0001_SCHINESE", "zh-u-co-pinyin", pinyin},
 };
 
 }  // namespace
@@ -63,6 +65,7 @@ DataObjects uca_objects() {
   for (const UcaSort& sort : kSorts) {
     CollationTable table = ducet;
     sort.tailor(table);
+    order_scripts(table, sort.locale);
     SortBuilder builder;
     write_tables(table, builder);
     for (const UcaOption option : sort.options) builder.enable(option);

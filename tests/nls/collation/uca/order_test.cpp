@@ -122,7 +122,8 @@ TEST(Tailorings, OrderAsCldrDoes) {
       {"TSPANISH_VN", "es-u-co-trad", UCOL_TERTIARY, U"aácCdhHilLmnNñÑoz"},
       {"JAPANESE_AI", "ja", UCOL_PRIMARY, U"ぁあいかきがぱんアカキャｶー亜一日本語腕"},
       {"JAPANESE_VN", "ja", UCOL_TERTIARY, U"ぁあぃいかきーゝ"},
-      {"SCHINESE_VN", "zh", UCOL_TERTIARY, U"阿啊八北长重的国京上他文我一中作座"},
+      {"SCHINESE_VN", "zh", UCOL_TERTIARY, U"阿啊八北长重的国京上他文我一中作座aZ1-αя"},
+      {"JAPANESE_AI", "ja", UCOL_PRIMARY, U"あカ亜一日aZ1αя"},
   };
   Nls nls;
   std::mt19937 random{4};
@@ -147,7 +148,9 @@ TEST(Tailorings, WordsAscend) {
       {"DANISH", {"a", "a\u0323a", "aå", "z", "æ", "ø", "a\u0323\u030A", "åb", "aab", "Aab", "åc"}},
       {"TSPANISH", {"c\u0302", "cĥ", "cz", "ch", "cha", "chá", "d", "l·", "lz", "ll", "m"}},
       {"JAPANESE_S3", {"かー", "かぁ", "かあ", "かゝ", "かか", "かゞ", "かが", "がゞ", "かき"}},
-      {"SCHINESE", {"z", "阿", "八", "一", "㊀", "中", "\u9FCF"}},
+      // Han goes before the other scripts, except for the ideographs that pinyin does not list.
+      {"SCHINESE", {"1", "阿", "八", "一", "㊀", "中", "a", "z", "\u9FCF"}},
+      {"JAPANESE", {"1", "z", "あ", "ア", "亜", "一", "α", "я", "\u9FCF"}},
   };
   Nls nls;
   for (const auto& [name, words] : cases) {
