@@ -218,6 +218,19 @@ template <class From, class To>
   return RunLoop<From, To>(from, source, to, out).convert(size, room);
 }
 
+/** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
+bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }
+
+template <std::endian kOrder>
+Run utf8_to_ordered_units(const lxcsobj& from, const u8* source, u64 size, const lxcsobj&, u8* out, u64 room) {
+  return kernels::chosen().to_units<kOrder>()(source, size, out, room, has_four_byte_characters(from));
+}
+
+template <std::endian kOrder, bool kPairs>
+Run ordered_units_to_utf8(const lxcsobj&, const u8* source, u64 size, const lxcsobj& to, u8* out, u64 room) {
+  return kernels::chosen().from_units<kOrder>()(source, size, out, room, kPairs && has_four_byte_characters(to));
+}
+
 Run copy_bytes(const lxcsobj&, const u8* source, u64 size, const lxcsobj&, u8* out, u64 room) {
   const u64 count = std::min(size, room);
   if (count != 0) std::memmove(out, source, count);
@@ -234,9 +247,29 @@ constexpr std::array<RunConverter, kNoSide> kConvertersFrom = {
     convert_run<From, LittleEndianSide>, convert_run<From, BigEndianSide>, convert_run<From, Utf8Side>,
     convert_run<From, SingleByteSide>,   convert_run<From, PageSide>,      convert_run<From, PageSide>};
 
-constexpr std::array kConverters = {kConvertersFrom<LittleEndianSide>, kConvertersFrom<BigEndianSide>,
-                                    kConvertersFrom<Utf8Side>,         kConvertersFrom<SingleByteSide>,
-                                    kConvertersFrom<MatrixSide>,       kConvertersFrom<TrieSide>};
+/** Between UTF-8 and units, the kernels. */
+template <class From>
+constexpr auto with_kernels(std::array<RunConverter, kNoSide> converters, RunConverter to_little, RunConverter to_big,
+                            RunConverter to_utf8) {
+  if constexpr (std::is_same_v<From, Utf8Side>) {
+    converters[kLittleEndian] = to_little;
+    converters[kBigEndian] = to_big;
+  } else {
+    converters[kUtf8] = to_utf8;
+  }
+  return converters;
+}
+
+constexpr std::array kConverters = {
+    with_kernels<LittleEndianSide>(kConvertersFrom<LittleEndianSide>, nullptr, nullptr,
+                                   ordered_units_to_utf8<std::endian::little, false>),
+    with_kernels<BigEndianSide>(kConvertersFrom<BigEndianSide>, nullptr, nullptr,
+                                ordered_units_to_utf8<std::endian::big, false>),
+    with_kernels<Utf8Side>(kConvertersFrom<Utf8Side>, utf8_to_ordered_units<std::endian::little>,
+                           utf8_to_ordered_units<std::endian::big>, nullptr),
+    kConvertersFrom<SingleByteSide>,
+    kConvertersFrom<MatrixSide>,
+    kConvertersFrom<TrieSide>};
 
 Side side_of(const Encoding& encoding) {
   switch (encoding.codec) {
@@ -255,18 +288,22 @@ Side side_of(const Encoding& encoding) {
 
 }  // namespace
 
-[[gnu::flatten]] Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
-  return convert_run<Utf8Side, Utf16Side<std::endian::native>>(cs, source, size, cs, out, room);
+Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+  return kernels::chosen().to_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
 }
 
-[[gnu::flatten]] Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
-  return convert_run<Utf16Side<std::endian::native>, Utf8Side>(cs, source, size, cs, out, room);
+Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+  return kernels::chosen().from_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
 }
 
-RunConverter ordinary_run_between(const Encoding& from, const Encoding& to) {
+RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
   const Side source = side_of(from);
   const Side destination = side_of(to);
   if (source == kNoSide || destination == kNoSide) return nullptr;
+  if (pairs && destination == kUtf8) {
+    if (source == kLittleEndian) return ordered_units_to_utf8<std::endian::little, true>;
+    if (source == kBigEndian) return ordered_units_to_utf8<std::endian::big, true>;
+  }
   // Within one table set the bytes are kept, which a way through Unicode would not promise.
   if (from.set == to.set && source >= kSingleByte) return source == kSingleByte ? copy_bytes : nullptr;
   return kConverters[source][destination];

@@ -24,6 +24,7 @@ class TextReader {
                                               : 0) {}
 
   const Encoding& encoding() const { return encoding_; }
+  bool joins_halves() const { return pairs_.together; }
 
   [[gnu::always_inline]] Item read(Input& input, Character& character) {
     const u8* s = input.at();
@@ -165,7 +166,7 @@ class TextWriter {
 template <>
 struct Shortcut<TextReader, TextWriter> {
   Shortcut(const TextReader& reader, const TextWriter& writer)
-      : convert_(ordinary_run_between(reader.encoding(), writer.encoding())) {}
+      : convert_(ordinary_run_between(reader.encoding(), writer.encoding(), reader.joins_halves())) {}
 
   void run(const TextReader& reader, Input& input, const TextWriter& writer, Output& output) const {
     if (convert_ == nullptr || output.is_counting()) return;
@@ -173,11 +174,16 @@ struct Shortcut<TextReader, TextWriter> {
     const u64 size = std::min({input.left(), input.allowance(), output.allowance()});
     const Run done =
         convert_(*reader.encoding().set, input.at(), size, *writer.encoding().set, output.at(), output.room());
-    input.take(done.read, done.characters);
-    output.advance(done.written, done.characters);
+    input.take(done.read, counted(reader.encoding(), done));
+    output.advance(done.written, counted(writer.encoding(), done));
   }
 
  private:
+  /** A supplementary character costs a side of units two characters of its budget, and one elsewhere. */
+  static u64 counted(const Encoding& side, const Run& done) {
+    return done.characters + done.pairs * (side.weight(4) - 1);
+  }
+
   RunConverter convert_;
 };
 

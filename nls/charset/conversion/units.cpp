@@ -161,7 +161,7 @@ extern "C" u32 lxgt2u(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srcc
   if (is_short_utf8(srccs, srclen)) {
     const Run run = utf8_to_units(*srccs, src, srclen, reinterpret_cast<u8*>(dst), dstunits * kUnitSize);
     glo->consumed = run.read;
-    if (run.read == srclen) return run.characters;
+    if (run.read == srclen) return static_cast<u32>(run.written / kUnitSize);
   }
   return text_to_units(srccs, {src, srclen}, output_or_count(dst, dstunits * kUnitSize, flags), glo) / kUnitSize;
 }
@@ -173,8 +173,9 @@ extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src
   }
   if (is_short_utf8(dstcs, srcunits)) {
     const Run run = units_to_utf8(*dstcs, reinterpret_cast<const u8*>(src), srcunits * kUnitSize, dst, dstsize);
-    glo->consumed = glo->chars_written = run.characters;
-    if (run.characters == srcunits) return run.written;
+    glo->consumed = run.read / kUnitSize;
+    glo->chars_written = run.characters;
+    if (run.read == u64{srcunits} * kUnitSize) return run.written;
   }
   return units_to_text(dstcs, {src, srcunits * kUnitSize}, output_or_count(dst, dstsize, flags),
                        static_cast<u16>(flags), glo);

@@ -1,0 +1,33 @@
+// Which kernels between UTF-8 and UTF-16 this processor runs.
+#include <atomic>
+
+#include "larch.h"
+#include "nls/charset/conversion/utf_kernels.h"
+
+namespace vornik::nls::kernels {
+namespace {
+
+bool has(u32 feature) {
+  larch_qres answer{};
+  return larch_query(feature, &answer) == 0 && answer.kind == LARCH_KIND_BOOLEAN && answer.value == 1;
+}
+
+const Kernels* widest() {
+  if (has(LARCH_AVX2)) return &kAvx2;
+  return has(LARCH_SSE4_2) ? &kSse42 : &kPortable;
+}
+
+}  // namespace
+
+/** Concurrent first calls store the same answer, so the cell needs no ordering. */
+const Kernels& chosen() {
+  constinit static std::atomic<const Kernels*> cell{nullptr};
+  const Kernels* kernels = cell.load(std::memory_order_relaxed);
+  if (kernels == nullptr) {
+    kernels = widest();
+    cell.store(kernels, std::memory_order_relaxed);
+  }
+  return *kernels;
+}
+
+}  // namespace vornik::nls::kernels

@@ -1,0 +1,277 @@
+// The kernels between UTF-8 and UTF-16, written once over a register type R that each processor's file supplies:
+//
+//   static constexpr u64 kBytes                        the bytes of a register; 0 where there is none
+//   static Block load(const u8*)                       kBytes bytes
+//   static u64 high_bits(Block)                        bit i set where byte i is 0x80 or above
+//   template <endian> static void widen(u8*, Block)    writes the kBytes ASCII bytes as kBytes units
+//   template <endian> static bool narrow(const u8*, u8*)  writes kBytes / 2 units as bytes when all are ASCII
+//
+// The steps of sixteen bytes between are the same for every processor that has vector instructions. A file includes
+// this between VORNIK_KERNEL_TARGET_BEGIN and VORNIK_KERNEL_TARGET_END, after the headers that it needs:
+// <immintrin.h>, "nls/charset/conversion/utf_kernels.h", "nls/charset/conversion/utf_tables.h", "nls/charset/utf8.h"
+// and "src/support/bytes.h".
+#pragma once
+
+namespace vornik::nls::kernels {
+
+template <class R, std::endian kOrder>
+struct UnitOrder {
+  static u32 load_unit(const u8* at) {
+    const u16 unit = load<u16>(at);
+    return kOrder == std::endian::little ? unit : swap_bytes(unit);
+  }
+  static void store_unit(u8* at, u32 unit) {
+    const auto value = static_cast<u16>(unit);
+    store<u16>(at, kOrder == std::endian::little ? value : swap_bytes(value));
+  }
+};
+
+/** One character at a time: the end of every text, and whatever the wide steps leave. */
+template <class R, std::endian kOrder>
+struct OneByOne : UnitOrder<R, kOrder> {
+  using UnitOrder<R, kOrder>::load_unit;
+  using UnitOrder<R, kOrder>::store_unit;
+
+  /** False, with nothing done, before a character that is not ordinary, is cut or does not fit. */
+  static bool to_units(const u8* s, u64 left, u8* out, u64 free, bool pairs, Run& done) {
+    if (left == 0 || free < 2) return false;
+    const u32 lead = s[0];
+    if (lead < 0x80) {
+      store_unit(out, lead);
+      done.advance(1, 2, 1);
+      return true;
+    }
+    if (lead < 0xC2) return false;
+    if (lead < 0xE0) {
+      if (left < 2 || !utf8::is_trail(s[1])) return false;
+      store_unit(out, utf8::decode_two(s));
+      done.advance(2, 2, 1);
+      return true;
+    }
+    if (lead < 0xF0) {
+      if (left < 3 || !utf8::is_trail(s[1]) || !utf8::is_trail(s[2])) return false;
+      const u32 value = utf8::three_byte_bits(s);
+      if (value < 0x800 || utf16::is_surrogate(value) || value >= kReplacementCharacter) return false;
+      store_unit(out, value);
+      done.advance(3, 2, 1);
+      return true;
+    }
+    if (!pairs || left < 4 || free < 4) return false;
+    const u32 character = utf8::decode_four(s);
+    if (character == kReplacementCharacter) return false;
+    store_unit(out, character >> 16);
+    store_unit(out + 2, character);
+    done.advance(4, 4, 1);
+    ++done.pairs;
+    return true;
+  }
+
+  static bool from_units(const u8* s, u64 left, u8* out, u64 free, bool pairs, Run& done) {
+    if (left < 2) return false;
+    const u32 unit = load_unit(s);
+    if (utf16::is_surrogate(unit)) {
+      if (!pairs || !utf16::is_high(unit) || left < 4 || free < 4 || !utf16::is_low(load_unit(s + 2))) return false;
+      utf8::encode_supplementary(out, utf16::code_point(unit, load_unit(s + 2)));
+      done.advance(4, 4, 1);
+      ++done.pairs;
+      return true;
+    }
+    if (unit >= kReplacementCharacter || free < utf8::unit_length(unit)) return false;
+    done.advance(2, utf8::encode_unit(out, unit), 1);
+    return true;
+  }
+};
+
+/** Sixteen bytes at a time, with the instructions of every processor that has vector instructions at all. */
+template <class R, std::endian kOrder>
+struct Sixteen {
+  static constexpr u64 kBytes = 16;
+  static constexpr u64 kRoom = 32;  // of output before a step, which may store beyond what it reports
+
+  static __m128i load_vector(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
+  static void store_vector(void* at, __m128i bytes) { _mm_storeu_si128(static_cast<__m128i*>(at), bytes); }
+  static __m128i lanes16(u32 value) { return _mm_set1_epi16(static_cast<i16>(value)); }
+  static __m128i lanes32(u32 value) { return _mm_set1_epi32(static_cast<i32>(value)); }
+
+  /** Units in the machine's order from units in kOrder, and back. */
+  static __m128i ordered(__m128i units) {
+    if constexpr (kOrder == std::endian::little) return units;
+    return _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+  }
+
+  /** Where each value lies in [least, beyond); values below 2^31. */
+  static __m128i within32(__m128i values, u32 least, u32 beyond) {
+    return _mm_and_si128(_mm_cmpgt_epi32(values, lanes32(least - 1)), _mm_cmplt_epi32(values, lanes32(beyond)));
+  }
+
+  // ---- UTF-8 towards units ----
+
+  static void widen(u8* out, __m128i ascii) {
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kOrder == std::endian::little) {
+      store_vector(out, _mm_unpacklo_epi8(ascii, zero));
+      store_vector(out + 16, _mm_unpackhi_epi8(ascii, zero));
+    } else {
+      store_vector(out, _mm_unpacklo_epi8(zero, ascii));
+      store_vector(out + 16, _mm_unpackhi_epi8(zero, ascii));
+    }
+  }
+
+  /** Characters of one and two bytes, a 16-bit lane each read as lead << 8 | trail; false when one is not so. */
+  static bool store_short(__m128i lanes, u8* out) {
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_min_epu16(lanes, lanes16(0x7F)), lanes);
+    const __m128i offset = _mm_sub_epi16(lanes, lanes16(0xC200));
+    const __m128i two_bytes = _mm_cmpeq_epi16(_mm_min_epu16(offset, lanes16(0xE000 - 0xC200 - 1)), offset);
+    if (_mm_movemask_epi8(_mm_or_si128(ascii, two_bytes)) != 0xFFFF) return false;
+    // A trail byte has bit 6 clear, so does the lead of two bytes above its five bits of value.
+    const __m128i units =
+        _mm_or_si128(_mm_and_si128(lanes, lanes16(0x7F)), _mm_and_si128(_mm_srli_epi16(lanes, 2), lanes16(0xFC0)));
+    store_vector(out, ordered(units));
+    return true;
+  }
+
+  /** Characters of one to three bytes, a 32-bit lane each read as lead << 16 | middle << 8 | last. */
+  static bool store_long(__m128i lanes, u8* out) {
+    const __m128i valid =
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(lanes, lanes32(0x80)), within32(lanes, 0xC200, 0xE000)),
+                     _mm_andnot_si128(within32(lanes, 0xEDA000, 0xEE0000), within32(lanes, 0xE0A000, 0xEFBFBD)));
+    if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
+    const __m128i values = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(lanes, lanes32(0x7F)), _mm_and_si128(_mm_srli_epi32(lanes, 2), lanes32(0xFC0))),
+        _mm_and_si128(_mm_srli_epi32(lanes, 4), lanes32(0xF000)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), ordered(_mm_packus_epi32(values, values)));
+    return true;
+  }
+
+  /** Needs kBytes of source and kRoom of output. False, with nothing done, where it cannot go on. */
+  static bool to_units(const u8* s, u8* out, Run& done) {
+    const __m128i bytes = load_vector(s);
+    const u32 high = static_cast<u32>(_mm_movemask_epi8(bytes));
+    if (high == 0 || (high & 0xF) == 0) {
+      const u32 ascii = high == 0 ? 16 : std::countr_zero(high);
+      widen(out, bytes);
+      done.advance(ascii, 2 * ascii, ascii);
+      return true;
+    }
+    // The bytes that begin a character: any but 0x80 to 0xBF, which are -128 to -65.
+    const u32 starts = static_cast<u32>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
+    if (starts == 0x5555) {
+      const __m128i swapped = _mm_or_si128(_mm_slli_epi16(bytes, 8), _mm_srli_epi16(bytes, 8));
+      if (!store_short(swapped, out)) return false;
+      done.advance(16, 16, 8);
+      return true;
+    }
+    const Layout& layout = kLayouts[starts >> 1 & ((1U << kWindowBytes) - 1)];
+    if (layout.pattern == kNoPattern) return false;
+    const __m128i lanes = _mm_shuffle_epi8(bytes, load_vector(kLaneShuffles[layout.pattern].data()));
+    if (!(layout.pattern < kFirstWidePattern ? store_short(lanes, out) : store_long(lanes, out))) return false;
+    done.advance(layout.bytes, 2 * layout.characters, layout.characters);
+    return true;
+  }
+
+  // ---- Units towards UTF-8 ----
+
+  /** Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. */
+  static u32 store_three_bytes(__m128i values, u8* out) {
+    const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32(0x3F)), lanes32(0x80));
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(values, 6), lanes32(0x3F)), lanes32(0x80));
+    const __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 6), lanes32(0xC0)), _mm_slli_epi32(trail, 8));
+    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 12), lanes32(0xE0)),
+                                       _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(trail, 16)));
+    const __m128i at_least_two = _mm_cmpgt_epi32(values, lanes32(0x7F));
+    const __m128i at_least_three = _mm_cmpgt_epi32(values, lanes32(0x7FF));
+    const __m128i bytes = _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three);
+    const u32 index = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(at_least_two)) |
+                                       _mm_movemask_ps(_mm_castsi128_ps(at_least_three)) << 4);
+    const Packing& packing = kThreeBytePackings[index];
+    store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
+    return packing.length;
+  }
+
+  static bool from_units(const u8* s, u8* out, Run& done) {
+    const __m128i units = ordered(load_vector(s));
+    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xFF80)), _mm_setzero_si128());
+    const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), _mm_setzero_si128());
+    if (_mm_movemask_epi8(below_three) == 0xFFFF) {
+      const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16(0xC0));
+      const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16(0x3F)), lanes16(0x80));
+      const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
+      const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
+      const Packing& packing = kTwoBytePackings[single];
+      store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
+      done.advance(16, packing.length, 8);
+      return true;
+    }
+    const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), lanes16(0xD800));
+    const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16(0xFFFD)), units);
+    const u32 stops = static_cast<u32>(_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)));
+    if ((stops & 0xFF) != 0) return false;
+    u32 written = store_three_bytes(_mm_unpacklo_epi16(units, _mm_setzero_si128()), out);
+    if (stops != 0) {
+      done.advance(8, written, 4);
+      return true;
+    }
+    written += store_three_bytes(_mm_unpackhi_epi16(units, _mm_setzero_si128()), out + written);
+    done.advance(16, written, 8);
+    return true;
+  }
+};
+
+/** The kernels themselves: the register's own steps over ASCII, sixteen bytes at a time, then one by one. */
+template <class R, std::endian kOrder>
+struct Transcoder {
+  using Step = OneByOne<R, kOrder>;
+
+  static Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+    Run done;
+    for (;;) {
+      const u64 left = size - done.read;
+      const u64 free = room - done.written;
+      if constexpr (R::kBytes != 0) {
+        if (left >= R::kBytes && free >= 2 * R::kBytes) {
+          const auto block = R::load(source + done.read);
+          if (R::high_bits(block) == 0) {
+            R::template widen<kOrder>(out + done.written, block);
+            done.advance(R::kBytes, 2 * R::kBytes, R::kBytes);
+            continue;
+          }
+        }
+        using Wide = Sixteen<R, kOrder>;
+        if (left >= Wide::kBytes && free >= Wide::kRoom &&
+            Wide::to_units(source + done.read, out + done.written, done)) {
+          continue;
+        }
+      }
+      if (!Step::to_units(source + done.read, left, out + done.written, free, pairs, done)) return done;
+    }
+  }
+
+  static Run from_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+    Run done;
+    for (;;) {
+      const u64 left = size - done.read;
+      const u64 free = room - done.written;
+      if constexpr (R::kBytes != 0) {
+        if (left >= R::kBytes && free >= R::kBytes / 2 &&
+            R::template narrow<kOrder>(source + done.read, out + done.written)) {
+          done.advance(R::kBytes, R::kBytes / 2, R::kBytes / 2);
+          continue;
+        }
+        using Wide = Sixteen<R, kOrder>;
+        if (left >= Wide::kBytes && free >= Wide::kRoom &&
+            Wide::from_units(source + done.read, out + done.written, done)) {
+          continue;
+        }
+      }
+      if (!Step::from_units(source + done.read, left, out + done.written, free, pairs, done)) return done;
+    }
+  }
+};
+
+template <class R>
+constexpr Kernels kernels_of() {
+  return {Transcoder<R, std::endian::little>::to_units, Transcoder<R, std::endian::big>::to_units,
+          Transcoder<R, std::endian::little>::from_units, Transcoder<R, std::endian::big>::from_units};
+}
+
+}  // namespace vornik::nls::kernels

@@ -1,0 +1,130 @@
+// The byte patterns by which the vector kernels between UTF-8 and UTF-16 move bytes into lanes and out of them, each
+// computed by the rule it follows.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "vortypes.h"
+
+namespace vornik::nls::kernels {
+
+/** The byte indexes of a byte shuffle; kZeroByte gives a zero. */
+using Shuffle = std::array<u8, 16>;
+inline constexpr u8 kZeroByte = 0x80;
+
+// ---- UTF-8 towards units: the characters of a window of twelve bytes, found by the bytes where they end ----
+
+inline constexpr u32 kWindowBytes = 12;
+inline constexpr u32 kMostShortCharacters = 8;  // of one or two bytes, one to a 16-bit lane
+inline constexpr u32 kMostCharacters = 4;       // of one to three bytes, one to a 32-bit lane
+
+/**
+ * A lane pattern. Below kFirstWidePattern: 16-bit lanes, the number (1 << n) | m for n characters, bit i of m set where
+ * character i takes two bytes. From it on: 32-bit lanes, two bits a lane giving the length of its character, 0 unused.
+ */
+inline constexpr u32 kFirstWidePattern = 1 << (kMostShortCharacters + 1);
+inline constexpr u32 kPatterns = kFirstWidePattern + 256;
+inline constexpr u16 kNoPattern = 0xFFFF;
+
+struct Layout {
+  u16 pattern = kNoPattern;
+  u8 bytes = 0;       // what the characters in the lanes take of the window
+  u8 characters = 0;  // how many there are
+};
+
+/** Bit i of `ends` is set where byte i is the last of a character. The more characters of the two forms is chosen. */
+constexpr Layout layout_of(u32 ends) {
+  std::array<u32, kWindowBytes> lengths{};
+  u32 count = 0;
+  for (u32 byte = 0, begun = 0; byte < kWindowBytes; ++byte) {
+    if ((ends >> byte & 1) == 0) continue;
+    lengths[count++] = byte + 1 - begun;
+    begun = byte + 1;
+  }
+  u32 short_ones = 0, short_bytes = 0, short_pattern = 0;
+  for (; short_ones < count && short_ones < kMostShortCharacters && lengths[short_ones] <= 2; ++short_ones) {
+    short_bytes += lengths[short_ones];
+    short_pattern |= (lengths[short_ones] - 1) << short_ones;
+  }
+  u32 long_ones = 0, long_bytes = 0, long_pattern = 0;
+  for (; long_ones < count && long_ones < kMostCharacters && lengths[long_ones] <= 3; ++long_ones) {
+    long_bytes += lengths[long_ones];
+    long_pattern |= lengths[long_ones] << 2 * long_ones;
+  }
+  if (short_ones == 0 && long_ones == 0) return {};
+  if (short_ones >= long_ones) {
+    return {static_cast<u16>(1U << short_ones | short_pattern), static_cast<u8>(short_bytes),
+            static_cast<u8>(short_ones)};
+  }
+  return {static_cast<u16>(kFirstWidePattern + long_pattern), static_cast<u8>(long_bytes), static_cast<u8>(long_ones)};
+}
+
+/** Each character's bytes in its lane, the last byte lowest, so that the lane reads as lead << 16 | ... | last. */
+constexpr Shuffle lanes_of(u32 pattern) {
+  Shuffle shuffle;
+  shuffle.fill(kZeroByte);
+  const bool wide = pattern >= kFirstWidePattern;
+  const u32 lanes = wide ? kMostCharacters : std::max<u32>(std::bit_width(pattern), 1) - 1;
+  for (u32 lane = 0, at = 0; lane < lanes; ++lane) {
+    const u32 length = wide ? (pattern - kFirstWidePattern) >> 2 * lane & 3 : 1 + (pattern >> lane & 1);
+    for (u32 byte = 0; byte < length; ++byte)
+      shuffle[(wide ? 4 : 2) * lane + byte] = static_cast<u8>(at + length - 1 - byte);
+    at += length;
+  }
+  return shuffle;
+}
+
+inline constexpr auto kLayouts = [] {
+  std::array<Layout, 1 << kWindowBytes> layouts{};
+  for (u32 ends = 0; ends < layouts.size(); ++ends) layouts[ends] = layout_of(ends);
+  return layouts;
+}();
+
+alignas(16) inline constexpr auto kLaneShuffles = [] {
+  std::array<Shuffle, kPatterns> shuffles{};
+  for (u32 pattern = 0; pattern < kPatterns; ++pattern) shuffles[pattern] = lanes_of(pattern);
+  return shuffles;
+}();
+
+// ---- Units towards UTF-8: closing up the bytes of characters that were encoded a lane each ----
+
+struct Packing {
+  Shuffle shuffle;
+  u8 length;  // of the bytes that it keeps
+};
+
+/** Eight 16-bit lanes of lead and trail byte; bit i of `single` is set where lane i holds one byte only. */
+constexpr Packing two_byte_packing(u32 single) {
+  Packing packing{};
+  packing.shuffle.fill(kZeroByte);
+  for (u32 lane = 0; lane < 8; ++lane) {
+    packing.shuffle[packing.length++] = static_cast<u8>(2 * lane);
+    if ((single >> lane & 1) == 0) packing.shuffle[packing.length++] = static_cast<u8>(2 * lane + 1);
+  }
+  return packing;
+}
+
+/** Four 32-bit lanes of one to three bytes: bit i of `index` set where lane i has two or more, bit 4 + i three. */
+constexpr Packing three_byte_packing(u32 index) {
+  Packing packing{};
+  packing.shuffle.fill(kZeroByte);
+  for (u32 lane = 0; lane < 4; ++lane) {
+    const u32 length = 1 + (index >> lane & 1) + (index >> (4 + lane) & 1);
+    for (u32 byte = 0; byte < length; ++byte) packing.shuffle[packing.length++] = static_cast<u8>(4 * lane + byte);
+  }
+  return packing;
+}
+
+template <auto packing_of>
+constexpr auto packings() {
+  std::array<Packing, 256> packings{};
+  for (u32 index = 0; index < packings.size(); ++index) packings[index] = packing_of(index);
+  return packings;
+}
+
+inline constexpr auto kTwoBytePackings = packings<two_byte_packing>();
+inline constexpr auto kThreeBytePackings = packings<three_byte_packing>();
+
+}  // namespace vornik::nls::kernels

@@ -1,0 +1,233 @@
+// The kernels between UTF-8 and UTF-16, each held to a plain walk with ICU's macros over random and hostile text, in
+// every size of source and room, between guard pages.
+
+#include <gtest/gtest.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "nls/charset/conversion/utf_kernels.h"
+#include "tests/support/guarded_buffer.h"
+
+namespace vornik::test {
+namespace {
+
+using nls::Run;
+using nls::kernels::Kernels;
+
+struct Converted {
+  Run run;
+  std::string bytes;
+
+  bool operator==(const Converted& other) const {
+    return run.read == other.run.read && run.written == other.run.written && run.characters == other.run.characters &&
+           run.pairs == other.run.pairs && bytes == other.bytes;
+  }
+  friend std::ostream& operator<<(std::ostream& stream, const Converted& converted) {
+    return stream << "read " << converted.run.read << ", wrote " << converted.run.written << ", "
+                  << converted.run.characters << " characters, " << converted.run.pairs << " pairs, "
+                  << testing::PrintToString(converted.bytes);
+  }
+};
+
+bool is_ordinary(UChar32 c, bool pairs) { return c >= 0 && !(c >= 0xFFFD && c <= 0xFFFF) && (c <= 0xFFFF || pairs); }
+
+void put_unit(std::string& out, u16 unit, bool big_endian) {
+  out += static_cast<char>(big_endian ? unit >> 8 : unit & 0xFF);
+  out += static_cast<char>(big_endian ? unit & 0xFF : unit >> 8);
+}
+
+u16 unit_at(std::string_view bytes, size_t at, bool big_endian) {
+  const auto first = static_cast<u8>(bytes[at]);
+  const auto second = static_cast<u8>(bytes[at + 1]);
+  return static_cast<u16>(big_endian ? first << 8 | second : second << 8 | first);
+}
+
+/** The ordinary characters from the start that are whole and fit. */
+Converted expected_units(std::string_view text, size_t room, bool pairs, bool big_endian) {
+  Converted expected;
+  const auto* s = reinterpret_cast<const u8*>(text.data());
+  for (i32 at = 0; at < static_cast<i32>(text.size());) {
+    i32 next = at;
+    UChar32 c = 0;
+    U8_NEXT(s, next, static_cast<i32>(text.size()), c);
+    if (!is_ordinary(c, pairs) || expected.bytes.size() + 2 * U16_LENGTH(c) > room) break;
+    if (c > 0xFFFF) {
+      put_unit(expected.bytes, U16_LEAD(c), big_endian);
+      put_unit(expected.bytes, U16_TRAIL(c), big_endian);
+      ++expected.run.pairs;
+    } else {
+      put_unit(expected.bytes, static_cast<u16>(c), big_endian);
+    }
+    expected.run.advance(next - at, 2 * U16_LENGTH(c), 1);
+    at = next;
+  }
+  return expected;
+}
+
+Converted expected_bytes(std::string_view units, size_t room, bool pairs, bool big_endian) {
+  Converted expected;
+  for (size_t at = 0; at + 2 <= units.size();) {
+    UChar32 c = unit_at(units, at, big_endian);
+    size_t length = 2;
+    if (U16_IS_LEAD(c) && at + 4 <= units.size() && U16_IS_TRAIL(unit_at(units, at + 2, big_endian))) {
+      c = U16_GET_SUPPLEMENTARY(c, unit_at(units, at + 2, big_endian));
+      length = 4;
+    }
+    if (U_IS_SURROGATE(c) || !is_ordinary(c, pairs) || expected.bytes.size() + U8_LENGTH(c) > room) break;
+    u8 bytes[4];
+    i32 written = 0;
+    U8_APPEND_UNSAFE(bytes, written, c);
+    expected.bytes.append(reinterpret_cast<const char*>(bytes), written);
+    expected.run.advance(length, written, 1);
+    expected.run.pairs += length / 4;
+    at += length;
+  }
+  return expected;
+}
+
+struct Kernel {
+  const char* name;
+  const Kernels* kernels;
+  bool runs_here;
+};
+
+const Kernel kKernels[] = {{"portable", &nls::kernels::kPortable, true},
+                           {"SSE4.2", &nls::kernels::kSse42, __builtin_cpu_supports("sse4.2") != 0},
+                           {"AVX2", &nls::kernels::kAvx2, __builtin_cpu_supports("avx2") != 0}};
+
+class UtfKernels : public testing::Test {
+ protected:
+  size_t below(size_t limit) { return random_() % limit; }
+
+  /** Runs of one kind of character, with the bytes that end fast paths in between. */
+  std::string utf8_text() {
+    static const std::string kPieces[] = {"plain words ",
+                                          "été ",
+                                          "Ñandú ",
+                                          "Москва ",
+                                          "Αθήνα ",
+                                          "القاهرة ",
+                                          "日本語の",
+                                          "中文",
+                                          "\xF0\x9F\x98\x80",
+                                          "\xF4\x8F\xBF\xBF",
+                                          "\xEF\xBF\xBD",
+                                          "\xEF\xBF\xBF",
+                                          "\xEF\xBF\xBC",
+                                          "\xED\x9F\xBF",
+                                          "\xED\xA0\x80",
+                                          "\xE0\x9F\xBF",
+                                          "\xE0\xA0\x80",
+                                          "\xC1\xBF",
+                                          "\xC2\x80",
+                                          "\xF0\x8F\xBF\xBF",
+                                          "\xF4\x90\x80\x80",
+                                          "\xF5\x80",
+                                          "\x80",
+                                          "\xBF",
+                                          "\xE4\xB8",
+                                          "\xF0\x9F\x98",
+                                          "\xC3",
+                                          "\xFF",
+                                          std::string(1, '\0'),
+                                          "\x7F"};
+    std::string text;
+    const size_t pieces = below(12);
+    for (size_t piece = 0; piece < pieces; ++piece) {
+      const std::string& chosen = kPieces[below(below(2) == 0 ? 8 : std::size(kPieces))];
+      for (size_t times = 1 + below(3); times-- > 0;) text += chosen;
+      if (below(8) == 0) text += static_cast<char>(below(256));
+    }
+    return text;
+  }
+
+  std::string units_text(bool big_endian) {
+    static const u16 kUnits[] = {'a',    ' ',    0x7F,   0x80,   0xE9,   0x7FF,  0x800,  0x4E00, 0xD7FF, 0xD800,
+                                 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFC, 0xFFFD, 0xFFFF, 0x0416, 0x3042};
+    std::string text;
+    const size_t runs = below(16);
+    for (size_t run = 0; run < runs; ++run) {
+      const u16 unit = kUnits[below(std::size(kUnits))];
+      for (size_t times = 1 + below(6); times-- > 0;) {
+        put_unit(text, unit, big_endian);
+        if (unit >= 0xD800 && unit < 0xDC00 && below(2) == 0) put_unit(text, 0xDC00 + below(0x400), big_endian);
+      }
+    }
+    if (below(4) == 0) text += 'x';
+    return text;
+  }
+
+  Converted run(const Kernels& kernels, bool to_units, bool big_endian, std::string_view text, size_t room,
+                bool pairs) {
+    const u8* source = source_.place(text.data(), text.size());
+    u8* out = destination_.room(room);
+    const auto order = big_endian ? std::endian::big : std::endian::little;
+    const nls::Run done = to_units ? (order == std::endian::big ? kernels.to_big_endian : kernels.to_little_endian)(
+                                         source, text.size(), out, room, pairs)
+                                   : (order == std::endian::big ? kernels.from_big_endian : kernels.from_little_endian)(
+                                         source, text.size(), out, room, pairs);
+    return {done, std::string(reinterpret_cast<const char*>(out), done.written)};
+  }
+
+  /** Every size of the source with ample room, every room with the whole source, and a few of both. */
+  void check(bool to_units, bool big_endian, const std::string& text, bool pairs) {
+    const auto expected = [&](size_t size, size_t room) {
+      const std::string_view part(text.data(), size);
+      return to_units ? expected_units(part, room, pairs, big_endian) : expected_bytes(part, room, pairs, big_endian);
+    };
+    const size_t ample = 2 * text.size() + 64;
+    std::vector<Converted> by_size, by_room;
+    for (size_t size = 0; size <= text.size(); ++size) by_size.push_back(expected(size, ample));
+    for (size_t room = 0; room <= ample; ++room) by_room.push_back(expected(text.size(), room));
+    for (const Kernel& kernel : kKernels) {
+      if (!kernel.runs_here) continue;
+      SCOPED_TRACE(kernel.name);
+      for (size_t size = 0; size <= text.size(); ++size) {
+        ASSERT_EQ(run(*kernel.kernels, to_units, big_endian, {text.data(), size}, ample, pairs), by_size[size])
+            << testing::PrintToString(text.substr(0, size));
+      }
+      for (size_t room = 0; room <= ample; ++room) {
+        ASSERT_EQ(run(*kernel.kernels, to_units, big_endian, text, room, pairs), by_room[room]) << "room " << room;
+      }
+    }
+  }
+
+  GuardedBuffer source_{1 << 12};
+  GuardedBuffer destination_{1 << 12};
+
+ private:
+  std::mt19937 random_{20261229};
+};
+
+TEST_F(UtfKernels, AgreeWithAPlainWalkOverUtf8) {
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = utf8_text();
+    SCOPED_TRACE(testing::PrintToString(text));
+    const bool big_endian = round % 2 != 0;
+    check(true, big_endian, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, AgreeWithAPlainWalkOverUnits) {
+  for (int round = 0; round < 400; ++round) {
+    const bool big_endian = round % 2 != 0;
+    const std::string text = units_text(big_endian);
+    SCOPED_TRACE(testing::PrintToString(text));
+    check(false, big_endian, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, TheChoiceRunsOnThisProcessor) {
+  const Kernels& chosen = nls::kernels::chosen();
+  const Kernels* expected = __builtin_cpu_supports("avx2")     ? &nls::kernels::kAvx2
+                            : __builtin_cpu_supports("sse4.2") ? &nls::kernels::kSse42
+                                                               : &nls::kernels::kPortable;
+  EXPECT_EQ(&chosen, expected);
+}
+
+}  // namespace
+}  // namespace vornik::test
