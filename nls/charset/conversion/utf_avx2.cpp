@@ -1,7 +1,9 @@
 // The kernels for processors with AVX2: ASCII runs in registers of 32 bytes, the rest in steps of sixteen.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "nls/charset/conversion/utf_kernels.h"
 #include "nls/charset/conversion/utf_tables.h"

@@ -1,7 +1,9 @@
 // The kernels without vector instructions: the reference that the others are held to.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "nls/charset/conversion/utf_kernels.h"
 #include "nls/charset/conversion/utf_tables.h"

@@ -1,7 +1,9 @@
 // The kernels for processors with SSE4.2: a register of sixteen bytes.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "nls/charset/conversion/utf_kernels.h"
 #include "nls/charset/conversion/utf_tables.h"

@@ -8,8 +8,8 @@
 //
 // The steps of sixteen bytes between are the same for every processor that has vector instructions. A file includes
 // this between VORNIK_KERNEL_TARGET_BEGIN and VORNIK_KERNEL_TARGET_END, after the headers that it needs:
-// <immintrin.h>, "nls/charset/conversion/utf_kernels.h", "nls/charset/conversion/utf_tables.h", "nls/charset/utf8.h"
-// and "src/support/bytes.h".
+// <immintrin.h>, <algorithm>, <cstring>, "nls/charset/conversion/utf_kernels.h", "nls/charset/conversion/utf_tables.h",
+// "nls/charset/utf8.h" and "src/support/bytes.h".
 #pragma once
 
 namespace vornik::nls::kernels {
@@ -143,30 +143,56 @@ struct Sixteen {
     return true;
   }
 
-  /** Needs kBytes of source and kRoom of output. False, with nothing done, where it cannot go on. */
-  static bool to_units(const u8* s, u8* out, Run& done) {
+  /** What a step did; no characters where it could not go on. */
+  struct Stride {
+    u32 read = 0;
+    u32 written = 0;
+    u32 characters = 0;
+  };
+
+  /**
+   * Five characters of three bytes, the first fifteen bytes, in 16-bit lanes: lead << 8 | middle, and last. Values from
+   * U+FFC0 on are left to the other steps.
+   */
+  static bool store_five_three_byte(__m128i bytes, u8* out) {
+    const __m128i firsts = _mm_setr_epi8(1, 0, 4, 3, 7, 6, 10, 9, 13, 12, -1, -1, -1, -1, -1, -1);
+    const __m128i lasts = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i head = _mm_shuffle_epi8(bytes, firsts);
+    const __m128i last = _mm_shuffle_epi8(bytes, lasts);
+    const __m128i below_surrogates = _mm_sub_epi16(head, lanes16(0xE0A0));
+    const __m128i above_surrogates = _mm_sub_epi16(head, lanes16(0xEE00));
+    const __m128i valid =
+        _mm_or_si128(_mm_cmpeq_epi16(_mm_min_epu16(below_surrogates, lanes16(0xEDA0 - 0xE0A0 - 1)), below_surrogates),
+                     _mm_cmpeq_epi16(_mm_min_epu16(above_surrogates, lanes16(0xEFBF - 0xEE00 - 1)), above_surrogates));
+    if ((_mm_movemask_epi8(valid) & 0x3FF) != 0x3FF) return false;
+    const __m128i units = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(head, lanes16(0x0F00)), 4),
+                                                    _mm_slli_epi16(_mm_and_si128(head, lanes16(0x3F)), 6)),
+                                       _mm_and_si128(last, lanes16(0x3F)));
+    store_vector(out, ordered(units));
+    return true;
+  }
+
+  /** Needs kBytes of source and kRoom of output. */
+  static Stride to_units(const u8* s, u8* out) {
     const __m128i bytes = load_vector(s);
     const u32 high = static_cast<u32>(_mm_movemask_epi8(bytes));
     if (high == 0 || (high & 0xF) == 0) {
       const u32 ascii = high == 0 ? 16 : std::countr_zero(high);
       widen(out, bytes);
-      done.advance(ascii, 2 * ascii, ascii);
-      return true;
+      return {ascii, 2 * ascii, ascii};
     }
     // The bytes that begin a character: any but 0x80 to 0xBF, which are -128 to -65.
     const u32 starts = static_cast<u32>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
     if (starts == 0x5555) {
       const __m128i swapped = _mm_or_si128(_mm_slli_epi16(bytes, 8), _mm_srli_epi16(bytes, 8));
-      if (!store_short(swapped, out)) return false;
-      done.advance(16, 16, 8);
-      return true;
+      return store_short(swapped, out) ? Stride{16, 16, 8} : Stride{};
     }
+    if ((starts & 0x7FFF) == 0x1249 && store_five_three_byte(bytes, out)) return {15, 10, 5};
     const Layout& layout = kLayouts[starts >> 1 & ((1U << kWindowBytes) - 1)];
-    if (layout.pattern == kNoPattern) return false;
+    if (layout.pattern == kNoPattern) return {};
     const __m128i lanes = _mm_shuffle_epi8(bytes, load_vector(kLaneShuffles[layout.pattern].data()));
-    if (!(layout.pattern < kFirstWidePattern ? store_short(lanes, out) : store_long(lanes, out))) return false;
-    done.advance(layout.bytes, 2 * layout.characters, layout.characters);
-    return true;
+    if (!(layout.pattern < kFirstWidePattern ? store_short(lanes, out) : store_long(lanes, out))) return {};
+    return {layout.bytes, 2U * layout.characters, layout.characters};
   }
 
   // ---- Units towards UTF-8 ----
@@ -188,10 +214,32 @@ struct Sixteen {
     return packing.length;
   }
 
-  static bool from_units(const u8* s, u8* out, Run& done) {
-    const __m128i units = ordered(load_vector(s));
+  /** Eight units from U+0800 on, none a surrogate nor from U+FFFD on: their 24 bytes. */
+  static bool store_eight_three_byte(__m128i units, u8* out) {
+    const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), lanes16(0xD800));
+    const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16(0xFFFD)), units);
+    if (_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)) != 0) return false;
+    // Lead and middle byte in one 16-bit lane, the last byte alone in another.
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), lanes16(0xE0));
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16(0x3F)), lanes16(0x80));
+    const __m128i head = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
+    const __m128i last = _mm_or_si128(_mm_and_si128(units, lanes16(0x3F)), lanes16(0x80));
+    const __m128i head_first = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
+    const __m128i last_first = _mm_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1);
+    const __m128i head_second = _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i last_second = _mm_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+    store_vector(out, _mm_or_si128(_mm_shuffle_epi8(head, head_first), _mm_shuffle_epi8(last, last_first)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
+                     _mm_or_si128(_mm_shuffle_epi8(head, head_second), _mm_shuffle_epi8(last, last_second)));
+    return true;
+  }
+
+  /** Needs kBytes of source and kRoom of output. */
+  static Stride from_units(const u8* s, u8* out) {
+    __m128i units = ordered(load_vector(s));
     const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xFF80)), _mm_setzero_si128());
     const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), _mm_setzero_si128());
+    if (_mm_movemask_epi8(below_three) == 0 && store_eight_three_byte(units, out)) return {16, 24, 8};
     if (_mm_movemask_epi8(below_three) == 0xFFFF) {
       const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16(0xC0));
       const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16(0x3F)), lanes16(0x80));
@@ -199,20 +247,43 @@ struct Sixteen {
       const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
       const Packing& packing = kTwoBytePackings[single];
       store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
-      done.advance(16, packing.length, 8);
-      return true;
+      return {16, packing.length, 8};
     }
+    // The units before the first that is not ordinary go on; the others become zeros, a byte each, and are not counted.
     const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), lanes16(0xD800));
     const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16(0xFFFD)), units);
     const u32 stops = static_cast<u32>(_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)));
-    if ((stops & 0xFF) != 0) return false;
-    u32 written = store_three_bytes(_mm_unpacklo_epi16(units, _mm_setzero_si128()), out);
-    if (stops != 0) {
-      done.advance(8, written, 4);
-      return true;
+    const u32 taken = stops == 0 ? 8 : std::countr_zero(stops) / 2;
+    if (taken == 0) return {};
+    if (taken < 8) {
+      const __m128i lane_numbers = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+      units = _mm_and_si128(units, _mm_cmplt_epi16(lane_numbers, lanes16(taken)));
     }
+    u32 written = store_three_bytes(_mm_unpacklo_epi16(units, _mm_setzero_si128()), out);
     written += store_three_bytes(_mm_unpackhi_epi16(units, _mm_setzero_si128()), out + written);
-    done.advance(16, written, 8);
+    return {2 * taken, written - (8 - taken), taken};
+  }
+
+  /**
+   * A step over the last bytes of a source or into the last of a room, through buffers of its own. Zeros after the
+   * source are characters of one byte, which the trim takes off again.
+   */
+  template <bool kToUnits>
+  static bool step_near_end(const u8* s, u64 left, u8* out, u64 free, Run& done) {
+    alignas(16) u8 source[kBytes] = {};
+    alignas(16) u8 stored[kRoom];
+    const u64 real = kToUnits ? std::min(left, kBytes) : std::min(left, kBytes) & ~u64{1};
+    if (real == 0) return false;
+    std::memcpy(source, s, real);
+    Stride stride = kToUnits ? to_units(source, stored) : from_units(source, stored);
+    if (stride.read > real) {
+      const u32 zeros = static_cast<u32>(stride.read - real) / (kToUnits ? 1 : 2);
+      stride = {stride.read - (kToUnits ? 1 : 2) * zeros, stride.written - (kToUnits ? 2 : 1) * zeros,
+                stride.characters - zeros};
+    }
+    if (stride.characters == 0 || stride.written > free) return false;
+    std::memcpy(out, stored, stride.written);
+    done.advance(stride.read, stride.written, stride.characters);
     return true;
   }
 };
@@ -225,45 +296,58 @@ struct Transcoder {
   static Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
     Run done;
     for (;;) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
       const u64 left = size - done.read;
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
+        using Wide = Sixteen<R, kOrder>;
         if (left >= R::kBytes && free >= 2 * R::kBytes) {
-          const auto block = R::load(source + done.read);
+          const auto block = R::load(s);
           if (R::high_bits(block) == 0) {
-            R::template widen<kOrder>(out + done.written, block);
+            R::template widen<kOrder>(at, block);
             done.advance(R::kBytes, 2 * R::kBytes, R::kBytes);
             continue;
           }
         }
-        using Wide = Sixteen<R, kOrder>;
-        if (left >= Wide::kBytes && free >= Wide::kRoom &&
-            Wide::to_units(source + done.read, out + done.written, done)) {
+        if (left >= Wide::kBytes && free >= Wide::kRoom) {
+          const auto stride = Wide::to_units(s, at);
+          if (stride.characters != 0) {
+            done.advance(stride.read, stride.written, stride.characters);
+            continue;
+          }
+        } else if (Wide::template step_near_end<true>(s, left, at, free, done)) {
           continue;
         }
       }
-      if (!Step::to_units(source + done.read, left, out + done.written, free, pairs, done)) return done;
+      if (!Step::to_units(s, left, at, free, pairs, done)) return done;
     }
   }
 
   static Run from_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
     Run done;
     for (;;) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
       const u64 left = size - done.read;
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
-        if (left >= R::kBytes && free >= R::kBytes / 2 &&
-            R::template narrow<kOrder>(source + done.read, out + done.written)) {
+        using Wide = Sixteen<R, kOrder>;
+        if (left >= R::kBytes && free >= R::kBytes / 2 && R::template narrow<kOrder>(s, at)) {
           done.advance(R::kBytes, R::kBytes / 2, R::kBytes / 2);
           continue;
         }
-        using Wide = Sixteen<R, kOrder>;
-        if (left >= Wide::kBytes && free >= Wide::kRoom &&
-            Wide::from_units(source + done.read, out + done.written, done)) {
+        if (left >= Wide::kBytes && free >= Wide::kRoom) {
+          const auto stride = Wide::from_units(s, at);
+          if (stride.characters != 0) {
+            done.advance(stride.read, stride.written, stride.characters);
+            continue;
+          }
+        } else if (Wide::template step_near_end<false>(s, left, at, free, done)) {
           continue;
         }
       }
-      if (!Step::from_units(source + done.read, left, out + done.written, free, pairs, done)) return done;
+      if (!Step::from_units(s, left, at, free, pairs, done)) return done;
     }
   }
 };
