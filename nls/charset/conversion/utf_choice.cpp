@@ -1,6 +1,4 @@
 // Which kernels between UTF-8 and UTF-16 this processor runs.
-#include <atomic>
-
 #include "larch.h"
 #include "nls/charset/conversion/utf_kernels.h"
 
@@ -19,14 +17,11 @@ const Kernels* widest() {
 
 }  // namespace
 
-/** Concurrent first calls store the same answer, so the cell needs no ordering. */
-const Kernels& chosen() {
-  constinit static std::atomic<const Kernels*> cell{nullptr};
-  const Kernels* kernels = cell.load(std::memory_order_relaxed);
-  if (kernels == nullptr) {
-    kernels = widest();
-    cell.store(kernels, std::memory_order_relaxed);
-  }
+constinit std::atomic<const Kernels*> chosen_kernels{nullptr};
+
+const Kernels& choose() {
+  const Kernels* kernels = widest();
+  chosen_kernels.store(kernels, std::memory_order_relaxed);
   return *kernels;
 }
 

@@ -8,6 +8,7 @@
 // beyond the room, though it may write into the room beyond what it reports.
 #pragma once
 
+#include <atomic>
 #include <bit>
 
 #include "vortypes.h"
@@ -54,8 +55,16 @@ extern const Kernels kPortable;
 extern const Kernels kSse42;
 extern const Kernels kAvx2;
 
+/** What chosen() answers once it has asked; concurrent first calls store the same answer, so it needs no ordering. */
+extern constinit std::atomic<const Kernels*> chosen_kernels;
+
+const Kernels& choose();
+
 /** The widest that the processor can run. */
-const Kernels& chosen();
+inline const Kernels& chosen() {
+  const Kernels* kernels = chosen_kernels.load(std::memory_order_relaxed);
+  return kernels != nullptr ? *kernels : choose();
+}
 
 }  // namespace kernels
 }  // namespace vornik::nls

@@ -264,25 +264,55 @@ struct Sixteen {
     return {2 * taken, written - (8 - taken), taken};
   }
 
+  /** The first n bytes, n up to 16, followed by zeros; reads no byte beyond them. */
+  static __m128i load_partial(const u8* s, u64 n) {
+    __m128i halves;
+    if (n >= 8) {
+      halves = _mm_set_epi64x(load<i64>(s + n - 8), load<i64>(s));
+    } else if (n >= 4) {
+      halves = _mm_setr_epi32(load<i32>(s), load<i32>(s + n - 4), 0, 0);
+    } else {
+      return _mm_cvtsi32_si128(n == 0 ? 0 : s[0] | s[n / 2] << (8 * (n / 2)) | s[n - 1] << (8 * (n - 1)));
+    }
+    return _mm_shuffle_epi8(halves, load_vector(kTailShuffles[n].data()));
+  }
+
+  /** Copies n bytes, n up to 32, and writes nothing beyond them. */
+  static void store_partial(u8* out, const u8* bytes, u64 n) {
+    if (n >= 16) {
+      store_vector(out, load_vector(bytes));
+      store_vector(out + n - 16, load_vector(bytes + n - 16));
+    } else if (n >= 8) {
+      store<u64>(out, load<u64>(bytes));
+      store<u64>(out + n - 8, load<u64>(bytes + n - 8));
+    } else if (n >= 4) {
+      store<u32>(out, load<u32>(bytes));
+      store<u32>(out + n - 4, load<u32>(bytes + n - 4));
+    } else {
+      for (u64 at = 0; at < n; ++at) out[at] = bytes[at];
+    }
+  }
+
   /**
-   * A step over the last bytes of a source or into the last of a room, through buffers of its own. Zeros after the
-   * source are characters of one byte, which the trim takes off again.
+   * A step over the last bytes of a source or into the last of a room. The zeros after the source are characters of
+   * one byte, which the trim takes off again.
    */
   template <bool kToUnits>
   static bool step_near_end(const u8* s, u64 left, u8* out, u64 free, Run& done) {
-    alignas(16) u8 source[kBytes] = {};
-    alignas(16) u8 stored[kRoom];
     const u64 real = kToUnits ? std::min(left, kBytes) : std::min(left, kBytes) & ~u64{1};
     if (real == 0) return false;
-    std::memcpy(source, s, real);
-    Stride stride = kToUnits ? to_units(source, stored) : from_units(source, stored);
+    alignas(16) u8 source[kBytes];
+    alignas(16) u8 stored[kRoom];
+    store_vector(source, load_partial(s, real));
+    u8* into = free >= kRoom ? out : stored;
+    Stride stride = kToUnits ? to_units(source, into) : from_units(source, into);
     if (stride.read > real) {
       const u32 zeros = static_cast<u32>(stride.read - real) / (kToUnits ? 1 : 2);
       stride = {stride.read - (kToUnits ? 1 : 2) * zeros, stride.written - (kToUnits ? 2 : 1) * zeros,
                 stride.characters - zeros};
     }
     if (stride.characters == 0 || stride.written > free) return false;
-    std::memcpy(out, stored, stride.written);
+    if (into != out) store_partial(out, stored, stride.written);
     done.advance(stride.read, stride.written, stride.characters);
     return true;
   }
@@ -293,7 +323,7 @@ template <class R, std::endian kOrder>
 struct Transcoder {
   using Step = OneByOne<R, kOrder>;
 
-  static Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+  [[gnu::flatten]] static Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
     Run done;
     for (;;) {
       const u8* s = source + done.read;
@@ -324,7 +354,7 @@ struct Transcoder {
     }
   }
 
-  static Run from_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+  [[gnu::flatten]] static Run from_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
     Run done;
     for (;;) {
       const u8* s = source + done.read;

@@ -127,4 +127,24 @@ constexpr auto packings() {
 inline constexpr auto kTwoBytePackings = packings<two_byte_packing>();
 inline constexpr auto kThreeBytePackings = packings<three_byte_packing>();
 
+// ---- The last bytes of a source ----
+
+/**
+ * For a source of n bytes loaded as two overlapping halves (n of 8 or more: the first eight and the last eight; n of 4
+ * to 7: the first four and the last four in the lane above them): the shuffle that puts its bytes in order, then zeros.
+ */
+constexpr Shuffle tail_of(u32 n) {
+  Shuffle shuffle;
+  shuffle.fill(kZeroByte);
+  const u32 half = n >= 8 ? 8 : 4;
+  for (u32 at = 0; at < n; ++at) shuffle[at] = static_cast<u8>(at < half ? at : at + 2 * half - n);
+  return shuffle;
+}
+
+alignas(16) inline constexpr auto kTailShuffles = [] {
+  std::array<Shuffle, 17> shuffles{};
+  for (u32 n = 0; n < shuffles.size(); ++n) shuffles[n] = tail_of(n);
+  return shuffles;
+}();
+
 }  // namespace vornik::nls::kernels
