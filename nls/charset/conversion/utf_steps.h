@@ -90,8 +90,17 @@ struct Sixteen {
 
   static __m128i load_vector(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
   static void store_vector(void* at, __m128i bytes) { _mm_storeu_si128(static_cast<__m128i*>(at), bytes); }
-  static __m128i lanes16(u32 value) { return _mm_set1_epi16(static_cast<i16>(value)); }
-  static __m128i lanes32(u32 value) { return _mm_set1_epi32(static_cast<i32>(value)); }
+  // Constants from memory, which instructions take as operands, rather than built in registers at every use.
+  template <u32 kValue>
+  static __m128i lanes16() {
+    alignas(16) static constexpr u16 kLanes[8] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
+    return load_vector(kLanes);
+  }
+  template <u32 kValue>
+  static __m128i lanes32() {
+    alignas(16) static constexpr u32 kLanes[4] = {kValue, kValue, kValue, kValue};
+    return load_vector(kLanes);
+  }
 
   /** Units in the machine's order from units in kOrder, and back. */
   static __m128i ordered(__m128i units) {
@@ -100,8 +109,9 @@ struct Sixteen {
   }
 
   /** Where each value lies in [least, beyond); values below 2^31. */
-  static __m128i within32(__m128i values, u32 least, u32 beyond) {
-    return _mm_and_si128(_mm_cmpgt_epi32(values, lanes32(least - 1)), _mm_cmplt_epi32(values, lanes32(beyond)));
+  template <u32 kLeast, u32 kBeyond>
+  static __m128i within32(__m128i values) {
+    return _mm_and_si128(_mm_cmpgt_epi32(values, lanes32<kLeast - 1>()), _mm_cmplt_epi32(values, lanes32<kBeyond>()));
   }
 
   // ---- UTF-8 towards units ----
@@ -119,13 +129,13 @@ struct Sixteen {
 
   /** Characters of one and two bytes, a 16-bit lane each read as lead << 8 | trail; false when one is not so. */
   static bool store_short(__m128i lanes, u8* out) {
-    const __m128i ascii = _mm_cmpeq_epi16(_mm_min_epu16(lanes, lanes16(0x7F)), lanes);
-    const __m128i offset = _mm_sub_epi16(lanes, lanes16(0xC200));
-    const __m128i two_bytes = _mm_cmpeq_epi16(_mm_min_epu16(offset, lanes16(0xE000 - 0xC200 - 1)), offset);
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_min_epu16(lanes, lanes16<0x7F>()), lanes);
+    const __m128i offset = _mm_sub_epi16(lanes, lanes16<0xC200>());
+    const __m128i two_bytes = _mm_cmpeq_epi16(_mm_min_epu16(offset, lanes16<0xE000 - 0xC200 - 1>()), offset);
     if (_mm_movemask_epi8(_mm_or_si128(ascii, two_bytes)) != 0xFFFF) return false;
     // A trail byte has bit 6 clear, so does the lead of two bytes above its five bits of value.
     const __m128i units =
-        _mm_or_si128(_mm_and_si128(lanes, lanes16(0x7F)), _mm_and_si128(_mm_srli_epi16(lanes, 2), lanes16(0xFC0)));
+        _mm_or_si128(_mm_and_si128(lanes, lanes16<0x7F>()), _mm_and_si128(_mm_srli_epi16(lanes, 2), lanes16<0xFC0>()));
     store_vector(out, ordered(units));
     return true;
   }
@@ -133,12 +143,12 @@ struct Sixteen {
   /** Characters of one to three bytes, a 32-bit lane each read as lead << 16 | middle << 8 | last. */
   static bool store_long(__m128i lanes, u8* out) {
     const __m128i valid =
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(lanes, lanes32(0x80)), within32(lanes, 0xC200, 0xE000)),
-                     _mm_andnot_si128(within32(lanes, 0xEDA000, 0xEE0000), within32(lanes, 0xE0A000, 0xEFBFBD)));
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(lanes, lanes32<0x80>()), within32<0xC200, 0xE000>(lanes)),
+                     _mm_andnot_si128(within32<0xEDA000, 0xEE0000>(lanes), within32<0xE0A000, 0xEFBFBD>(lanes)));
     if (_mm_movemask_epi8(valid) != 0xFFFF) return false;
     const __m128i values = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(lanes, lanes32(0x7F)), _mm_and_si128(_mm_srli_epi32(lanes, 2), lanes32(0xFC0))),
-        _mm_and_si128(_mm_srli_epi32(lanes, 4), lanes32(0xF000)));
+        _mm_or_si128(_mm_and_si128(lanes, lanes32<0x7F>()), _mm_and_si128(_mm_srli_epi32(lanes, 2), lanes32<0xFC0>())),
+        _mm_and_si128(_mm_srli_epi32(lanes, 4), lanes32<0xF000>()));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), ordered(_mm_packus_epi32(values, values)));
     return true;
   }
@@ -148,6 +158,7 @@ struct Sixteen {
     u32 read = 0;
     u32 written = 0;
     u32 characters = 0;
+    u32 pairs = 0;
   };
 
   /**
@@ -159,15 +170,15 @@ struct Sixteen {
     const __m128i lasts = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
     const __m128i head = _mm_shuffle_epi8(bytes, firsts);
     const __m128i last = _mm_shuffle_epi8(bytes, lasts);
-    const __m128i below_surrogates = _mm_sub_epi16(head, lanes16(0xE0A0));
-    const __m128i above_surrogates = _mm_sub_epi16(head, lanes16(0xEE00));
-    const __m128i valid =
-        _mm_or_si128(_mm_cmpeq_epi16(_mm_min_epu16(below_surrogates, lanes16(0xEDA0 - 0xE0A0 - 1)), below_surrogates),
-                     _mm_cmpeq_epi16(_mm_min_epu16(above_surrogates, lanes16(0xEFBF - 0xEE00 - 1)), above_surrogates));
+    const __m128i below_surrogates = _mm_sub_epi16(head, lanes16<0xE0A0>());
+    const __m128i above_surrogates = _mm_sub_epi16(head, lanes16<0xEE00>());
+    const __m128i valid = _mm_or_si128(
+        _mm_cmpeq_epi16(_mm_min_epu16(below_surrogates, lanes16<0xEDA0 - 0xE0A0 - 1>()), below_surrogates),
+        _mm_cmpeq_epi16(_mm_min_epu16(above_surrogates, lanes16<0xEFBF - 0xEE00 - 1>()), above_surrogates));
     if ((_mm_movemask_epi8(valid) & 0x3FF) != 0x3FF) return false;
-    const __m128i units = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(head, lanes16(0x0F00)), 4),
-                                                    _mm_slli_epi16(_mm_and_si128(head, lanes16(0x3F)), 6)),
-                                       _mm_and_si128(last, lanes16(0x3F)));
+    const __m128i units = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(head, lanes16<0x0F00>()), 4),
+                                                    _mm_slli_epi16(_mm_and_si128(head, lanes16<0x3F>()), 6)),
+                                       _mm_and_si128(last, lanes16<0x3F>()));
     store_vector(out, ordered(units));
     return true;
   }
@@ -198,15 +209,18 @@ struct Sixteen {
   // ---- Units towards UTF-8 ----
 
   /** Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. */
-  static u32 store_three_bytes(__m128i values, u8* out) {
-    const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32(0x3F)), lanes32(0x80));
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(values, 6), lanes32(0x3F)), lanes32(0x80));
-    const __m128i two = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 6), lanes32(0xC0)), _mm_slli_epi32(trail, 8));
-    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 12), lanes32(0xE0)),
+  static u32 store_three_bytes(__m128i values, __m128i halves, u8* out) {
+    const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32<0x3F>()), lanes32<0x80>());
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(values, 6), lanes32<0x3F>()), lanes32<0x80>());
+    const __m128i two =
+        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 6), lanes32<0xC0>()), _mm_slli_epi32(trail, 8));
+    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 12), lanes32<0xE0>()),
                                        _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(trail, 16)));
-    const __m128i at_least_two = _mm_cmpgt_epi32(values, lanes32(0x7F));
-    const __m128i at_least_three = _mm_cmpgt_epi32(values, lanes32(0x7FF));
-    const __m128i bytes = _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three);
+    const __m128i is_half = _mm_cmpgt_epi32(halves, _mm_setzero_si128());
+    const __m128i at_least_two = _mm_cmpgt_epi32(values, lanes32<0x7F>());
+    const __m128i at_least_three = _mm_andnot_si128(is_half, _mm_cmpgt_epi32(values, lanes32<0x7FF>()));
+    const __m128i bytes = _mm_blendv_epi8(
+        _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three), halves, is_half);
     const u32 index = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(at_least_two)) |
                                        _mm_movemask_ps(_mm_castsi128_ps(at_least_three)) << 4);
     const Packing& packing = kThreeBytePackings[index];
@@ -214,16 +228,33 @@ struct Sixteen {
     return packing.length;
   }
 
+  /**
+   * The four bytes of a supplementary character, two in the lane of each half: the high half gives the first two, and
+   * the low half the last two, with two bits of the high one. Zero in other lanes.
+   */
+  static __m128i pair_bytes(__m128i units, __m128i high, __m128i low) {
+    const __m128i plane = _mm_add_epi16(_mm_and_si128(units, lanes16<0x3FF>()), lanes16<0x40>());
+    const __m128i first = _mm_or_si128(_mm_srli_epi16(plane, 8), lanes16<0xF0>());
+    const __m128i second = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(plane, 2), lanes16<0x3F>()), lanes16<0x80>());
+    const __m128i before = _mm_slli_si128(units, 2);
+    const __m128i third = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, lanes16<3>()), 4),
+                                                    _mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0xF>())),
+                                       lanes16<0x80>());
+    const __m128i fourth = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
+    return _mm_or_si128(_mm_and_si128(high, _mm_or_si128(first, _mm_slli_epi16(second, 8))),
+                        _mm_and_si128(low, _mm_or_si128(third, _mm_slli_epi16(fourth, 8))));
+  }
+
   /** Eight units from U+0800 on, none a surrogate nor from U+FFFD on: their 24 bytes. */
   static bool store_eight_three_byte(__m128i units, u8* out) {
-    const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), lanes16(0xD800));
-    const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16(0xFFFD)), units);
+    const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
+    const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16<0xFFFD>()), units);
     if (_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)) != 0) return false;
     // Lead and middle byte in one 16-bit lane, the last byte alone in another.
-    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), lanes16(0xE0));
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16(0x3F)), lanes16(0x80));
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), lanes16<0xE0>());
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0x3F>()), lanes16<0x80>());
     const __m128i head = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
-    const __m128i last = _mm_or_si128(_mm_and_si128(units, lanes16(0x3F)), lanes16(0x80));
+    const __m128i last = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
     const __m128i head_first = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
     const __m128i last_first = _mm_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1);
     const __m128i head_second = _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
@@ -235,14 +266,14 @@ struct Sixteen {
   }
 
   /** Needs kBytes of source and kRoom of output. */
-  static Stride from_units(const u8* s, u8* out) {
+  static Stride from_units(const u8* s, u8* out, bool pairs) {
     __m128i units = ordered(load_vector(s));
-    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xFF80)), _mm_setzero_si128());
-    const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), _mm_setzero_si128());
+    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), _mm_setzero_si128());
+    const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), _mm_setzero_si128());
     if (_mm_movemask_epi8(below_three) == 0 && store_eight_three_byte(units, out)) return {16, 24, 8};
     if (_mm_movemask_epi8(below_three) == 0xFFFF) {
-      const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16(0xC0));
-      const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16(0x3F)), lanes16(0x80));
+      const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>());
+      const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
       const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
       const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
       const Packing& packing = kTwoBytePackings[single];
@@ -250,18 +281,35 @@ struct Sixteen {
       return {16, packing.length, 8};
     }
     // The units before the first that is not ordinary go on; the others become zeros, a byte each, and are not counted.
-    const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16(0xF800)), lanes16(0xD800));
-    const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16(0xFFFD)), units);
-    const u32 stops = static_cast<u32>(_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)));
+    // A pair is ordinary where pairs are asked for; its halves must lie in the block.
+    const __m128i halves = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
+    __m128i high = _mm_setzero_si128();
+    __m128i low = _mm_setzero_si128();
+    if (pairs) {
+      const __m128i is_high = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFC00>()), lanes16<0xD800>());
+      const __m128i is_low = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFC00>()), lanes16<0xDC00>());
+      high = _mm_and_si128(is_high, _mm_srli_si128(is_low, 2));
+      low = _mm_and_si128(is_low, _mm_slli_si128(high, 2));
+    }
+    const __m128i unpaired = _mm_andnot_si128(_mm_or_si128(high, low), halves);
+    const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16<0xFFFD>()), units);
+    const u32 stops = static_cast<u32>(_mm_movemask_epi8(_mm_or_si128(unpaired, from_fffd)));
     const u32 taken = stops == 0 ? 8 : std::countr_zero(stops) / 2;
     if (taken == 0) return {};
     if (taken < 8) {
-      const __m128i lane_numbers = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-      units = _mm_and_si128(units, _mm_cmplt_epi16(lane_numbers, lanes16(taken)));
+      const __m128i kept =
+          _mm_cmplt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<i16>(taken)));
+      units = _mm_and_si128(units, kept);
+      high = _mm_and_si128(high, kept);
+      low = _mm_and_si128(low, kept);
     }
-    u32 written = store_three_bytes(_mm_unpacklo_epi16(units, _mm_setzero_si128()), out);
-    written += store_three_bytes(_mm_unpackhi_epi16(units, _mm_setzero_si128()), out + written);
-    return {2 * taken, written - (8 - taken), taken};
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pair = pair_bytes(units, high, low);
+    u32 written = store_three_bytes(_mm_unpacklo_epi16(units, zero), _mm_unpacklo_epi16(pair, zero), out);
+    written += store_three_bytes(_mm_unpackhi_epi16(units, zero), _mm_unpackhi_epi16(pair, zero), out + written);
+    const u32 found = static_cast<u32>(_mm_movemask_epi8(high));
+    const u32 pair_count = found == 0 ? 0 : static_cast<u32>(std::popcount(found)) / 2;
+    return {2 * taken, written - (8 - taken), taken - pair_count, pair_count};
   }
 
   /** The first n bytes, n up to 16, followed by zeros; reads no byte beyond them. */
@@ -298,22 +346,23 @@ struct Sixteen {
    * one byte, which the trim takes off again.
    */
   template <bool kToUnits>
-  static bool step_near_end(const u8* s, u64 left, u8* out, u64 free, Run& done) {
+  static bool step_near_end(const u8* s, u64 left, u8* out, u64 free, bool pairs, Run& done) {
     const u64 real = kToUnits ? std::min(left, kBytes) : std::min(left, kBytes) & ~u64{1};
     if (real == 0) return false;
     alignas(16) u8 source[kBytes];
     alignas(16) u8 stored[kRoom];
     store_vector(source, load_partial(s, real));
     u8* into = free >= kRoom ? out : stored;
-    Stride stride = kToUnits ? to_units(source, into) : from_units(source, into);
+    Stride stride = kToUnits ? to_units(source, into) : from_units(source, into, pairs);
     if (stride.read > real) {
       const u32 zeros = static_cast<u32>(stride.read - real) / (kToUnits ? 1 : 2);
       stride = {stride.read - (kToUnits ? 1 : 2) * zeros, stride.written - (kToUnits ? 2 : 1) * zeros,
-                stride.characters - zeros};
+                stride.characters - zeros, stride.pairs};
     }
-    if (stride.characters == 0 || stride.written > free) return false;
+    if (stride.read == 0 || stride.written > free) return false;
     if (into != out) store_partial(out, stored, stride.written);
     done.advance(stride.read, stride.written, stride.characters);
+    done.pairs += stride.pairs;
     return true;
   }
 };
@@ -346,7 +395,7 @@ struct Transcoder {
             done.advance(stride.read, stride.written, stride.characters);
             continue;
           }
-        } else if (Wide::template step_near_end<true>(s, left, at, free, done)) {
+        } else if (Wide::template step_near_end<true>(s, left, at, free, pairs, done)) {
           continue;
         }
       }
@@ -368,12 +417,13 @@ struct Transcoder {
           continue;
         }
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
-          const auto stride = Wide::from_units(s, at);
-          if (stride.characters != 0) {
+          const auto stride = Wide::from_units(s, at, pairs);
+          if (stride.read != 0) {
             done.advance(stride.read, stride.written, stride.characters);
+            done.pairs += stride.pairs;
             continue;
           }
-        } else if (Wide::template step_near_end<false>(s, left, at, free, done)) {
+        } else if (Wide::template step_near_end<false>(s, left, at, free, pairs, done)) {
           continue;
         }
       }
