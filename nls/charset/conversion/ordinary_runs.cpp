@@ -1,7 +1,10 @@
 #include "nls/charset/conversion/ordinary_runs.h"
 
 #include <array>
+#include <atomic>
+#include <bit>
 
+#include "larch.h"
 #include "nls/charset/conversion/character_blocks.h"
 
 namespace vornik::nls {
@@ -123,16 +126,46 @@ class TrieSide : public TableSide {
   DecodeTrie trie_;
 };
 
-/** Both of these are written through their pages. */
+/**
+ * Both of these are written through their pages. With kCounts the processor counts the bits of a bitmap page, which it
+ * does only in the loops made for processors that have the instruction.
+ */
+template <bool kCounts>
 class PageSide : public TableSide {
  public:
   explicit PageSide(const lxcsobj& cs) : pages_(plane_pages(cs, 0)) {}
 
   u32 write(u8* out, u64 room, u32 value) const {
-    return pages_ != nullptr && room >= kMaxCodeBytes ? encode_by_pages(pages_, static_cast<u16>(value), out) : 0;
+    if (pages_ == nullptr || room < kMaxCodeBytes) return 0;
+    const PageEntry& page = page_entry(pages_, static_cast<u16>(value));
+    if (page.flags == 0) return 0;
+    const u8* entries = pages_ + page.offset;
+    u32 index = value & 0xFF;
+    if ((page.flags & PageEntry::kBitmap) != 0) {
+      if ((entries[index / 8] >> index % 8 & 1) == 0) return 0;
+      index = kCounts ? counted_bits_before(entries, index) : bits_before(entries, index);
+      entries += kPageBitmapBytes;
+    }
+    const u32 size = page.flags & PageEntry::kEntryBytes;
+    if (size != 2 || (page.flags & PageEntry::kFourByte) != 0) {
+      return write_page_entry(page, entries + index * size, out);
+    }
+    // A whole code at once: two bytes, or one behind a zero.
+    const u8* entry = entries + 2 * index;
+    const bool single = entry[0] == 0;
+    store<u16>(out, load<u16>(entry + (single ? 1 : 0)));
+    return single ? 1 : 2;
   }
 
  private:
+  static u32 counted_bits_before(const u8* bitmap, u32 count) {
+    const u32 whole_words = count / 64;
+    u32 bits =
+        static_cast<u32>(std::popcount(load<u64>(bitmap + sizeof(u64) * whole_words) & ((u64{1} << count % 64) - 1)));
+    for (u32 word = 0; word < whole_words; ++word) bits += std::popcount(load<u64>(bitmap + sizeof(u64) * word));
+    return bits;
+  }
+
   const u8* pages_;
 };
 
@@ -218,6 +251,24 @@ template <class From, class To>
   return RunLoop<From, To>(from, source, to, out).convert(size, room);
 }
 
+/** The same, for processors that count bits; the whole loop is compiled for them, and for nothing else. */
+template <class From, class To>
+[[gnu::target("popcnt"), gnu::flatten]] Run convert_run_counting(const lxcsobj& from, const u8* source, u64 size,
+                                                                 const lxcsobj& to, u8* out, u64 room) {
+  return RunLoop<From, To>(from, source, to, out).convert(size, room);
+}
+
+bool counts_bits() {
+  constinit static std::atomic<i32> known{-1};
+  i32 answer = known.load(std::memory_order_relaxed);
+  if (answer < 0) {
+    larch_qres result{};
+    answer = larch_query(LARCH_POPCNT, &result) == 0 && result.kind == LARCH_KIND_BOOLEAN && result.value == 1 ? 1 : 0;
+    known.store(answer, std::memory_order_relaxed);
+  }
+  return answer == 1;
+}
+
 /** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
 bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }
 
@@ -244,8 +295,14 @@ enum Side { kLittleEndian, kBigEndian, kUtf8, kSingleByte, kMatrix, kTrie, kNoSi
 
 template <class From>
 constexpr std::array<RunConverter, kNoSide> kConvertersFrom = {
-    convert_run<From, LittleEndianSide>, convert_run<From, BigEndianSide>, convert_run<From, Utf8Side>,
-    convert_run<From, SingleByteSide>,   convert_run<From, PageSide>,      convert_run<From, PageSide>};
+    convert_run<From, LittleEndianSide>, convert_run<From, BigEndianSide>,   convert_run<From, Utf8Side>,
+    convert_run<From, SingleByteSide>,   convert_run<From, PageSide<false>>, convert_run<From, PageSide<false>>};
+
+/** Into the table sets that are written through pages, for processors that count bits. */
+constexpr std::array kCountingConvertersToPages = {
+    convert_run_counting<LittleEndianSide, PageSide<true>>, convert_run_counting<BigEndianSide, PageSide<true>>,
+    convert_run_counting<Utf8Side, PageSide<true>>,         convert_run_counting<SingleByteSide, PageSide<true>>,
+    convert_run_counting<MatrixSide, PageSide<true>>,       convert_run_counting<TrieSide, PageSide<true>>};
 
 /** Between UTF-8 and units, the kernels. */
 template <class From>
@@ -306,6 +363,7 @@ RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool
   }
   // Within one table set the bytes are kept, which a way through Unicode would not promise.
   if (from.set == to.set && source >= kSingleByte) return source == kSingleByte ? copy_bytes : nullptr;
+  if (destination >= kMatrix && counts_bits()) return kCountingConvertersToPages[source];
   return kConverters[source][destination];
 }
 

@@ -163,6 +163,17 @@ class TextWriter {
   bool shifted_out_ = false;
 };
 
+/** A supplementary character costs a side of units two characters of its budget, and one elsewhere. */
+inline u64 characters_of(const Encoding& side, const Run& done) {
+  return done.characters + done.pairs * (side.weight(4) - 1);
+}
+
+/** Accounts for a run converted ahead of a conversion. */
+inline void take_run(const Run& done, const Encoding& from, Input& input, const Encoding& to, Output& output) {
+  input.take(done.read, characters_of(from, done));
+  output.advance(done.written, characters_of(to, done));
+}
+
 template <>
 struct Shortcut<TextReader, TextWriter> {
   Shortcut(const TextReader& reader, const TextWriter& writer)
@@ -174,16 +185,10 @@ struct Shortcut<TextReader, TextWriter> {
     const u64 size = std::min({input.left(), input.allowance(), output.allowance()});
     const Run done =
         convert_(*reader.encoding().set, input.at(), size, *writer.encoding().set, output.at(), output.room());
-    input.take(done.read, counted(reader.encoding(), done));
-    output.advance(done.written, counted(writer.encoding(), done));
+    take_run(done, reader.encoding(), input, writer.encoding(), output);
   }
 
  private:
-  /** A supplementary character costs a side of units two characters of its budget, and one elsewhere. */
-  static u64 counted(const Encoding& side, const Run& done) {
-    return done.characters + done.pairs * (side.weight(4) - 1);
-  }
-
   RunConverter convert_;
 };
 

@@ -62,8 +62,20 @@ Stop convert_text(TextConversion& conversion, lxglo* glo) {
 }
 
 u64 convert_between(const lxcsobj& from, Input input, const lxcsobj& to, Output output, lxglo* glo) {
-  TextConversion conversion{TextReader(Encoding(from), {.together = keeps_pairs(from, to)}),
-                            without_odd_byte(from, input), TextWriter(Encoding(to)), output};
+  input = without_odd_byte(from, input);
+  const Encoding source(from);
+  const Encoding destination(to);
+  const bool pairs = keeps_pairs(from, to);
+  // Most texts are ordinary characters only, which one run converts without the set-up of the general loop.
+  if (const RunConverter run = ordinary_run_between(source, destination, pairs); run != nullptr) {
+    take_run(run(from, input.at(), input.left(), to, output.at(), output.room()), source, input, destination, output);
+    if (input.left() == 0) {
+      glo->consumed = input.taken();
+      glo->chars_written = output.characters();
+      return output.written();
+    }
+  }
+  TextConversion conversion{TextReader(source, {.together = pairs}), input, TextWriter(destination), output};
   const Stop stop = convert_text(conversion, glo);
   if (stop != Stop::SourceEnd) glo->status = stop == Stop::Cut ? LX_STATUS_INCOMPLETE : LX_STATUS_NO_ROOM;
   glo->consumed = conversion.input.taken();
