@@ -372,38 +372,24 @@ template <class R, std::endian kOrder>
 struct Transcoder {
   using Step = OneByOne<R, kOrder>;
 
-  [[gnu::flatten]] static Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
-    Run done;
-    for (;;) {
-      const u8* s = source + done.read;
-      u8* at = out + done.written;
-      const u64 left = size - done.read;
-      const u64 free = room - done.written;
-      if constexpr (R::kBytes != 0) {
-        using Wide = Sixteen<R, kOrder>;
-        if (left >= R::kBytes && free >= 2 * R::kBytes) {
-          const auto block = R::load(s);
-          if (R::high_bits(block) == 0) {
-            R::template widen<kOrder>(at, block);
-            done.advance(R::kBytes, 2 * R::kBytes, R::kBytes);
-            continue;
-          }
-        }
-        if (left >= Wide::kBytes && free >= Wide::kRoom) {
-          const auto stride = Wide::to_units(s, at);
-          if (stride.characters != 0) {
-            done.advance(stride.read, stride.written, stride.characters);
-            continue;
-          }
-        } else if (Wide::template step_near_end<true>(s, left, at, free, pairs, done)) {
-          continue;
-        }
-      }
-      if (!Step::to_units(s, left, at, free, pairs, done)) return done;
+  /** A whole register of ASCII characters, where the register has one. */
+  template <bool kToUnits>
+  static bool convert_ascii(const u8* s, u64 left, u8* out, u64 free, Run& done) {
+    if constexpr (kToUnits) {
+      if (left < R::kBytes || free < 2 * R::kBytes) return false;
+      const auto block = R::load(s);
+      if (R::high_bits(block) != 0) return false;
+      R::template widen<kOrder>(out, block);
+      done.advance(R::kBytes, 2 * R::kBytes, R::kBytes);
+    } else {
+      if (left < R::kBytes || free < R::kBytes / 2 || !R::template narrow<kOrder>(s, out)) return false;
+      done.advance(R::kBytes, R::kBytes / 2, R::kBytes / 2);
     }
+    return true;
   }
 
-  [[gnu::flatten]] static Run from_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+  template <bool kToUnits>
+  [[gnu::flatten]] static Run convert(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
     Run done;
     for (;;) {
       const u8* s = source + done.read;
@@ -412,30 +398,31 @@ struct Transcoder {
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
         using Wide = Sixteen<R, kOrder>;
-        if (left >= R::kBytes && free >= R::kBytes / 2 && R::template narrow<kOrder>(s, at)) {
-          done.advance(R::kBytes, R::kBytes / 2, R::kBytes / 2);
-          continue;
-        }
+        if (convert_ascii<kToUnits>(s, left, at, free, done)) continue;
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
-          const auto stride = Wide::from_units(s, at, pairs);
+          const auto stride = kToUnits ? Wide::to_units(s, at) : Wide::from_units(s, at, pairs);
           if (stride.read != 0) {
             done.advance(stride.read, stride.written, stride.characters);
             done.pairs += stride.pairs;
             continue;
           }
-        } else if (Wide::template step_near_end<false>(s, left, at, free, pairs, done)) {
+        } else if (Wide::template step_near_end<kToUnits>(s, left, at, free, pairs, done)) {
           continue;
         }
       }
-      if (!Step::from_units(s, left, at, free, pairs, done)) return done;
+      const bool stepped =
+          kToUnits ? Step::to_units(s, left, at, free, pairs, done) : Step::from_units(s, left, at, free, pairs, done);
+      if (!stepped) return done;
     }
   }
 };
 
 template <class R>
 constexpr Kernels kernels_of() {
-  return {Transcoder<R, std::endian::little>::to_units, Transcoder<R, std::endian::big>::to_units,
-          Transcoder<R, std::endian::little>::from_units, Transcoder<R, std::endian::big>::from_units};
+  return {Transcoder<R, std::endian::little>::template convert<true>,
+          Transcoder<R, std::endian::big>::template convert<true>,
+          Transcoder<R, std::endian::little>::template convert<false>,
+          Transcoder<R, std::endian::big>::template convert<false>};
 }
 
 }  // namespace vornik::nls::kernels
