@@ -209,6 +209,8 @@ struct Sixteen {
   // ---- Units towards UTF-8 ----
 
   /** Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. */
+  /** With kHalves, lanes where `halves` is not zero hold two bytes of a pair, which it gives. */
+  template <bool kHalves>
   static u32 store_three_bytes(__m128i values, __m128i halves, u8* out) {
     const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32<0x3F>()), lanes32<0x80>());
     const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(values, 6), lanes32<0x3F>()), lanes32<0x80>());
@@ -216,11 +218,14 @@ struct Sixteen {
         _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 6), lanes32<0xC0>()), _mm_slli_epi32(trail, 8));
     const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 12), lanes32<0xE0>()),
                                        _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(trail, 16)));
-    const __m128i is_half = _mm_cmpgt_epi32(halves, _mm_setzero_si128());
     const __m128i at_least_two = _mm_cmpgt_epi32(values, lanes32<0x7F>());
-    const __m128i at_least_three = _mm_andnot_si128(is_half, _mm_cmpgt_epi32(values, lanes32<0x7FF>()));
-    const __m128i bytes = _mm_blendv_epi8(
-        _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three), halves, is_half);
+    __m128i at_least_three = _mm_cmpgt_epi32(values, lanes32<0x7FF>());
+    __m128i bytes = _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three);
+    if constexpr (kHalves) {
+      const __m128i is_half = _mm_cmpgt_epi32(halves, _mm_setzero_si128());
+      at_least_three = _mm_andnot_si128(is_half, at_least_three);
+      bytes = _mm_blendv_epi8(bytes, halves, is_half);
+    }
     const u32 index = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(at_least_two)) |
                                        _mm_movemask_ps(_mm_castsi128_ps(at_least_three)) << 4);
     const Packing& packing = kThreeBytePackings[index];
@@ -283,9 +288,10 @@ struct Sixteen {
     // The units before the first that is not ordinary go on; the others become zeros, a byte each, and are not counted.
     // A pair is ordinary where pairs are asked for; its halves must lie in the block.
     const __m128i halves = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
+    const bool has_halves = _mm_movemask_epi8(halves) != 0;
     __m128i high = _mm_setzero_si128();
     __m128i low = _mm_setzero_si128();
-    if (pairs) {
+    if (pairs && has_halves) {
       const __m128i is_high = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFC00>()), lanes16<0xD800>());
       const __m128i is_low = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFC00>()), lanes16<0xDC00>());
       high = _mm_and_si128(is_high, _mm_srli_si128(is_low, 2));
@@ -304,10 +310,17 @@ struct Sixteen {
       low = _mm_and_si128(low, kept);
     }
     const __m128i zero = _mm_setzero_si128();
-    const __m128i pair = pair_bytes(units, high, low);
-    u32 written = store_three_bytes(_mm_unpacklo_epi16(units, zero), _mm_unpacklo_epi16(pair, zero), out);
-    written += store_three_bytes(_mm_unpackhi_epi16(units, zero), _mm_unpackhi_epi16(pair, zero), out + written);
-    const u32 found = static_cast<u32>(_mm_movemask_epi8(high));
+    u32 written = 0;
+    if (has_halves) {
+      const __m128i pair = pair_bytes(units, high, low);
+      written = store_three_bytes<true>(_mm_unpacklo_epi16(units, zero), _mm_unpacklo_epi16(pair, zero), out);
+      written +=
+          store_three_bytes<true>(_mm_unpackhi_epi16(units, zero), _mm_unpackhi_epi16(pair, zero), out + written);
+    } else {
+      written = store_three_bytes<false>(_mm_unpacklo_epi16(units, zero), zero, out);
+      written += store_three_bytes<false>(_mm_unpackhi_epi16(units, zero), zero, out + written);
+    }
+    const u32 found = has_halves ? static_cast<u32>(_mm_movemask_epi8(high)) : 0;
     const u32 pair_count = found == 0 ? 0 : static_cast<u32>(std::popcount(found)) / 2;
     return {2 * taken, written - (8 - taken), taken - pair_count, pair_count};
   }
@@ -389,6 +402,25 @@ struct Transcoder {
   }
 
   template <bool kToUnits>
+  static auto stride_at(const u8* s, u8* out, bool pairs) {
+    using Wide = Sixteen<R, kOrder>;
+    if constexpr (kToUnits) {
+      return Wide::to_units(s, out);
+    } else {
+      return Wide::from_units(s, out, pairs);
+    }
+  }
+
+  template <bool kToUnits>
+  static bool step(const u8* s, u64 left, u8* out, u64 free, bool pairs, Run& done) {
+    if constexpr (kToUnits) {
+      return Step::to_units(s, left, out, free, pairs, done);
+    } else {
+      return Step::from_units(s, left, out, free, pairs, done);
+    }
+  }
+
+  template <bool kToUnits>
   [[gnu::flatten]] static Run convert(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
     Run done;
     for (;;) {
@@ -400,7 +432,7 @@ struct Transcoder {
         using Wide = Sixteen<R, kOrder>;
         if (convert_ascii<kToUnits>(s, left, at, free, done)) continue;
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
-          const auto stride = kToUnits ? Wide::to_units(s, at) : Wide::from_units(s, at, pairs);
+          const auto stride = stride_at<kToUnits>(s, at, pairs);
           if (stride.read != 0) {
             done.advance(stride.read, stride.written, stride.characters);
             done.pairs += stride.pairs;
