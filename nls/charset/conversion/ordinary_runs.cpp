@@ -269,9 +269,6 @@ bool counts_bits() {
   return answer == 1;
 }
 
-/** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
-bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }
-
 template <std::endian kOrder>
 Run utf8_to_ordered_units(const lxcsobj& from, const u8* source, u64 size, const lxcsobj&, u8* out, u64 room) {
   return kernels::chosen().to_units<kOrder>()(source, size, out, room, has_four_byte_characters(from));
@@ -344,14 +341,6 @@ Side side_of(const Encoding& encoding) {
 }
 
 }  // namespace
-
-Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
-  return kernels::chosen().to_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
-}
-
-Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
-  return kernels::chosen().from_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
-}
 
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
   const Side source = side_of(from);

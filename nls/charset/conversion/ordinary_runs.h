@@ -16,8 +16,15 @@ using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, co
 /** Null when a side has no such loop. With `pairs`, two halves that the reader takes together are one character. */
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs = false);
 
+/** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
+constexpr bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }
+
 /** The two kernels between a UTF-8 set and units in the machine's order, for callers that have no time to ask. */
-Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room);
-Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room);
+inline Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+  return kernels::chosen().to_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
+}
+inline Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
+  return kernels::chosen().from_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
+}
 
 }  // namespace vornik::nls

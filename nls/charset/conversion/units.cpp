@@ -106,6 +106,20 @@ Output output_or_count(void* dst, u64 room, u32 flags) {
   return room == 0 && (flags & LXG_FLAG_CHECKED) == 0 ? Output::counting() : Output(dst, room);
 }
 
+// The general ways, apart: their frames are larger than a short text's whole conversion.
+
+[[gnu::noinline]] u32 convert_to_units(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srccs, u32 srclen,
+                                       u32 flags, lxglo* glo) {
+  return static_cast<u32>(text_to_units(srccs, {src, srclen}, output_or_count(dst, dstunits * kUnitSize, flags), glo) /
+                          kUnitSize);
+}
+
+[[gnu::noinline]] u32 convert_from_units(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src, u32 srcunits,
+                                         u32 flags, lxglo* glo) {
+  return static_cast<u32>(units_to_text(dstcs, {src, srcunits * kUnitSize}, output_or_count(dst, dstsize, flags),
+                                        static_cast<u16>(flags), glo));
+}
+
 }  // namespace
 
 bool reports_encoding_loss(const lxcsobj& to, const Input& units, const Output& output, const lxglo& area) {
@@ -163,7 +177,7 @@ extern "C" u32 lxgt2u(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srcc
     glo->consumed = run.read;
     if (run.read == srclen) return static_cast<u32>(run.written / kUnitSize);
   }
-  return text_to_units(srccs, {src, srclen}, output_or_count(dst, dstunits * kUnitSize, flags), glo) / kUnitSize;
+  return convert_to_units(dst, dstunits, src, srccs, srclen, flags, glo);
 }
 
 extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src, u32 srcunits, u32 flags, lxglo* glo) {
@@ -177,6 +191,5 @@ extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src
     glo->chars_written = run.characters;
     if (run.read == u64{srcunits} * kUnitSize) return run.written;
   }
-  return units_to_text(dstcs, {src, srcunits * kUnitSize}, output_or_count(dst, dstsize, flags),
-                       static_cast<u16>(flags), glo);
+  return convert_from_units(dst, dstcs, dstsize, src, srcunits, flags, glo);
 }
