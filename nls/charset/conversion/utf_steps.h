@@ -208,8 +208,10 @@ struct Sixteen {
 
   // ---- Units towards UTF-8 ----
 
-  /** Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. */
-  /** With kHalves, lanes where `halves` is not zero hold two bytes of a pair, which it gives. */
+  /**
+   * Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. With
+   * kHalves, lanes where `halves` is not zero hold two bytes of a pair, which it gives.
+   */
   template <bool kHalves>
   static u32 store_three_bytes(__m128i values, __m128i halves, u8* out) {
     const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32<0x3F>()), lanes32<0x80>());
