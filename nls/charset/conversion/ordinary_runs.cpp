@@ -152,9 +152,12 @@ class PageSide : public TableSide {
     }
     // A whole code at once: two bytes, or one behind a zero.
     const u8* entry = entries + 2 * index;
-    const bool single = entry[0] == 0;
-    store<u16>(out, load<u16>(entry + (single ? 1 : 0)));
-    return single ? 1 : 2;
+    if (entry[0] == 0) {
+      out[0] = entry[1];
+      return 1;
+    }
+    store<u16>(out, load<u16>(entry));
+    return 2;
   }
 
  private:
