@@ -387,6 +387,9 @@ template <class R, std::endian kOrder>
 struct Transcoder {
   using Step = OneByOne<R, kOrder>;
 
+  /** Below this many bytes, a vector step costs more than the characters one by one. */
+  static constexpr u64 kFewestForAStep = 8;
+
   /** A whole register of ASCII characters, where the register has one. */
   template <bool kToUnits>
   static bool convert_ascii(const u8* s, u64 left, u8* out, u64 free, Run& done) {
@@ -440,7 +443,7 @@ struct Transcoder {
             done.pairs += stride.pairs;
             continue;
           }
-        } else if (Wide::template step_near_end<kToUnits>(s, left, at, free, pairs, done)) {
+        } else if (left >= kFewestForAStep && Wide::template step_near_end<kToUnits>(s, left, at, free, pairs, done)) {
           continue;
         }
       }
