@@ -5,6 +5,7 @@
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/monolingual.h"
+#include "nls/collation/multilingual/direct_keys.h"
 #include "nls/collation/sort_lookup.h"
 #include "nls/collation/uca/direct_compare.h"
 #include "nls/collation/unicode_sets.h"
@@ -27,7 +28,7 @@ i32 dispatch(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 given_flags, lxcollid
   }
   u64 aread = 0;
   u64 bread = 0;
-  if (sort->is(SortKind::Multilingual)) return lxoUcCmp(a, alen, b, blen, flags, kAllLevels, &aread, &bread, id, area);
+  if (sort->is(SortKind::Multilingual)) return compare_multilingual(a, alen, b, blen, flags, id, area);
   if (sort->is(SortKind::Uca)) return lxoCmpStrUCA(a, alen, b, blen, flags, nullptr, nullptr, id, area);
   if (a->single_byte != 0 || has_unicode_text(a->handle, area)) {
     return lxoMonoCmp(a, alen, b, blen, flags, kAllLevels, &aread, &bread, id, area);

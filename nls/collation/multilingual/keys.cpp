@@ -148,10 +148,14 @@ bool composes_marks(const lxlingobj& sort, const lxhnd* handle, lxglo* area) {
   return sort.composes == 1 && has_unicode_text(handle, area);
 }
 
+u64 keys_alone(const lxlingobj& sort, u16 unit, u32* keys) {
+  u64 count = 0;
+  return !utf16::is_surrogate(unit) && look_up(sort, unit, keys, count) == LX_KEYS_READY ? count : 0;
+}
+
 u32 first_key_alone(const lxlingobj& sort, u16 unit) {
   u32 keys[kKeyRoom];
-  u64 count = 0;
-  return !utf16::is_surrogate(unit) && look_up(sort, unit, keys, count) == LX_KEYS_READY ? keys[0] : 0;
+  return keys_alone(sort, unit, keys) != 0 ? keys[0] : 0;
 }
 
 u64 KeyProducer::produce() {

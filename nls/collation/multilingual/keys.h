@@ -20,6 +20,9 @@ constexpr bool is_tertiary_key(u32 key) { return key != 0 && key == tertiary_of(
 /** Whether a letter and its marks are composed before they are keyed, in the text of this handle. */
 bool composes_marks(const lxlingobj& sort, const lxhnd* handle, lxglo* area);
 
+/** The keys of a unit whose keys do not depend on its neighbours, and their number; none for any other. */
+u64 keys_alone(const lxlingobj& sort, u16 unit, u32* keys);
+
 /** The first key of a unit whose keys do not depend on its neighbours; 0 for any other. */
 u32 first_key_alone(const lxlingobj& sort, u16 unit);
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "nls/collation/collation_id.h"
 #include "tests/nls/collation/comparing.h"
 #include "tests/nls/collation/reference_collator.h"
 
@@ -237,6 +240,121 @@ TEST(ReadingUnits, CountsCharactersAndKeepsToItsRoom) {
     EXPECT_EQ(cursor.current - cursor.start, consumed) << text;
   }
 }
+
+// ---- The quick comparison in front of the full one ----
+
+// Letters that most words are made of, in every case and with every accent that the sets spell.
+constexpr std::string_view kLetters =
+    "a b c d e f g h i l m n o r s t u y z A B C E L N O S Z à á â ä ç è é ê ë î ï ñ ó ô ö ù û ü ÿ À É Ê Ö Ü ø å æ œ Œ "
+    "ł ő ş ž Ž α β γ ε ω ά έ Α Ω д и й л о ж я Д Й Я ё ' - 1 ";
+// Few letters, that make many words alike but for their accents, case and composition.
+constexpr std::string_view kAlike = "e é è ê E É È e\u0301 E\u0301 и й и\u0306 o ô ö O o\u0302 ' ";
+// And what makes a character depend on its neighbours, or keeps it from being read at all.
+constexpr std::string_view kHostile =
+    "\u0301 \u0308 \u0323 \u0306 \u0338 ch ll Ch \u00AD ß ﬁ \1 เ ก ่ \u1100 \u1161 \u11A8 가 カ ー ｰ \u3099 ḁ 一 𐐀 "
+    "\uE000 ";
+
+const char* const kMultilingualSorts[] = {"MULTILINGUAL", "MULTILINGUAL_FRENCH", "MULTILINGUAL_TSPANISH",
+                                          "MULTILINGUAL_JAPANESE", "MULTILINGUAL_KOREAN"};
+
+const char* const kEverySet[] = {"AL32UTF8",     "UTF8",         "US7ASCII",     "ISO-8859-1",   "ISO-8859-2",
+                                 "ISO-8859-5",   "ISO-8859-6",   "ISO-8859-7",   "ISO-8859-8",   "ISO-8859-9",
+                                 "ISO-8859-15",  "TIS-620",      "CP037",        "CP838",        "KOI8-R",
+                                 "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1252", "WINDOWS-1256", "AL16UTF16",
+                                 "UTFE",         "GB18030",      "EUC-JP",       "CP930"};
+
+/** Words in a set: mostly common letters, some with a hostile piece, a damaged byte or a cut end. */
+std::vector<std::string> hostile_words(Comparing& compare, std::mt19937& random, size_t count) {
+  std::vector<std::string> letters = random_words(kLetters, 3 * count, 9);
+  std::ranges::copy(random_words(kAlike, count, 4), std::back_inserter(letters));
+  const std::vector<std::string> pieces = random_words(kHostile, count, 2);
+  std::vector<std::string> words;
+  for (size_t at = 0; at < count; ++at) {
+    std::string word = letters[random() % letters.size()];
+    if (random() % 4 == 0) word.insert(random() % (word.size() + 1), pieces[random() % pieces.size()]);
+    word = compare.encode(word);
+    if (word.empty()) continue;
+    if (random() % 16 == 0) word[random() % word.size()] = static_cast<char>(random());
+    if (random() % 16 == 0) word.insert(random() % word.size(), 1, "\xC3\xE0\xF0"[random() % 3]);
+    if (random() % 16 == 0 && word.size() > 1) word.pop_back();
+    if (random() % 32 == 0) word.insert(random() % word.size(), 1, '\0');
+    words.push_back(word);
+  }
+  return words;
+}
+
+/** Two words of the same letters with other accents or case, and so with the same primary weights. */
+std::pair<std::string, std::string> twins(Comparing& compare, std::mt19937& random) {
+  static const std::vector<std::vector<std::string_view>> kLetterForms = {
+      {"e", "é", "è", "ê", "E", "É", "È", "e\u0301"}, {"o", "ô", "ö", "O", "o\u0302"}, {"a", "à", "â", "A"}};
+  std::string a;
+  std::string b;
+  for (size_t left = 1 + random() % 5; left != 0; --left) {
+    const std::vector<std::string_view>& forms = kLetterForms[random() % kLetterForms.size()];
+    a += forms[random() % forms.size()];
+    b += forms[random() % forms.size()];
+  }
+  return {compare.encode(a), compare.encode(b)};
+}
+
+/** lxoUcCmp, as the dispatcher would call it without the quick path before it. */
+i32 full_comparison(Comparing& compare, std::string_view a, std::string_view b, u32 flags) {
+  const lxcollid id = nls::collation_of(&compare.handle);
+  const u32 strength = id & LX_COLLATION_STRENGTH_MASK;
+  if (strength == LX_COLLATION_PRIMARY) flags |= LXS_IGNORE_ACCENTS;
+  if (strength == LX_COLLATION_SECONDARY) flags |= LXS_IGNORE_CASE;
+  lxmcur first;
+  lxmcur second;
+  const u64 a_shifts = lxmcpen(a.data(), a.size(), &first, &compare.handle, compare.nls);
+  const u64 b_shifts = lxmcpen(b.data(), b.size(), &second, &compare.handle, compare.nls);
+  u64 a_read = 0;
+  u64 b_read = 0;
+  compare.nls->status = LX_STATUS_OK;
+  return lxoUcCmp(&first, a.size() - a_shifts, &second, b.size() - b_shifts, flags, 4, &a_read, &b_read, id,
+                  compare.nls);
+}
+
+class EveryMultilingualSort : public testing::TestWithParam<const char*> {};
+
+TEST_P(EveryMultilingualSort, ComparesQuicklyAsTheFullComparisonDoes) {
+  std::mt19937 random{4};
+  constexpr u32 kFlags[] = {
+      0, LXS_IGNORE_CASE, LXS_IGNORE_ACCENTS, LXS_IGNORE_CASE | LXS_IGNORE_ACCENTS, LXS_CASE_FOLD, LXS_NUL_TERMINATED};
+  for (const char* strength : {"", "_CI", "_AI"}) {
+    for (const char* charset : kEverySet) {
+      Comparing compare{charset, std::string{GetParam()} + strength};
+      std::vector<std::string> words = hostile_words(compare, random, 160);
+      const auto expect_agreement = [&](const std::string& a, const std::string& b) {
+        const u32 flags = kFlags[random() % std::size(kFlags)];
+        const i32 full = full_comparison(compare, a, b, flags);
+        const u32 full_status = compare.nls->status;
+        ASSERT_EQ(compare.raw(a, b, flags), full)
+            << GetParam() << strength << " in " << charset << ", flags " << std::hex << flags << ": "
+            << testing::PrintToString(a) << " against " << testing::PrintToString(b);
+        ASSERT_EQ(compare.nls->status, full_status);
+      };
+      for (size_t round = 0; round < 600; ++round) {
+        expect_agreement(words[random() % words.size()], words[random() % words.size()]);
+      }
+      for (size_t round = 0; round < 200; ++round) {
+        const auto [a, b] = twins(compare, random);
+        if (!a.empty() && !b.empty()) expect_agreement(a, b);
+        // A hostile or damaged beginning, then letters.
+        const std::string& start = words[random() % words.size()];
+        expect_agreement(start + words[random() % words.size()], start + words[random() % words.size()]);
+      }
+      std::ranges::stable_sort(words,
+                               [&](const auto& a, const auto& b) { return full_comparison(compare, a, b, 0) < 0; });
+      for (size_t at = 1; at < words.size(); ++at) {
+        expect_agreement(words[at - 1], words[at]);
+        expect_agreement(words[at], words[at - 1]);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sorts, EveryMultilingualSort, testing::ValuesIn(kMultilingualSorts),
+                         [](const auto& sort) { return sort.param; });
 
 }  // namespace
 }  // namespace vornik::test

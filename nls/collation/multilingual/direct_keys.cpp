@@ -1,0 +1,338 @@
+// Under a multilingual sort most words of the alphabetic scripts are letters whose keys no neighbour changes: a base
+// key, and for an accented letter the keys of its marks after it. Over such letters the key streams are compared
+// letter by letter: the first primary difference decides at once; within a letter the last secondary difference
+// counts, a mark that the other letter lacks being the last; of the letters, the first with a secondary difference
+// decides (the last, in a backward sort), then the first tertiary difference, then the lengths. The table of such
+// keys is made from the sort and the set by the same reading and lookup that the full comparison uses, so both see
+// the same keys; a character without an entry sends the whole comparison to the full path.
+
+#include "nls/collation/multilingual/direct_keys.h"
+
+#include <cstring>
+#include <optional>
+
+#include "lxcmp.h"
+#include "nls/collation/characters.h"
+#include "nls/collation/collation_id.h"
+#include "nls/collation/unicode_sets.h"
+#include "nls/env/derived.h"
+
+namespace vornik::nls {
+namespace {
+
+enum class Coding : u8 { None, SingleByte, Utf8 };
+
+constexpr size_t kByteCodes = 256;
+constexpr size_t kTwoByteCodes = 0x800;  // the code points that UTF-8 writes in one or two bytes
+constexpr u32 kMaxUtf8Width = 4;
+
+constexpr size_t kMostMarks = 2;
+constexpr u32 kMarkBits = 16;  // a mark key has no primary weight
+
+/** A letter's keys: `base` 0 for a character that the full path must key. */
+struct LetterKeys {
+  u32 base;
+  u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last
+
+  static LetterKeys of(const u32* keys, u64 count) {
+    if (count == 0 || count > 1 + kMostMarks || !is_base_key(keys[0])) return {};
+    LetterKeys letter{keys[0], 0};
+    for (u64 at = 1; at < count; ++at) {
+      if (!is_mark_key(keys[at])) return {};
+      letter.marks |= keys[at] << (at - 1) * kMarkBits;
+    }
+    return letter;
+  }
+};
+
+struct DirectKeys : DerivedBlock {
+  Coding coding;
+  bool composes;          // a letter's key is known only once the character after it is known to be no mark
+  bool backward;          // the last secondary difference decides
+  u8 reach;               // characters before a difference that must be keyed alone, so that nothing reaches across it
+  u8 widths[kByteCodes];  // UTF-8: the bytes that the reader takes for a character that begins with each byte
+  LetterKeys keys[kTwoByteCodes];  // by byte or by code point
+};
+
+enum class Depth { Primary, Secondary, Tertiary };
+
+Depth depth_for(u32 flags) {
+  if ((flags & LXS_IGNORE_ACCENTS) != 0) return Depth::Primary;
+  return (flags & LXS_IGNORE_CASE) != 0 ? Depth::Secondary : Depth::Tertiary;
+}
+
+/** The case and letter mappings, in three bits, beside the set's field of the handle. */
+u32 block_key(const lxhnd* handle, u32 flags) {
+  const u32 mapping = flags & kMappingFlags;
+  const u32 variant = (mapping & LXS_LOWER) >> 4 | (mapping & (LXS_BASE_LETTER | LXS_CASE_FOLD)) >> 8;
+  return handle->charset | variant << 16;
+}
+
+/** The longest contraction less its first character: what one can reach across a boundary. At least 1. */
+u8 reach_of(const lxlingobj& sort) {
+  u64 longest = 2;
+  if (sort.has(MultilingualOption::Contractions)) {
+    for (const KeyContraction& entry : sort.entries<KeyContraction>(SortTable::KeyContractions)) {
+      longest = std::max<u64>(longest, std::min<u64>(entry.length, sizeof entry.text) / sizeof(u16));
+    }
+  }
+  return static_cast<u8>(longest - 1);
+}
+
+/** Makes the table by keying every code on its own, in a copy of the area whose status no caller sees. */
+class Builder {
+ public:
+  Builder(const lxlingobj& sort, const lxhnd* handle, u32 flags, lxcollid id, const lxglo* area)
+      : sort_(sort), handle_(handle), mapping_(flags & kMappingFlags), id_(id), area_(*area) {}
+
+  DirectKeys* build(u32 key) {
+    auto* block = static_cast<DirectKeys*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectKeys)));
+    if (block == nullptr) return nullptr;
+    block->coding = coding();
+    block->composes = composes_marks(sort_, handle_, &area_);
+    block->backward = sort_.has(MultilingualOption::BackwardSecondary);
+    block->reach = reach_of(sort_);
+    if (block->coding == Coding::SingleByte) {
+      for (size_t code = 0; code < kByteCodes; ++code) block->keys[code] = key_of({static_cast<u8>(code)});
+    } else if (block->coding == Coding::Utf8) {
+      for (size_t lead = 0; lead < kByteCodes; ++lead) block->widths[lead] = width_of({static_cast<u8>(lead), 0x80});
+      for (char32_t code = 0; code < kTwoByteCodes; ++code) block->keys[code] = key_of(utf8_of(code));
+    }
+    return block;
+  }
+
+ private:
+  struct Encoded {
+    u8 bytes[kMaxUtf8Width];
+    u32 length;
+    Encoded(std::initializer_list<u8> list) : bytes{}, length(static_cast<u32>(list.size())) {
+      std::copy(list.begin(), list.end(), bytes);
+    }
+  };
+
+  static Encoded utf8_of(char32_t code) {
+    if (code < 0x80) return {static_cast<u8>(code)};
+    return {static_cast<u8>(0xC0 | code >> 6), static_cast<u8>(0x80 | (code & 0x3F))};
+  }
+
+  Coding coding() {
+    const u8 byte = 'a';
+    lxmcur cursor;
+    lxmcpen(&byte, 1, &cursor, handle_, &area_);
+    if (cursor.single_byte != 0) return Coding::SingleByte;
+    const u16 id = tables_of(handle_, &area_)->id;
+    const bool is_utf8 = id == LXCS_ID_AL32UTF8 || id == LXCS_ID_UTF8;
+    return is_utf8 && cursor.shift_sensitive == 0 && !is_set_by_number(handle_->charset) ? Coding::Utf8 : Coding::None;
+  }
+
+  /** The bytes that the reader takes for the character at the start of a text of continuation bytes. */
+  u8 width_of(Encoded lead) {
+    std::fill(lead.bytes + 1, lead.bytes + kMaxUtf8Width, 0x80);
+    lead.length = kMaxUtf8Width;
+    lxmcur cursor;
+    lxmcpen(lead.bytes, lead.length, &cursor, handle_, &area_);
+    const CharacterReader reader{&cursor, lead.length, 0, &area_, CharacterReader::Pairs::Whole};
+    return static_cast<u8>(reader.ended() ? kMaxUtf8Width : reader.width());
+  }
+
+  LetterKeys key_of(const Encoded& text) {
+    lxmcur cursor;
+    if (lxmcpen(text.bytes, text.length, &cursor, handle_, &area_) != 0) return {};
+    const CharacterReader reader{&cursor, text.length, 0, &area_, CharacterReader::Pairs::Whole};
+    if (reader.width() != text.length) return {};
+    u16 units[kMaxCharacterUnits];
+    if (current_units(reader, mapping_, id_, units) != 1) return {};
+    u32 keys[kKeyRoom];
+    return LetterKeys::of(keys, keys_alone(sort_, units[0], keys));
+  }
+
+  const lxlingobj& sort_;
+  const lxhnd* handle_;
+  u32 mapping_;
+  lxcollid id_;
+  lxglo area_;
+};
+
+struct Bytes {
+  const u8* data;
+  u64 size;
+
+  bool continues_at(u64 at) const { return at < size && (data[at] & 0xC0) == 0x80; }
+};
+
+u64 common_length(Bytes a, Bytes b) {
+  const u64 shorter = std::min(a.size, b.size);
+  u64 at = 0;
+  for (; at + sizeof(u64) <= shorter; at += sizeof(u64)) {
+    u64 x;
+    u64 y;
+    std::memcpy(&x, a.data + at, sizeof x);
+    std::memcpy(&y, b.data + at, sizeof y);
+    if (x != y) return at + static_cast<u64>(__builtin_ctzll(x ^ y)) / 8;
+  }
+  while (at < shorter && a.data[at] == b.data[at]) ++at;
+  return at;
+}
+
+/** The differences below the primary level, as the full comparison keeps them. */
+class Ties {
+ public:
+  Ties(Depth depth, bool backward) : depth_(depth), backward_(backward) {}
+
+  void note(const LetterKeys& a, const LetterKeys& b) {
+    i32 letter = weight_difference(secondary_of(a.base), secondary_of(b.base));
+    note_tertiary(a.base, b.base);
+    u32 a_marks = a.marks;
+    u32 b_marks = b.marks;
+    for (; a_marks != 0 && b_marks != 0; a_marks >>= kMarkBits, b_marks >>= kMarkBits) {
+      const i32 mark = weight_difference(secondary_of(a_marks & 0xFFFF), secondary_of(b_marks & 0xFFFF));
+      if (mark != 0) letter = mark;
+      note_tertiary(a_marks & 0xFFFF, b_marks & 0xFFFF);
+    }
+    if (a_marks != b_marks) letter = a_marks != 0 ? kGreater : kLess;
+    if (letter != 0 && (backward_ || secondary_ == 0)) secondary_ = letter;
+  }
+
+  i32 order() const {
+    if (depth_ == Depth::Primary) return 0;
+    return secondary_ != 0 || depth_ == Depth::Secondary ? secondary_ : tertiary_;
+  }
+
+ private:
+  void note_tertiary(u32 a, u32 b) {
+    if (tertiary_ == 0) tertiary_ = weight_difference(tertiary_of(a), tertiary_of(b));
+  }
+
+  Depth depth_;
+  bool backward_;
+  i32 secondary_ = 0;
+  i32 tertiary_ = 0;
+};
+
+template <Coding kCoding>
+class QuickComparison {
+ public:
+  QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
+
+  std::optional<i32> run(Bytes a, Bytes b) const {
+    const u64 common = common_length(a, b);
+    if (common == a.size && common == b.size) return 0;
+    const u64 difference = character_start(a, b, common);
+    u64 at = difference;
+    for (u8 left = table_.reach; left != 0 && at != 0; --left) {
+      const u64 before = previous_start(a, at);
+      u32 width = 0;
+      if (letter_at(a, before, width).base == 0 || before + width != at) return std::nullopt;
+      at = before;
+    }
+    if (!starts_a_character(a, at)) return std::nullopt;
+    return walk(a, b, difference);
+  }
+
+ private:
+  /** From a character at which both texts have the same state, all equal before it. */
+  std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
+    u64 a_at = at;
+    u64 b_at = at;
+    Ties ties{depth_, table_.backward};
+    while (true) {
+      u32 a_width = 0;
+      u32 b_width = 0;
+      const bool a_ends = a_at == a.size;
+      const bool b_ends = b_at == b.size;
+      const LetterKeys x = a_ends ? LetterKeys{} : letter_at(a, a_at, a_width);
+      const LetterKeys y = b_ends ? LetterKeys{} : letter_at(b, b_at, b_width);
+      if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return std::nullopt;
+      if (a_ends || b_ends) {
+        if (a_ends && b_ends) return ties.order();
+        if (a_ends) return closes(b, b_at + b_width) ? std::optional{kLess} : std::nullopt;
+        if (!closes(a, a_at + a_width)) return std::nullopt;
+        return ties.order() != 0 ? kGreater : kLonger;
+      }
+      if (primary_of(x.base) != primary_of(y.base)) {
+        if (!closes(a, a_at + a_width) || !closes(b, b_at + b_width)) return std::nullopt;
+        return x.base > y.base ? kGreater : kLess;
+      }
+      ties.note(x, y);
+      a_at += a_width;
+      b_at += b_width;
+    }
+  }
+
+  /** The keys of a character that is keyed alone, and its bytes; none for any other. */
+  LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
+    const u8 lead = text.data[at];
+    if (kCoding == Coding::SingleByte || lead < 0x80) {
+      width = 1;
+      return table_.keys[lead];
+    }
+    if (lead < 0xC2 || lead > 0xDF || !text.continues_at(at + 1)) return {};
+    width = 2;
+    return table_.keys[(lead & 0x1F) << 6 | (text.data[at + 1] & 0x3F)];
+  }
+
+  /** Whether the character before `at` is all that its keys depend on: no mark that composes with it follows. */
+  bool closes(Bytes text, u64 at) const {
+    u32 width = 0;
+    return !table_.composes || at == text.size || letter_at(text, at, width).base != 0;
+  }
+
+  static u64 character_start(Bytes a, Bytes b, u64 at) {
+    if (kCoding == Coding::SingleByte) return at;
+    while (at != 0 && (a.continues_at(at) || b.continues_at(at))) --at;
+    return at;
+  }
+
+  static u64 previous_start(Bytes text, u64 at) {
+    --at;
+    if (kCoding == Coding::Utf8) {
+      while (at != 0 && text.continues_at(at)) --at;
+    }
+    return at;
+  }
+
+  /** Whether no character that the reader may see before `at` runs on into it. */
+  bool starts_a_character(Bytes text, u64 at) const {
+    if (kCoding == Coding::SingleByte) return true;
+    for (u64 back = 1; back < kMaxUtf8Width && back <= at; ++back) {
+      if (table_.widths[text.data[at - back]] > back) return false;
+    }
+    return true;
+  }
+
+  const DirectKeys& table_;
+  Depth depth_;
+};
+
+const DirectKeys* direct_keys(const lxmcur* a, const lxmcur* b, u32 flags, lxcollid id, lxglo* area) {
+  const lxhnd* handle = a->handle;
+  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0 || handle->charset != b->handle->charset) return nullptr;
+  const u16 index = sort_index(id);
+  const DirectKeys* table =
+      derived<DirectKeys>(area, index, DerivedKind::SortWeights, block_key(handle, flags), [&]() -> DirectKeys* {
+        const lxlingobj* sort = sort_at(index, area);
+        return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(block_key(handle, flags));
+      });
+  return table != nullptr && table->coding != Coding::None ? table : nullptr;
+}
+
+std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
+  if (table.coding == Coding::SingleByte) return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b);
+  return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b);
+}
+
+}  // namespace
+
+i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {
+  if (const DirectKeys* table = direct_keys(a, b, flags, id, area)) {
+    if (const std::optional<i32> order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags)) {
+      return *order;
+    }
+  }
+  constexpr u8 kAllLevels = 4;
+  u64 aread = 0;
+  u64 bread = 0;
+  return lxoUcCmp(a, alen, b, blen, flags, kAllLevels, &aread, &bread, id, area);
+}
+
+}  // namespace vornik::nls
