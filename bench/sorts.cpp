@@ -1,5 +1,4 @@
-// The table-driven sorts beside ICU's collators: on neighbouring entries of a list of phrases, and on random and
-// neighbouring pairs of real words.
+// The table-driven sorts beside ICU's collators, on random and neighbouring pairs of real words.
 
 #include <unicode/ucol.h>
 
@@ -10,6 +9,7 @@
 
 #include "bench/harness.h"
 #include "lxcmp.h"
+#include "lxg.h"
 #include "tests/support/nls.h"
 #include "tests/support/word_lists.h"
 
@@ -18,17 +18,6 @@ namespace {
 using vornik::bench::keep;
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-std::vector<std::string> french_phrases() {
-  const char* const words[] = {"été",    "Côte",    "forêt", "garçon", "élève",
-                               "maison", "rivière", "Noël",  "œuvre",  "hôtel"};
-  std::vector<std::string> phrases;
-  for (size_t at = 0; at < 1000; ++at) {
-    const size_t mixed = at * 377;
-    phrases.push_back(std::string{words[at / 3 % 10]} + " " + words[mixed / 10 % 10] + " " + words[mixed / 100 % 10]);
-  }
-  return phrases;
-}
 
 Pairs neighbours(const std::vector<std::string>& texts) {
   Pairs pairs;
@@ -50,7 +39,10 @@ std::pair<Pairs, Pairs> word_pairs(const char* list) {
 
 class Collator {
  public:
-  explicit Collator(const char* locale) : collator_{ucol_open(locale, &error_)} {}
+  explicit Collator(const char* locale, UCollationStrength strength = UCOL_TERTIARY)
+      : collator_{ucol_open(locale, &error_)} {
+    ucol_setStrength(collator_.getAlias(), strength);
+  }
 
   int operator()(const std::string& a, const std::string& b) {
     return ucol_strcollUTF8(collator_.getAlias(), a.data(), static_cast<i32>(a.size()), b.data(),
@@ -61,6 +53,50 @@ class Collator {
   UErrorCode error_ = U_ZERO_ERROR;
   icu::LocalUCollatorPointer collator_;
 };
+
+UCollationStrength strength_of(std::string_view sort) {
+  if (sort.ends_with("_AI")) return UCOL_PRIMARY;
+  return sort.ends_with("_CI") ? UCOL_SECONDARY : UCOL_TERTIARY;
+}
+
+/** Every multilingual sort, in Unicode and in a single-byte set that spells both languages' words. */
+void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
+  const lxcsobj* utf8 = nls.charset("AL32UTF8");
+  for (const auto& [language, locale, list] : {std::tuple{"fr", "fr", "french"}, {"de", "de", "ngerman"}}) {
+    const auto [random_pairs, neighbouring_pairs] = word_pairs(list);
+    for (const char* charset : {"AL32UTF8", "WINDOWS-1252"}) {
+      const lxcsobj* target = nls.charset(charset);
+      const auto encode = [&](const std::string& text) {
+        std::string out(4 * text.size(), '\0');
+        out.resize(lxgcnv(out.data(), target, out.size(), text.data(), utf8, text.size(), nls));
+        return out;
+      };
+      for (const auto& [kind, pairs] : {std::pair{"random", &random_pairs}, {"neighbours", &neighbouring_pairs}}) {
+        Pairs encoded;
+        for (const auto& [a, b] : *pairs) encoded.emplace_back(encode(a), encode(b));
+        for (const char* sort : {"MULTILINGUAL", "MULTILINGUAL_CI", "MULTILINGUAL_AI", "MULTILINGUAL_FRENCH",
+                                 "MULTILINGUAL_TSPANISH", "MULTILINGUAL_JAPANESE", "MULTILINGUAL_KOREAN"}) {
+          const lxhnd handle = nls.handle(std::string{"."} + charset, sort);
+          Collator theirs{locale, strength_of(sort)};
+          table.compare(
+              {.name = std::string{"lxsCmpStr, "} + sort + ", " + charset + ", " + language + " " + kind,
+               .peer = "ucol_strcollUTF8",
+               .goal = 1.0,
+               .operations = encoded.size()},
+              [&] {
+                for (const auto& [a, b] : encoded) {
+                  keep(lxsCmpStr(reinterpret_cast<const u8*>(a.data()), a.size(), reinterpret_cast<const u8*>(b.data()),
+                                 b.size(), 0, &handle, nls));
+                }
+              },
+              [&] {
+                for (const auto& [a, b] : *pairs) keep(theirs(a, b));
+              });
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -76,15 +112,6 @@ VORNIK_BENCHMARKS(sorts) {
     };
   };
 
-  const Pairs phrases = neighbours(french_phrases());
-  for (const std::string sort : {"MULTILINGUAL"}) {
-    auto ours = under(sort);
-    Collator theirs{"fr"};
-    table.compare(
-        {.name = "lxsCmpStr, " + sort, .peer = "ucol_strcollUTF8", .operations = phrases.size()},
-        [&] { compare_all(phrases, ours); }, [&] { compare_all(phrases, theirs); });
-  }
-
   for (const auto& [sort, locale, list] : {std::tuple{"FRENCH", "fr", "french"}, {"GERMAN", "de", "ngerman"}}) {
     const auto [random_pairs, neighbouring_pairs] = word_pairs(list);
     auto ours = under(sort);
@@ -98,4 +125,5 @@ VORNIK_BENCHMARKS(sorts) {
           [&] { compare_all(*pairs, ours); }, [&] { compare_all(*pairs, theirs); });
     }
   }
+  multilingual_rows(table, nls);
 }
