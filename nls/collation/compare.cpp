@@ -96,6 +96,7 @@ extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flag
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
   if (const i32 order = uca::compare_buffers({a, alen}, {b, blen}, flags, hnd, id, glo); order != uca::kNoAnswer)
     return order;
+  if (const std::optional<i32> order = quick_multilingual_order(a, alen, b, blen, flags, hnd, id, glo)) return *order;
   return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
 }
 

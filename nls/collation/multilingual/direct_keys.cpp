@@ -160,9 +160,10 @@ struct Bytes {
   bool continues_at(u64 at) const { return at < size && (data[at] & 0xC0) == 0x80; }
 };
 
-u64 common_length(Bytes a, Bytes b) {
+inline u64 common_length(Bytes a, Bytes b) {
   const u64 shorter = std::min(a.size, b.size);
   u64 at = 0;
+  if (shorter != 0 && a.data[0] != b.data[0]) return 0;
   for (; at + sizeof(u64) <= shorter; at += sizeof(u64)) {
     u64 x;
     u64 y;
@@ -304,15 +305,18 @@ class QuickComparison {
   Depth depth_;
 };
 
-const DirectKeys* direct_keys(const lxmcur* a, const lxmcur* b, u32 flags, lxcollid id, lxglo* area) {
-  const lxhnd* handle = a->handle;
-  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0 || handle->charset != b->handle->charset) return nullptr;
-  const u16 index = sort_index(id);
-  const DirectKeys* table =
-      derived<DirectKeys>(area, index, DerivedKind::SortWeights, block_key(handle, flags), [&]() -> DirectKeys* {
-        const lxlingobj* sort = sort_at(index, area);
-        return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(block_key(handle, flags));
-      });
+/** Made once for a sort, a set and a mapping, and so kept out of the way of the comparisons. */
+[[gnu::noinline, gnu::cold]] DirectKeys* build_direct_keys(const lxhnd* handle, u32 flags, lxcollid id, u32 key,
+                                                           lxglo* area) {
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(key);
+}
+
+const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
+  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
+  const u32 key = block_key(handle, flags);
+  const DirectKeys* table = derived<DirectKeys>(area, sort_index(id), DerivedKind::SortWeights, key,
+                                                [&] { return build_direct_keys(handle, flags, id, key, area); });
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
@@ -323,10 +327,25 @@ std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 fl
 
 }  // namespace
 
+std::optional<i32> quick_multilingual_order(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags,
+                                            const lxhnd* handle, lxcollid id, lxglo* area) {
+  if ((flags & LXS_BINARY) != 0 || sort_index(id) == 0) return std::nullopt;
+  const lxlingobj* sort = sort_at(sort_index(id), area);
+  if (sort == nullptr || sort->has(SortFeature::Coded) || !sort->is(SortKind::Multilingual)) return std::nullopt;
+  const u32 all_flags = flags | flag_of_strength(id);
+  const DirectKeys* table = direct_keys(handle, all_flags, id, area);
+  if (table == nullptr) return std::nullopt;
+  const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags);
+  if (order) area->status = LX_STATUS_OK;
+  return order;
+}
+
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {
-  if (const DirectKeys* table = direct_keys(a, b, flags, id, area)) {
-    if (const std::optional<i32> order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags)) {
-      return *order;
+  if (a->handle->charset == b->handle->charset) {
+    if (const DirectKeys* table = direct_keys(a->handle, flags, id, area)) {
+      if (const std::optional<i32> order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags)) {
+        return *order;
+      }
     }
   }
   constexpr u8 kAllLevels = 4;

@@ -1,6 +1,8 @@
 // A quick comparison under a multilingual sort for the texts whose characters each have one key of their own.
 #pragma once
 
+#include <optional>
+
 #include "lxm.h"
 #include "nls/collation/multilingual/keys.h"
 
@@ -12,5 +14,12 @@ namespace vornik::nls {
  * of the text's codes that the sort and the set get on first use; otherwise it leaves the work to lxoUcCmp.
  */
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area);
+
+/**
+ * What lxpsCmpStr gives for two texts that are not empty, when the collation is multilingual and the quick
+ * comparison can tell; nothing otherwise. Clears the area's status when it answers, as the dispatcher does.
+ */
+std::optional<i32> quick_multilingual_order(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags,
+                                            const lxhnd* handle, lxcollid id, lxglo* area);
 
 }  // namespace vornik::nls

@@ -332,6 +332,9 @@ TEST_P(EveryMultilingualSort, ComparesQuicklyAsTheFullComparisonDoes) {
             << GetParam() << strength << " in " << charset << ", flags " << std::hex << flags << ": "
             << testing::PrintToString(a) << " against " << testing::PrintToString(b);
         ASSERT_EQ(compare.nls->status, full_status);
+        lxmcur first = compare.nls.reader(a, compare.handle);
+        lxmcur second = compare.nls.reader(b, compare.handle);
+        ASSERT_EQ(lxoCmpStr(&first, a.size(), &second, b.size(), flags, compare.nls), full);
       };
       for (size_t round = 0; round < 600; ++round) {
         expect_agreement(words[random() % words.size()], words[random() % words.size()]);
