@@ -163,7 +163,6 @@ struct Bytes {
 inline u64 common_length(Bytes a, Bytes b) {
   const u64 shorter = std::min(a.size, b.size);
   u64 at = 0;
-  if (shorter != 0 && a.data[0] != b.data[0]) return 0;
   for (; at + sizeof(u64) <= shorter; at += sizeof(u64)) {
     u64 x;
     u64 y;
@@ -216,6 +215,9 @@ class QuickComparison {
   QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
 
   std::optional<i32> run(Bytes a, Bytes b) const {
+    if (a.data[0] != b.data[0]) {
+      if (const i32 order = by_first_letters(a, b, 0); order != 0) return order;
+    }
     const u64 common = common_length(a, b);
     if (common == a.size && common == b.size) return 0;
     const u64 difference = character_start(a, b, common);
@@ -227,6 +229,7 @@ class QuickComparison {
       at = before;
     }
     if (!starts_a_character(a, at)) return std::nullopt;
+    if (const i32 order = by_first_letters(a, b, difference); order != 0) return order;
     return walk(a, b, difference);
   }
 
@@ -258,6 +261,18 @@ class QuickComparison {
       a_at += a_width;
       b_at += b_width;
     }
+  }
+
+  /** The order when the first letters that differ have different primaries, as most do; else 0. */
+  i32 by_first_letters(Bytes a, Bytes b, u64 at) const {
+    if (at == a.size || at == b.size) return 0;
+    u32 a_width = 0;
+    u32 b_width = 0;
+    const u32 x = letter_at(a, at, a_width).base;
+    const u32 y = letter_at(b, at, b_width).base;
+    if (x == 0 || y == 0 || primary_of(x) == primary_of(y)) return 0;
+    if (!closes(a, at + a_width) || !closes(b, at + b_width)) return 0;
+    return x > y ? kGreater : kLess;
   }
 
   /** The keys of a character that is keyed alone, and its bytes; none for any other. */
@@ -306,17 +321,22 @@ class QuickComparison {
 };
 
 /** Made once for a sort, a set and a mapping, and so kept out of the way of the comparisons. */
-[[gnu::noinline, gnu::cold]] DirectKeys* build_direct_keys(const lxhnd* handle, u32 flags, lxcollid id, u32 key,
-                                                           lxglo* area) {
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(key);
+[[gnu::noinline, gnu::cold]] const DirectKeys* first_direct_keys(const lxhnd* handle, u32 flags, lxcollid id, u32 key,
+                                                                 lxglo* area) {
+  return derived<DirectKeys>(area, sort_index(id), DerivedKind::SortWeights, key, [&]() -> DirectKeys* {
+    const lxlingobj* sort = sort_at(sort_index(id), area);
+    return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(key);
+  });
 }
 
 const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
   if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
   const u32 key = block_key(handle, flags);
-  const DirectKeys* table = derived<DirectKeys>(area, sort_index(id), DerivedKind::SortWeights, key,
-                                                [&] { return build_direct_keys(handle, flags, id, key, area); });
+  const SlotAnnex* annex = annex_of(*area->table_ref, sort_index(id));
+  if (annex == nullptr) return nullptr;
+  const DerivedBlock* found = find_derived(*annex, DerivedKind::SortWeights, key);
+  const auto* table =
+      found != nullptr ? static_cast<const DirectKeys*>(found) : first_direct_keys(handle, flags, id, key, area);
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
@@ -332,12 +352,12 @@ std::optional<i32> quick_multilingual_order(const u8* a, u64 alen, const u8* b, 
   if ((flags & LXS_BINARY) != 0 || sort_index(id) == 0) return std::nullopt;
   const lxlingobj* sort = sort_at(sort_index(id), area);
   if (sort == nullptr || sort->has(SortFeature::Coded) || !sort->is(SortKind::Multilingual)) return std::nullopt;
+  // As the dispatcher does first, whatever comes of it.
+  area->status = LX_STATUS_OK;
   const u32 all_flags = flags | flag_of_strength(id);
   const DirectKeys* table = direct_keys(handle, all_flags, id, area);
   if (table == nullptr) return std::nullopt;
-  const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags);
-  if (order) area->status = LX_STATUS_OK;
-  return order;
+  return quick_order(*table, {a, alen}, {b, blen}, all_flags);
 }
 
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {

@@ -17,7 +17,8 @@ i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lx
 
 /**
  * What lxpsCmpStr gives for two texts that are not empty, when the collation is multilingual and the quick
- * comparison can tell; nothing otherwise. Clears the area's status when it answers, as the dispatcher does.
+ * comparison can tell; nothing otherwise. Clears the area's status once the collation is known to be multilingual,
+ * as the dispatcher does.
  */
 std::optional<i32> quick_multilingual_order(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags,
                                             const lxhnd* handle, lxcollid id, lxglo* area);
