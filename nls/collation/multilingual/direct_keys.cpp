@@ -16,6 +16,7 @@
 #include "nls/collation/collation_id.h"
 #include "nls/collation/unicode_sets.h"
 #include "nls/env/derived.h"
+#include "src/support/bytes.h"
 
 namespace vornik::nls {
 namespace {
@@ -31,12 +32,14 @@ constexpr u32 kMarkBits = 16;  // a mark key has no primary weight
 
 /** A letter's keys: `base` 0 for a character that the full path must key. */
 struct LetterKeys {
-  u32 base;
+  u32 base;   // of a contraction's first character: its key when no contraction follows
   u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last
+  u16 unit;   // what the character reads as
+  bool begins_contractions;
 
   static LetterKeys of(const u32* keys, u64 count) {
     if (count == 0 || count > 1 + kMostMarks || !is_base_key(keys[0])) return {};
-    LetterKeys letter{keys[0], 0};
+    LetterKeys letter{keys[0], 0, 0, false};
     for (u64 at = 1; at < count; ++at) {
       if (!is_mark_key(keys[at])) return {};
       letter.marks |= keys[at] << (at - 1) * kMarkBits;
@@ -45,13 +48,32 @@ struct LetterKeys {
   }
 };
 
+/** A contraction of two characters into one base key. */
+struct KeyPair {
+  u16 first;
+  u16 second;
+  u32 key;
+};
+
+constexpr size_t kMostPairs = 32;
+
 struct DirectKeys : DerivedBlock {
   Coding coding;
   bool composes;          // a letter's key is known only once the character after it is known to be no mark
   bool backward;          // the last secondary difference decides
   u8 reach;               // characters before a difference that must be keyed alone, so that nothing reaches across it
   u8 widths[kByteCodes];  // UTF-8: the bytes that the reader takes for a character that begins with each byte
+  u8 pair_count;
+  KeyPair pairs[kMostPairs];
   LetterKeys keys[kTwoByteCodes];  // by byte or by code point
+
+  /** The key of the two characters as one; 0 when they are none of the sort's contractions. */
+  u32 pair_key(u16 first, u16 second) const {
+    for (const KeyPair& pair : std::span{pairs, pair_count}) {
+      if (pair.first == first && pair.second == second) return pair.key;
+    }
+    return 0;
+  }
 };
 
 enum class Depth { Primary, Secondary, Tertiary };
@@ -88,6 +110,7 @@ class Builder {
   DirectKeys* build(u32 key) {
     auto* block = static_cast<DirectKeys*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectKeys)));
     if (block == nullptr) return nullptr;
+    block_ = block;
     block->coding = coding();
     block->composes = composes_marks(sort_, handle_, &area_);
     block->backward = sort_.has(MultilingualOption::BackwardSecondary);
@@ -143,7 +166,33 @@ class Builder {
     u16 units[kMaxCharacterUnits];
     if (current_units(reader, mapping_, id_, units) != 1) return {};
     u32 keys[kKeyRoom];
-    return LetterKeys::of(keys, keys_alone(sort_, units[0], keys));
+    LetterKeys letter = LetterKeys::of(keys, keys_alone(sort_, units[0], keys));
+    if (letter.base == 0) letter = contraction_start(units[0]);
+    letter.unit = units[0];
+    return letter;
+  }
+
+  /** A character whose contractions are all of two characters into a base key, their pairs noted in the block. */
+  LetterKeys contraction_start(u16 unit) {
+    u32 keys[kKeyRoom];
+    u64 count = 0;
+    if (lxucUC2key(&sort_, &unit, keys, &count) != LX_KEYS_CONTRACTION) return {};
+    const std::span chain = contraction_chain(sort_, unit);
+    if (chain.empty() || chain.size() - 1 > kMostPairs - block_->pair_count) return {};
+    const auto unit_at = [](const KeyContraction& entry, size_t at) {
+      return load_big_endian<u16>(entry.text + at * sizeof(u16));
+    };
+    const KeyContraction& alone = chain.back();
+    if (alone.length != sizeof(u16) || unit_at(alone, 0) != unit || !is_base_key(alone.key)) return {};
+    for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
+      if (entry.length != 2 * sizeof(u16) || unit_at(entry, 0) != unit || !is_base_key(entry.key)) return {};
+    }
+    for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
+      if (block_->pair_key(unit, unit_at(entry, 1)) == 0) {
+        block_->pairs[block_->pair_count++] = {unit, unit_at(entry, 1), entry.key};
+      }
+    }
+    return {alone.key, 0, unit, true};
   }
 
   const lxlingobj& sort_;
@@ -151,6 +200,7 @@ class Builder {
   u32 mapping_;
   lxcollid id_;
   lxglo area_;
+  DirectKeys* block_ = nullptr;
 };
 
 struct Bytes {
@@ -222,15 +272,24 @@ class QuickComparison {
     if (common == a.size && common == b.size) return 0;
     const u64 difference = character_start(a, b, common);
     u64 at = difference;
+    u64 start = difference;
     for (u8 left = table_.reach; left != 0 && at != 0; --left) {
       const u64 before = previous_start(a, at);
       u32 width = 0;
-      if (letter_at(a, before, width).base == 0 || before + width != at) return std::nullopt;
+      const LetterKeys letter = character_at(a, before, width);
+      if (letter.base == 0 || before + width != at) return std::nullopt;
       at = before;
+      // A contraction may reach the difference: it is read again, and what comes before it must stand alone.
+      if (letter.begins_contractions) {
+        start = at;
+        ++left;
+      }
     }
     if (!starts_a_character(a, at)) return std::nullopt;
-    if (const i32 order = by_first_letters(a, b, difference); order != 0) return order;
-    return walk(a, b, difference);
+    if (start == difference) {
+      if (const i32 order = by_first_letters(a, b, difference); order != 0) return order;
+    }
+    return walk(a, b, start);
   }
 
  private:
@@ -268,15 +327,30 @@ class QuickComparison {
     if (at == a.size || at == b.size) return 0;
     u32 a_width = 0;
     u32 b_width = 0;
-    const u32 x = letter_at(a, at, a_width).base;
-    const u32 y = letter_at(b, at, b_width).base;
-    if (x == 0 || y == 0 || primary_of(x) == primary_of(y)) return 0;
+    const LetterKeys x = character_at(a, at, a_width);
+    const LetterKeys y = character_at(b, at, b_width);
+    if (x.base == 0 || y.base == 0 || x.begins_contractions || y.begins_contractions) return 0;
+    if (primary_of(x.base) == primary_of(y.base)) return 0;
     if (!closes(a, at + a_width) || !closes(b, at + b_width)) return 0;
-    return x > y ? kGreater : kLess;
+    return x.base > y.base ? kGreater : kLess;
+  }
+
+  /** The keys of the letter at `at`, of one character or a contraction of two, and its bytes; none for any other. */
+  LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
+    const LetterKeys letter = character_at(text, at, width);
+    if (!letter.begins_contractions || at + width == text.size) return letter;
+    u32 next_width = 0;
+    const LetterKeys next = character_at(text, at + width, next_width);
+    // The next character is what the contraction looks at only when no mark composes with it.
+    if (next.base == 0 || !closes(text, at + width + next_width)) return {};
+    const u32 key = table_.pair_key(letter.unit, next.unit);
+    if (key == 0) return letter;
+    width += next_width;
+    return {key, 0, 0, false};
   }
 
   /** The keys of a character that is keyed alone, and its bytes; none for any other. */
-  LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
+  LetterKeys character_at(Bytes text, u64 at, u32& width) const {
     const u8 lead = text.data[at];
     if (kCoding == Coding::SingleByte || lead < 0x80) {
       width = 1;
@@ -290,7 +364,7 @@ class QuickComparison {
   /** Whether the character before `at` is all that its keys depend on: no mark that composes with it follows. */
   bool closes(Bytes text, u64 at) const {
     u32 width = 0;
-    return !table_.composes || at == text.size || letter_at(text, at, width).base != 0;
+    return !table_.composes || at == text.size || character_at(text, at, width).base != 0;
   }
 
   static u64 character_start(Bytes a, Bytes b, u64 at) {
@@ -329,7 +403,7 @@ class QuickComparison {
   });
 }
 
-const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
+[[gnu::always_inline]] inline const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
   if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
   const u32 key = block_key(handle, flags);
   const SlotAnnex* annex = annex_of(*area->table_ref, sort_index(id));

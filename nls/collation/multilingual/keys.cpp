@@ -153,6 +153,14 @@ u64 keys_alone(const lxlingobj& sort, u16 unit, u32* keys) {
   return !utf16::is_surrogate(unit) && look_up(sort, unit, keys, count) == LX_KEYS_READY ? count : 0;
 }
 
+std::span<const KeyContraction> contraction_chain(const lxlingobj& sort, u16 unit) {
+  const std::span entries = contractions_of(sort, unit);
+  size_t length = 0;
+  while (length < entries.size() && entries[length++].more != 0) {
+  }
+  return entries.first(length);
+}
+
 u32 first_key_alone(const lxlingobj& sort, u16 unit) {
   u32 keys[kKeyRoom];
   return keys_alone(sort, unit, keys) != 0 ? keys[0] : 0;

@@ -23,6 +23,9 @@ bool composes_marks(const lxlingobj& sort, const lxhnd* handle, lxglo* area);
 /** The keys of a unit whose keys do not depend on its neighbours, and their number; none for any other. */
 u64 keys_alone(const lxlingobj& sort, u16 unit, u32* keys);
 
+/** The contractions that begin with a unit, the unit alone last; none when it begins none. */
+std::span<const KeyContraction> contraction_chain(const lxlingobj& sort, u16 unit);
+
 /** The first key of a unit whose keys do not depend on its neighbours; 0 for any other. */
 u32 first_key_alone(const lxlingobj& sort, u16 unit);
 
