@@ -329,7 +329,9 @@ class QuickComparison {
     u32 b_width = 0;
     const LetterKeys x = character_at(a, at, a_width);
     const LetterKeys y = character_at(b, at, b_width);
-    if (x.base == 0 || y.base == 0 || x.begins_contractions || y.begins_contractions) return 0;
+    if (x.base == 0 || y.base == 0 || (table_.pair_count != 0 && (x.begins_contractions || y.begins_contractions))) {
+      return 0;
+    }
     if (primary_of(x.base) == primary_of(y.base)) return 0;
     if (!closes(a, at + a_width) || !closes(b, at + b_width)) return 0;
     return x.base > y.base ? kGreater : kLess;
@@ -338,7 +340,7 @@ class QuickComparison {
   /** The keys of the letter at `at`, of one character or a contraction of two, and its bytes; none for any other. */
   LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
     const LetterKeys letter = character_at(text, at, width);
-    if (!letter.begins_contractions || at + width == text.size) return letter;
+    if (table_.pair_count == 0 || !letter.begins_contractions || at + width == text.size) return letter;
     u32 next_width = 0;
     const LetterKeys next = character_at(text, at + width, next_width);
     // The next character is what the contraction looks at only when no mark composes with it.
