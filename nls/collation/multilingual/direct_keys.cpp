@@ -232,6 +232,10 @@ class Ties {
   void note(const LetterKeys& a, const LetterKeys& b) {
     i32 letter = weight_difference(secondary_of(a.base), secondary_of(b.base));
     note_tertiary(a.base, b.base);
+    if ((a.marks | b.marks) == 0) {
+      if (letter != 0 && (backward_ || secondary_ == 0)) secondary_ = letter;
+      return;
+    }
     u32 a_marks = a.marks;
     u32 b_marks = b.marks;
     for (; a_marks != 0 && b_marks != 0; a_marks >>= kMarkBits, b_marks >>= kMarkBits) {
@@ -316,7 +320,7 @@ class QuickComparison {
         if (!closes(a, a_at + a_width) || !closes(b, b_at + b_width)) return std::nullopt;
         return x.base > y.base ? kGreater : kLess;
       }
-      ties.note(x, y);
+      if (x.base != y.base || x.marks != y.marks) ties.note(x, y);
       a_at += a_width;
       b_at += b_width;
     }
