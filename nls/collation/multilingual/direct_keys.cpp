@@ -83,11 +83,14 @@ Depth depth_for(u32 flags) {
   return (flags & LXS_IGNORE_CASE) != 0 ? Depth::Secondary : Depth::Tertiary;
 }
 
+/** A bit that the keys of the monolingual sorts' tables never have, though both kinds are SortWeights blocks. */
+constexpr u32 kMultilingualKey = 1u << 24;
+
 /** The case and letter mappings, in three bits, beside the set's field of the handle. */
 u32 block_key(const lxhnd* handle, u32 flags) {
   const u32 mapping = flags & kMappingFlags;
   const u32 variant = (mapping & LXS_LOWER) >> 4 | (mapping & (LXS_BASE_LETTER | LXS_CASE_FOLD)) >> 8;
-  return handle->charset | variant << 16;
+  return kMultilingualKey | variant << 16 | handle->charset;
 }
 
 /** The longest contraction less its first character: what one can reach across a boundary. At least 1. */
@@ -427,11 +430,8 @@ std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 fl
 
 }  // namespace
 
-std::optional<i32> quick_multilingual_order(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags,
-                                            const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & LXS_BINARY) != 0 || sort_index(id) == 0) return std::nullopt;
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  if (sort == nullptr || sort->has(SortFeature::Coded) || !sort->is(SortKind::Multilingual)) return std::nullopt;
+std::optional<i32> quick_order_of_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                          lxcollid id, lxglo* area) {
   // As the dispatcher does first, whatever comes of it.
   area->status = LX_STATUS_OK;
   const u32 all_flags = flags | flag_of_strength(id);
