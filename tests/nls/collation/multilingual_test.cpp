@@ -251,7 +251,8 @@ constexpr std::string_view kLetters =
 constexpr std::string_view kAlike = "e é è ê E É È e\u0301 E\u0301 и й и\u0306 o ô ö O o\u0302 ' ";
 // And what makes a character depend on its neighbours, or keeps it from being read at all.
 constexpr std::string_view kHostile =
-    "\u0301 \u0308 \u0323 \u0306 \u0338 ch ll Ch lll cch ch\u0323 cà \u00AD ß ﬁ \1 เ ก ่ \u1100 \u1161 \u11A8 가 カ ー ｰ \u3099 ḁ 一 𐐀 "
+    "\u0301 \u0308 \u0323 \u0306 \u0338 ch ll Ch lll cch ch\u0323 cà \u00AD ß ﬁ \1 เ ก ่ \u1100 \u1161 \u11A8 가 カ ー "
+    "ｰ \u3099 ḁ 一 𐐀 "
     "\uE000 ";
 
 const char* const kMultilingualSorts[] = {"MULTILINGUAL", "MULTILINGUAL_FRENCH", "MULTILINGUAL_TSPANISH",
