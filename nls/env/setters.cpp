@@ -154,13 +154,7 @@ extern "C" u32 lxptset(u16 index, lxhnd* handle, lxglo* area) {
   if (territory == nullptr) return 0;
   handle->territory = index;
   if (!has(handle, LX_HANDLE_FIXED_ISO_TERRITORY)) handle->iso_territory = index;
-  bool stored = true;
-  for (const HandleField& field : kCharacterFields)
-    if (!has(handle, field.fixed_flag)) stored = stored && store_default_characters(handle, field, *territory, area);
-  for (size_t text = 0; text < LX_TEXT_COUNT; ++text)
-    if (!has(handle, kTextFields[text].fixed_flag))
-      stored = stored && store_default_text(handle, text, *territory, 0, area);
-  return stored ? 1 : 0;
+  return store_territory_defaults(handle, index, *territory, area) ? 1 : 0;
 }
 
 extern "C" u32 lxpsset(u16 index, u32 parameters, lxhnd* handle, lxglo* area) {
