@@ -68,6 +68,7 @@ VORNIK_BENCHMARKS(nls) {
   test::Nls nls;
   compare_handles(table, nls, "AMERICAN_AMERICA.US7ASCII", "en_US");
   compare_handles(table, nls, "GERMAN_GERMANY.AL32UTF8", "de_DE");
+  compare_handles(table, nls, "FRENCH", "fr_FR");
   compare_handles(table, nls, "JAPANESE_JAPAN.SHIFT-JIS", "ja_JP");
   compare_walks(table, nls);
   report_memory(table);

@@ -22,8 +22,9 @@ enum class DerivedKind : u32 {
   // calendar), and its compiled default date model (key: a hash of the set, the territory and the text).
   DateNames = LXD_BLOCK_DATE_NAMES,
   DefaultDateFormat = LXD_BLOCK_DEFAULT_DATE_FORMAT,
-  SortWeights,  // a linguistic definition's direct weights for one character set: key, the set's field
-  NameIndex,    // the boot directory's names, hashed: key 0, in slot 0
+  SortWeights,     // a linguistic definition's direct weights for one character set: key, the set's field
+  NameIndex,       // the boot directory's names, hashed: key 0, in slot 0
+  TerritoryTexts,  // a territory's texts converted for a handle: key, the set's field and the area's room option
 };
 
 /** The head of every derived block; what follows it belongs to its kind. */

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "lxg.h"
+#include "nls/env/derived.h"
 #include "nls/env/objects.h"
+#include "nls/records/charset_object.h"
 
 namespace vornik::nls {
 namespace {
@@ -27,6 +30,120 @@ u64 convert_in_place(std::span<u8> field, size_t length, const lxcsobj* from, co
   std::ranges::fill(field, 0);
   return length == 0 ? 0
                      : lxgcnv(field.data(), to, field.size(), old.data(), from, std::min(length, field.size()), area);
+}
+
+/** The territory's defaults come as the characters' three conversions, then the texts' nine. */
+constexpr size_t kConversions = kCharacterFields.size() + LX_TEXT_COUNT;
+
+constexpr bool is_text(size_t conversion) { return conversion >= kCharacterFields.size(); }
+constexpr size_t text_of_conversion(size_t conversion) { return conversion - kCharacterFields.size(); }
+
+constexpr const HandleField& field_of(size_t conversion) {
+  return is_text(conversion) ? kTextFields[text_of_conversion(conversion)] : kCharacterFields[conversion];
+}
+
+bool convert_default(size_t conversion, lxhnd* handle, const lxterrobj& territory, lxglo* area) {
+  return is_text(conversion) ? store_default_text(handle, text_of_conversion(conversion), territory, 0, area)
+                             : store_default_characters(handle, kCharacterFields[conversion], territory, area);
+}
+
+/** All that a conversion from units into a plain set writes in the area, whatever the area held before. */
+struct Verdict {
+  u64 consumed;
+  u64 chars_consumed;
+  u64 chars_written;
+  u32 status;
+  u16 lossy;
+
+  static Verdict of(const lxglo& area) {
+    return {area.consumed, area.chars_consumed, area.chars_written, area.status, area.lossy};
+  }
+
+  void give(lxglo* area) const {
+    area->consumed = consumed;
+    area->chars_consumed = chars_consumed;
+    area->chars_written = chars_written;
+    area->status = status;
+    area->lossy = lossy;
+  }
+};
+
+/** A territory's characters and texts in one set, and what each conversion left in the area. */
+struct ConvertedTerritory : DerivedBlock {
+  lxhnd image;  // the converted fields and the texts' lengths; nothing else
+  std::array<Verdict, kConversions> verdicts;
+};
+
+/**
+ * Conversions into the handle's set may be taken from a block when the set is loaded and plain: the composite and JIS
+ * sets carry state from one conversion to the next. The area's options (room guaranteed or not) are part of the key.
+ */
+std::optional<u32> converted_key(const lxhnd* handle, const lxglo* area) {
+  if (handle->charset == 0 || is_set_by_number(handle->charset) || area->options > 0xFFFF) return std::nullopt;
+  const auto* charset = loaded_object<lxcsobj>(handle->charset, area);
+  if (charset == nullptr || !has_class_table(*charset) || is_jis(*charset)) return std::nullopt;
+  return handle->charset | area->options << 16;
+}
+
+/** Runs every conversion once, on a handle of its own and a copy of the area. */
+ConvertedTerritory* convert_territory(u16 charset, const lxterrobj& territory, u32 key, const lxglo* area) {
+  auto* block =
+      static_cast<ConvertedTerritory*>(new_derived(DerivedKind::TerritoryTexts, key, sizeof(ConvertedTerritory)));
+  if (block == nullptr) return nullptr;
+  lxglo scratch = *area;
+  block->image.charset = charset;
+  for (size_t conversion = 0; conversion < kConversions; ++conversion) {
+    if (!convert_default(conversion, &block->image, territory, &scratch)) {
+      discard_derived(block);
+      return nullptr;
+    }
+    block->verdicts[conversion] = Verdict::of(scratch);
+  }
+  return block;
+}
+
+constexpr u32 fixed_flags() {
+  u32 flags = 0;
+  for (size_t conversion = 0; conversion < kConversions; ++conversion) flags |= field_of(conversion).fixed_flag;
+  return flags;
+}
+
+void copy_conversion(size_t conversion, const ConvertedTerritory& converted, lxhnd* handle) {
+  const HandleField& field = field_of(conversion);
+  std::memcpy(field.in(handle).data(), field.in(&converted.image).data(), field.size);
+  if (!is_text(conversion)) return;
+  const size_t text = text_of_conversion(conversion);
+  record_text(handle, text, converted.image.text_lengths[text]);
+}
+
+/** Bytes from the start of one member to the end of another. */
+#define VORNIK_SPAN(first, last) offsetof(lxhnd, first), offsetof(lxhnd, last) + sizeof(lxhnd::last)
+
+/** Where nothing is fixed, the lengths and characters, then the texts, lie in two runs. */
+struct ByteRun {
+  size_t begin;
+  size_t end;
+};
+constexpr ByteRun kLengthsAndCharacters{VORNIK_SPAN(text_lengths, list_separator)};
+constexpr ByteRun kTexts{VORNIK_SPAN(currency, timestamp_tz_format)};
+#undef VORNIK_SPAN
+
+constexpr bool covers_every_field() {
+  size_t bytes = sizeof(lxhnd::text_lengths);
+  for (size_t conversion = 0; conversion < kConversions; ++conversion) bytes += field_of(conversion).size;
+  return bytes == kLengthsAndCharacters.end - kLengthsAndCharacters.begin + kTexts.end - kTexts.begin;
+}
+static_assert(covers_every_field());
+
+void copy_run(ByteRun run, const ConvertedTerritory& converted, lxhnd* handle) {
+  std::memcpy(reinterpret_cast<u8*>(handle) + run.begin, reinterpret_cast<const u8*>(&converted.image) + run.begin,
+              run.end - run.begin);
+}
+
+void copy_every_conversion(const ConvertedTerritory& converted, lxhnd* handle) {
+  copy_run(kLengthsAndCharacters, converted, handle);
+  copy_run(kTexts, converted, handle);
+  handle->flags |= LX_HANDLE_FORMATS_CHANGED;
 }
 
 }  // namespace
@@ -53,6 +170,31 @@ bool store_default_characters(lxhnd* handle, const HandleField& field, const lxt
   for (u32 i = 0; i < count; ++i) units[i] = *text_of(territory, field.source + i).data();  // 0 for an empty text
   encode_into(field.in(handle), 0, std::span(units).first(count), handle, area);
   return area->status != LX_STATUS_NO_MEMORY;
+}
+
+bool store_territory_defaults(lxhnd* handle, u16 index, const lxterrobj& territory, lxglo* area) {
+  const ConvertedTerritory* converted = nullptr;
+  if (const std::optional<u32> key = converted_key(handle, area)) {
+    converted = derived<ConvertedTerritory>(area, index, DerivedKind::TerritoryTexts, *key,
+                                            [&] { return convert_territory(handle->charset, territory, *key, area); });
+  }
+  if (converted != nullptr && !has(handle, fixed_flags())) [[likely]] {
+    copy_every_conversion(*converted, handle);
+    converted->verdicts.back().give(area);
+    return true;
+  }
+  const Verdict* last = nullptr;
+  for (size_t conversion = 0; conversion < kConversions; ++conversion) {
+    if (has(handle, field_of(conversion).fixed_flag)) continue;
+    if (converted == nullptr) {
+      if (!convert_default(conversion, handle, territory, area)) return false;
+      continue;
+    }
+    copy_conversion(conversion, *converted, handle);
+    last = &converted->verdicts[conversion];
+  }
+  if (last != nullptr) last->give(area);
+  return true;
 }
 
 bool convert_fields(lxhnd* handle, const lxcsobj* from, const lxcsobj* to, lxglo* area) {

@@ -63,6 +63,13 @@ bool store_default_text(lxhnd* handle, size_t text, const lxterrobj& territory, 
 bool store_default_characters(lxhnd* handle, const HandleField& field, const lxterrobj& territory, lxglo* area);
 
 /**
+ * Replaces every text and character that the handle does not hold fixed by those of the territory at `index`: the
+ * characters first, then the texts, each converted as `store_default_characters` and `store_default_text` would, with
+ * the area left as they leave it. False, with the status, without memory.
+ */
+bool store_territory_defaults(lxhnd* handle, u16 index, const lxterrobj& territory, lxglo* area);
+
+/**
  * Converts every text and character of the handle from one set into another, cutting them at their fields. False, with
  * the status, when memory ran out for one (a composite set needs some): the handle is then half converted.
  */

@@ -88,6 +88,11 @@ bool has_loaded_single_byte_set(const lxhnd* handle, const lxglo* area) {
   return charset != nullptr && is_single_byte(*charset);
 }
 
+void take_date_language(u16 index, bool american, lxhnd* handle) {
+  handle->date_language = index;
+  assign_bits(handle->flags, LX_HANDLE_AMERICAN_DATES, american);
+}
+
 bool set_default_sort(const lxlangobj& language, lxhnd* handle, lxglo* area) {
   const u32 id = language.sort_id == 0 ? u32{LX_ID_BINARY_SORT} : language.sort_id;
   const u16 sort = lxpe2i(id, table_of(area), LX_OBJECT_SORT, nullptr, 0);
@@ -101,8 +106,7 @@ bool set_default_sort(const lxlangobj& language, lxhnd* handle, lxglo* area) {
 bool set_date_language(u16 index, lxhnd* handle, lxglo* area) {
   const auto* language = checked_object<lxlangobj>(index, LX_OBJECT_LANGUAGE, area);
   if (language == nullptr) return false;
-  handle->date_language = index;
-  assign_bits(handle->flags, LX_HANDLE_AMERICAN_DATES, is_american(*language));
+  take_date_language(index, is_american(*language), handle);
   return true;
 }
 
@@ -119,10 +123,12 @@ extern "C" u32 lxplset(u16 index, lxhnd* handle, lxglo* area) {
   handle->language = index;
   handle->language_territory = lxpe2i(language->territory_id, table_of(area), LX_OBJECT_TERRITORY, nullptr, index);
   handle->language_set = lxpe2i(language->charset_id, table_of(area), LX_OBJECT_CHARSET, nullptr, 0);
-  assign_bits(handle->flags, LX_HANDLE_AMERICAN, is_american(*language));
+  const bool american = is_american(*language);
+  assign_bits(handle->flags, LX_HANDLE_AMERICAN, american);
   assign_bits(handle->flags, LX_HANDLE_LANGUAGE_MARK, (language->flags & kLanguageMark) != 0);
   assign_bits(handle->flags, LX_HANDLE_RIGHT_TO_LEFT, (language->flags & kLanguageRightToLeft) != 0);
-  return has(handle, LX_HANDLE_FIXED_DATE_LANGUAGE) || set_date_language(index, handle, area);
+  if (!has(handle, LX_HANDLE_FIXED_DATE_LANGUAGE)) take_date_language(index, american, handle);
+  return 1;
 }
 
 extern "C" u32 lxpcset(u16 index, lxhnd* handle, lxglo* area) {
@@ -154,13 +160,7 @@ extern "C" u32 lxptset(u16 index, lxhnd* handle, lxglo* area) {
   if (territory == nullptr) return 0;
   handle->territory = index;
   if (!has(handle, LX_HANDLE_FIXED_ISO_TERRITORY)) handle->iso_territory = index;
-  bool stored = true;
-  for (const HandleField& field : kCharacterFields)
-    if (!has(handle, field.fixed_flag)) stored = stored && store_default_characters(handle, field, *territory, area);
-  for (size_t text = 0; text < LX_TEXT_COUNT; ++text)
-    if (!has(handle, kTextFields[text].fixed_flag))
-      stored = stored && store_default_text(handle, text, *territory, 0, area);
-  return stored ? 1 : 0;
+  return store_territory_defaults(handle, index, *territory, area) ? 1 : 0;
 }
 
 extern "C" u32 lxpsset(u16 index, u32 parameters, lxhnd* handle, lxglo* area) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "lxcs.h"
+#include "nls/records/boot_file.h"
 #include "tests/nls/env/installation.h"
 #include "tests/support/guarded_buffer.h"
 
@@ -309,6 +312,84 @@ TEST_F(Handles, SingleByteTextConvertsInPlace) {
   EXPECT_EQ(nls->lossy, 0);
   lxhmcnv(text, "\xA4", 1, nls.charset("ISO-8859-1"), nls.charset("ISO-8859-15"), nls);
   EXPECT_EQ(nls->lossy, LX_LOSSY);
+}
+
+/**
+ * A table made by lxlinit keeps each territory's texts converted into each set, which a host's table, having no annex,
+ * converts anew. The handle and the whole area must come out the same either way, on the first use and the next.
+ */
+class TerritoryTexts : public testing::Test {
+ protected:
+  lxboot& boot() { return *static_cast<lxboot*>(nls->table[0]); }
+
+  std::vector<std::string> names(lxobjtype type) {
+    std::vector<std::string> found;
+    for (u16 index = boot().first(type); index < boot().end(type); ++index)
+      found.emplace_back(boot().entry(index).name());
+    return found;
+  }
+
+  /** What a step leaves in the handle and the area, started from an area with leftovers of earlier calls. */
+  template <class Step>
+  std::string outcome(bool annexed, u32 options, lxhnd handle, Step step) {
+    boot().origin = annexed ? boot().origin | nls::kBootAnnexed : boot().origin & ~nls::kBootAnnexed;
+    lxglo& area = *nls.area();
+    area.options = options;
+    area.consumed = area.chars_consumed = area.chars_written = area.written = 0x5A5A5A5A;
+    area.status = LX_STATUS_NO_ROOM;
+    area.lossy = LX_LOSSY;
+    area.dest_state = 1;
+    const u32 result = step(handle);
+    boot().origin |= nls::kBootAnnexed;
+    std::string bytes(reinterpret_cast<const char*>(&handle), sizeof handle);
+    return bytes.append(reinterpret_cast<const char*>(&area), sizeof area) + char(result);
+  }
+
+  /** The step without the annex, then twice with it: building the texts, then taking them. */
+  template <class Step>
+  void expect_same(u32 options, const lxhnd& handle, Step step, const std::string& what) {
+    const std::string slow = outcome(false, options, handle, step);
+    for (int use = 0; use < 2; ++use) ASSERT_EQ(outcome(true, options, handle, step), slow) << what << ", use " << use;
+  }
+
+  Nls nls;
+};
+
+TEST_F(TerritoryTexts, AreConvertedAsTheSlowPathConvertsThem) {
+  const char* const sets[] = {"US7ASCII", "ISO-8859-15", "WINDOWS-1256", "KOI8-R",    "AL32UTF8",  "UTF8",
+                              "UTFE",     "AL16UTF16",   "GB18030",      "EUC-TW",    "SHIFT-JIS", "EUC-JP",
+                              "CP037",    "CP930",       "ISO-2022-JP",  "HZ-GB-2312"};
+  const u32 fixed[] = {0, LX_HANDLE_FIXED_DATE_FORMAT,
+                       LX_HANDLE_FIXED_NUMERIC | LX_HANDLE_FIXED_CURRENCY | LX_HANDLE_FIXED_CREDIT,
+                       LX_HANDLE_FIXED_LIST_SEPARATOR | LX_HANDLE_FIXED_DATE_FORMAT,
+                       LX_HANDLE_FIXED_MONETARY | LX_HANDLE_FIXED_UNION_CURRENCY | LX_HANDLE_FIXED_DEBIT |
+                           LX_HANDLE_FIXED_NUMERIC | LX_HANDLE_FIXED_LIST_SEPARATOR | LX_HANDLE_FIXED_CURRENCY |
+                           LX_HANDLE_FIXED_CREDIT | LX_HANDLE_FIXED_DATE_FORMAT};
+  const std::vector<std::string> languages = names(LX_OBJECT_LANGUAGE);
+  const std::vector<std::string> territories = names(LX_OBJECT_TERRITORY);
+  u32 round = 0;
+  for (const char* set : sets) {
+    for (const std::string& language : languages) {
+      for (const std::string& territory : territories) {
+        const std::string specification = language + '_' + territory + '.' + set;
+        const u32 options = ++round % 3 == 0 ? LX_AREA_ROOM_GUARANTEED : 0;
+        expect_same(
+            options, lxhnd{},
+            [&](lxhnd& out) {
+              return lxhLaToId(specification.data(), specification.size(), &out, LX_BUILD_STRICT, nls) != nullptr;
+            },
+            specification);
+      }
+    }
+    // A territory set on a handle that holds some of its items fixed, as lxhlmod sets it.
+    lxhnd base = nls.handle(std::string(".") + set);
+    for (u16 index = boot().first(LX_OBJECT_TERRITORY); index < boot().end(LX_OBJECT_TERRITORY); ++index) {
+      base.flags = (base.flags & ~fixed[4]) | fixed[++round % std::size(fixed)];
+      expect_same(
+          round % 2 == 0 ? LX_AREA_ROOM_GUARANTEED : 0, base, [&](lxhnd& out) { return lxptset(index, &out, nls); },
+          set + std::to_string(index));
+    }
+  }
 }
 
 TEST(DisplaySet, OnlyAnAlternateSetServes) {
