@@ -7,12 +7,14 @@
 
 namespace vornik::nls {
 
-/** The directory entry of a character's page in a paged table, or null. Most text lies in the first page. */
+/**
+ * The directory entry of a character's page in a paged table, or null. Most text lies in the first pages, which the
+ * directory lists without a gap, so that the entry of a page is mostly the one at its high byte.
+ */
 inline const SortPage* entry_of(const u8* table, u16 page_count, u16 character) {
   const std::span pages{reinterpret_cast<const SortPage*>(table), page_count};
   const u8 high_byte = character >> 8;
-  if (pages.empty()) return nullptr;
-  if (pages.front().high_byte == high_byte) return &pages.front();
+  if (high_byte < pages.size() && pages[high_byte].high_byte == high_byte) return &pages[high_byte];
   const auto page = std::ranges::lower_bound(pages, high_byte, {}, &SortPage::high_byte);
   return page != pages.end() && page->high_byte == high_byte ? &*page : nullptr;
 }
