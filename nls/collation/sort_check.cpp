@@ -32,9 +32,11 @@ bool has_sound_casings(const lxlingobj& sort, SortTable table) {
                              [](const lxligcasing& casing) { return casing.count <= std::size(casing.output); });
 }
 
+/** Every page lies within its table; only weights may stand for a whole page. */
 template <class Value>
 bool has_sound_pages(const lxlingobj& sort, SortTable table) {
   return holds_count<SortPage>(sort, table) && std::ranges::all_of(sort.counted<SortPage>(table), [&](SortPage page) {
+           if (page.uniform != 0) return sizeof(Value) == 1 && page.offset <= 0xFF;
            return page.offset % sizeof(Value) == 0 && page.offset + kPageEntries * sizeof(Value) <= sort.bytes(table);
          });
 }

@@ -54,7 +54,7 @@ enum class SortTable : u32 {
   SpecialUpper = 2,        // lxligcasing[count], ascending by key
   SpecialLower = 3,        // likewise
   SpecialBaseLetters = 4,  // likewise
-  MajorWeights = 5,        // SortPage[count], then pages of 256 u8
+  MajorWeights = 5,        // SortPage[count], then pages of 256 u8, which several entries may share
   MinorWeights = 6,        // likewise
   BaseLetters = 7,         // SortPage[count], then pages of 256 u16; kBaseLetterPageRoom bytes a page in all
 
@@ -83,10 +83,11 @@ inline constexpr u32 kBaseLetterPageRoom = 1028;
 inline constexpr u32 kSupplementaryPlanes = 16;
 inline constexpr u32 kUcaSupplementaryStarts = 1025;
 
-// An entry of the directory that a paged table starts with, ascending by high byte.
+// An entry of the directory that a paged table starts with, ascending by high byte. In a table of weights a page whose
+// characters all weigh alike is no page but that weight; tables of base letters have no such entries.
 struct SortPage {
   u8 high_byte;
-  u8 reserved;
+  u8 uniform;  // 1: every character of the page has the weight in the low byte of `offset`
   u16 offset;  // in bytes from the start of the table
 };
 

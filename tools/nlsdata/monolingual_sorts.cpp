@@ -8,6 +8,7 @@
 // that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter.
 
 #include <unicode/coleitr.h>
+#include <unicode/normalizer2.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
@@ -114,13 +115,17 @@ class LanguageCollator {
   u32 variable_top_ = 0;
 };
 
-/** The characters that take part: the BMP, without ideographs and Hangul syllables, whose weights are computed. */
+/** An ideograph whose weight the collator computes, or one that stands for such an ideograph. */
+bool is_computed_ideograph(char16_t code) {
+  return u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH) ||
+         (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) && code >= 0xF900 && code <= 0xFAFF);
+}
+
+/** The characters of the BMP that take part, but for ideographs and Hangul syllables, whose weights are computed. */
 bool is_weighed(char16_t code) {
   const auto type = static_cast<UCharCategory>(u_charType(code));
   if (U16_IS_SURROGATE(code) || type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) return false;
-  if (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) || u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) {
-    return false;
-  }
+  if (is_computed_ideograph(code) || u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) return false;
   return code < 0xAC00 || code > 0xD7A3;
 }
 
@@ -260,6 +265,44 @@ Weights weights_of(const Weighing& weighing) {
   return weights;
 }
 
+/**
+ * The unified ideographs follow every other character, as in the collator, but among themselves in the order of their
+ * codes: the collator orders them by radical and strokes, which would take a weight of each of them, the greater part
+ * of the sort's size. Each page of them has a major weight of its own and their low bytes as minor weights, so that
+ * every page of them is a weight alone and all share one page of minor weights. A sort whose letters leave too few
+ * major weights for that weighs no ideographs, rather than make two of them equal. A compatibility ideograph weighs as
+ * the ideograph that it stands for.
+ */
+void weigh_ideographs(u8 last_major, Weights& weights) {
+  std::map<u8, std::vector<char16_t>> pages;
+  for (u32 code = 0; code <= 0xFFFF; ++code) {
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+  }
+  if (last_major + pages.size() > kMostWeights) return;
+  u8 major = last_major;
+  for (const auto& [high_byte, ideographs] : pages) {
+    ++major;
+    for (const char16_t ideograph : ideographs) {
+      weights.majors[ideograph] = major;
+      weights.minors[ideograph] = ideograph & 0xFF;
+    }
+  }
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);
+  require(U_SUCCESS(error), "no decompositions");
+  for (char16_t code = 0xF900; code <= 0xFAFF; ++code) {
+    icu::UnicodeString decomposed;
+    if (!is_computed_ideograph(code) || u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH) ||
+        !decompose->getDecomposition(code, decomposed) || decomposed.length() != 1) {
+      continue;
+    }
+    const char16_t ideograph = decomposed[0];
+    if (!weights.majors.contains(ideograph)) continue;
+    weights.majors[code] = weights.majors[ideograph];
+    weights.minors[code] = weights.minors[ideograph];
+  }
+}
+
 // ---- Special casing ----
 
 std::u16string full_case(char16_t character, bool upper, const char* locale) {
@@ -290,21 +333,34 @@ Mappings special_casing(const MonolingualSort& sort, bool upper) {
 
 // ---- Tables ----
 
-/** A directory and its pages. A character of a listed page that has no value of its own gets `absent(character)`. */
+/**
+ * A directory and its pages. A character of a listed page that has no value of its own gets `absent(character)`. A page
+ * of weights that are all alike is its directory entry alone, and equal pages of weights are stored once; the pages of
+ * base letters stay apart, each with its room, since the loader turns each one round in a file of the other byte order.
+ */
 template <class Value>
 void set_paged(SortBuilder& builder, SortTable table, const std::map<char16_t, Value>& values, auto absent) {
   std::vector<u8> high_bytes;
   for (const auto& [character, value] : values) {
     if (high_bytes.empty() || high_bytes.back() != character >> 8) high_bytes.push_back(character >> 8);
   }
+  const bool shares_pages = table != SortTable::BaseLetters;
   Bytes bytes;
   bytes.append_zeros(high_bytes.size() * sizeof(nls::SortPage));
+  std::map<std::vector<Value>, u16> stored;
   for (size_t page = 0; page < high_bytes.size(); ++page) {
-    bytes.store(page * sizeof(nls::SortPage), nls::SortPage{high_bytes[page], 0, narrow<u16>(bytes.size())});
+    std::vector<Value> weights;
     for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
       const auto character = static_cast<char16_t>(high_bytes[page] << 8 | low_byte);
-      bytes.append<Value>(values.contains(character) ? values.at(character) : absent(character));
+      weights.push_back(values.contains(character) ? values.at(character) : absent(character));
     }
+    const bool uniform = shares_pages && std::ranges::count(weights, weights[0]) == std::ssize(weights);
+    const auto known = stored.find(weights);
+    u16 offset = weights[0];
+    if (!uniform)
+      offset = shares_pages && known != stored.end() ? known->second : narrow<u16>(bytes.append_all(weights));
+    stored.try_emplace(weights, offset);
+    bytes.store(page * sizeof(nls::SortPage), nls::SortPage{high_bytes[page], uniform, offset});
   }
   if (table == SortTable::BaseLetters) bytes.append_zeros(high_bytes.size() * nls::kBaseLetterPageRoom - bytes.size());
   builder.set_counted(table, bytes, high_bytes.size());
@@ -336,7 +392,8 @@ DataObject build(const MonolingualSort& sort) {
   const LanguageCollator collator{sort.locale};
   Weighing weighing = weigh_repertoire(sort, collator);
   give_major_weights(weighing);
-  const Weights weights = weights_of(weighing);
+  Weights weights = weights_of(weighing);
+  weigh_ideographs(weighing.letters.back().major, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);
 

@@ -105,12 +105,14 @@ TEST(SortLookup, TakesTheFirstCasingThatAppliesBeforeTheNextCharacter) {
 
 TEST(SortLookup, SearchesThePagesOfAWeightTable) {
   struct {
-    nls::SortPage directory[4] = {{0x01, 0, 16}, {0x04, 0, 17}, {0x09, 0, 18}, {0x30, 0, 19}};
+    nls::SortPage directory[5] = {{0x01, 0, 20}, {0x04, 0, 21}, {0x09, 0, 22}, {0x20, 1, 42}, {0x30, 0, 23}};
     u8 weights[260] = {11, 12, 13, 14, 15};
   } table;
-  const auto weight = [&](u16 character) { return lxligkey(reinterpret_cast<const u8*>(&table), 4, character); };
+  const auto weight = [&](u16 character) { return lxligkey(reinterpret_cast<const u8*>(&table), 5, character); };
   EXPECT_EQ(std::vector<int>({weight(0x0100), weight(0x0400), weight(0x0900), weight(0x3001)}),
             std::vector<int>({11, 12, 13, 15}));
+  // A page whose characters weigh alike is that weight alone.
+  EXPECT_EQ(std::vector<int>({weight(0x2000), weight(0x20FF)}), std::vector<int>({42, 42}));
   EXPECT_EQ(weight(0x0000) + weight(0x0500) + weight(0x3100), 0);
   EXPECT_EQ(lxligkey(nullptr, 0, u'a'), 0);
 }
