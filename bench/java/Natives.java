@@ -1,6 +1,8 @@
 import static vornik.sql.LdxLibServer.*;
 import static vornik.sql.LnxLibServer.*;
 
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
 import java.math.BigDecimal;
 import java.math.BigInteger;
 import java.math.MathContext;
@@ -13,6 +15,8 @@ import java.time.format.DateTimeFormatter;
 import java.util.Arrays;
 import java.util.Locale;
 import java.util.Random;
+import java.util.concurrent.BrokenBarrierException;
+import java.util.concurrent.CyclicBarrier;
 
 /** Times the natives from Java. Each line of output is a row: name, peer, goal, and the two times in nanoseconds. */
 public class Natives {
@@ -34,36 +38,64 @@ public class Natives {
     return Arrays.stream(values).map(byte[] ::clone).toArray(byte[][] ::new);
   }
 
+  /** What a sample gives for each call: the wall-clock time, or the processor time of the calling thread. */
+  enum Clock { WALL, CPU }
+
+  static final ThreadMXBean THREADS = ManagementFactory.getThreadMXBean();
+
   /**
    * Runs the work in so many threads at once, on arrays that they share or on each one's own; the wall-clock
-   * nanoseconds for each call.
+   * nanoseconds for each call of all threads together, or the processor nanoseconds for each call of one thread. The
+   * clock starts when every thread is ready. Processor time does not count the time in which a busy machine gives a
+   * thread no core, so it tells a cost that threads share apart from the machine's load.
    */
-  static double sample(Work work, int threads, boolean shared) throws InterruptedException {
+  static double sample(Work work, int threads, boolean shared, Clock clock) throws InterruptedException {
     final int calls = 100 * COUNT;
     Thread[] workers = new Thread[threads];
-    long start = System.nanoTime();
+    CyclicBarrier ready = new CyclicBarrier(threads + 1);
+    long[] processorTimes = new long[threads];
     for (int t = 0; t < threads; t++) {
+      final int index = t;
       workers[t] = new Thread(() -> {
         byte[][] numbers = shared ? NUMBERS : copyOf(NUMBERS);
         byte[][] dates = shared ? DATES : copyOf(DATES);
         Object[] results = new Object[COUNT];
+        await(ready);
+        long start = THREADS.getCurrentThreadCpuTime();
         for (int i = 0; i < calls; i++) results[i % COUNT] = work.on(numbers, dates, i % COUNT);
+        processorTimes[index] = THREADS.getCurrentThreadCpuTime() - start;
       });
       workers[t].start();
     }
+    await(ready);
+    long start = System.nanoTime();
     for (Thread worker : workers) worker.join();
-    return (double) (System.nanoTime() - start) / calls / threads;
+    long elapsed = clock == Clock.WALL ? System.nanoTime() - start : Arrays.stream(processorTimes).sum();
+    return (double) elapsed / calls / threads;
+  }
+
+  static void await(CyclicBarrier barrier) {
+    try {
+      barrier.await();
+    } catch (InterruptedException | BrokenBarrierException e) {
+      throw new IllegalStateException(e);
+    }
+  }
+
+  static void compare(String name, String peerName, double goal, Work ours, int threads, boolean shared, Clock clock,
+      Work peer) throws InterruptedException {
+    double ourBest = Double.MAX_VALUE;
+    double peerBest = Double.MAX_VALUE;
+    for (int i = 0; i < SAMPLES; i++) {
+      ourBest = Math.min(ourBest, sample(ours, threads, shared, clock));
+      peerBest = Math.min(peerBest, sample(peer, 1, false, clock));
+    }
+    System.out.printf(Locale.ROOT, "%s\t%s\t%f %f %f%n", name, peerName, goal, ourBest, peerBest);
   }
 
   static void compare(String name, String peerName, double goal, Work ours, int threads, boolean shared, Work peer)
       throws InterruptedException {
-    double ourBest = Double.MAX_VALUE;
-    double peerBest = Double.MAX_VALUE;
-    for (int i = 0; i < SAMPLES; i++) {
-      ourBest = Math.min(ourBest, sample(ours, threads, shared));
-      peerBest = Math.min(peerBest, sample(peer, 1, false));
-    }
-    System.out.printf(Locale.ROOT, "%s\t%s\t%f %f %f%n", name, peerName, goal, ourBest, peerBest);
+    compare(name, peerName, goal, ours, threads, shared, Clock.WALL, peer);
   }
 
   static void compare(String name, String peerName, double goal, Work ours, Work peer) throws InterruptedException {
@@ -142,9 +174,18 @@ public class Natives {
     compare("native ldxstd, French names", "LocalDate.parse", 3, readNames, javaReadNames);
     compare("native lnxcpn, AMERICAN_AMERICA", "new BigDecimal", 2.5, readNumeral, javaReadNumeral);
     compare("native lnxnfn, GERMAN 999G999G999D99", "DecimalFormat.format", 2.5, writeAmount, javaWriteAmount);
+    // The empty native shares nothing, so its rows show what the machine's load leaves of four threads.
+    compare("empty native, four threads", "one thread", 0, nothing, 4, false, nothing);
     compare("native lnxadd, four threads", "one thread", 1 / 3.5, add, 4, false, add);
     compare("native lnxadd, four threads, shared arrays", "one thread", 1 / 3.5, add, 4, true, add);
     compare("native ldxdts, four threads", "one thread", 1 / 3.5, print, 4, false, print);
     compare("native ldxdts, four threads, shared arrays", "one thread", 1 / 3.5, print, 4, true, print);
+    compare("empty native, four threads, processor time", "one thread", 0, nothing, 4, false, Clock.CPU, nothing);
+    compare("native lnxadd, four threads, processor time", "one thread", 0, add, 4, false, Clock.CPU, add);
+    compare(
+        "native lnxadd, four threads, shared arrays, processor time", "one thread", 0, add, 4, true, Clock.CPU, add);
+    compare("native ldxadm, four threads, processor time", "one thread", 0, move, 4, false, Clock.CPU, move);
+    compare("native ldxdts, four threads, shared arrays, processor time", "one thread", 0, print, 4, true, Clock.CPU,
+        print);
   }
 }

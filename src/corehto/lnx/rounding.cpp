@@ -7,7 +7,7 @@ namespace {
 enum class Rounding { TowardZero, HalfAwayFromZero };
 
 /** Keeps the leading `decimals` decimal digits of a value, counting the tens of its first digit even if 0. */
-Decimal cut(const Decimal& value, i64 decimals, Rounding rounding) {
+[[gnu::always_inline]] inline Decimal cut(const Decimal& value, i64 decimals, Rounding rounding) {
   if (value.is_zero_or_infinite() || decimals >= 2 * i64{kMaxDigits}) return value;
   if (decimals < 0) return kZero;
 
@@ -24,41 +24,45 @@ Decimal cut(const Decimal& value, i64 decimals, Rounding rounding) {
 
 i64 decimals_before_point(const Decimal& value) { return 2 * (i64{value.exponent} + 1); }
 
-Decimal floor_or_ceiling(const Decimal& value, bool ceiling) {
-  const Decimal whole = truncated(value, 0);
+// The entry points inline these, so that a value read from its bytes stays in registers: a copy through memory would
+// stall the load of its digits.
+[[gnu::always_inline]] inline Decimal to_places(const Decimal& value, i64 places, Rounding rounding) {
+  return cut(value, decimals_before_point(value) + places, rounding);
+}
+
+[[gnu::always_inline]] inline Decimal to_significant(const Decimal& value, i64 decimals) {
+  return cut(value, value.leading_decimal_zeros() + decimals, Rounding::HalfAwayFromZero);
+}
+
+[[gnu::always_inline]] inline Decimal floor_or_ceiling(const Decimal& value, bool ceiling) {
+  const Decimal whole = to_places(value, 0, Rounding::TowardZero);
   const bool away_from_zero = ceiling != value.negative && value.has_fraction();
   return away_from_zero ? whole + kOne.negated_if(value.negative) : whole;
 }
 
 }  // namespace
 
-Decimal rounded(const Decimal& value, i64 places) {
-  return cut(value, decimals_before_point(value) + places, Rounding::HalfAwayFromZero);
-}
+Decimal rounded(const Decimal& value, i64 places) { return to_places(value, places, Rounding::HalfAwayFromZero); }
 
-Decimal truncated(const Decimal& value, i64 places) {
-  return cut(value, decimals_before_point(value) + places, Rounding::TowardZero);
-}
+Decimal truncated(const Decimal& value, i64 places) { return to_places(value, places, Rounding::TowardZero); }
 
-Decimal rounded_to_significant(const Decimal& value, i64 decimals) {
-  return cut(value, value.leading_decimal_zeros() + decimals, Rounding::HalfAwayFromZero);
-}
+Decimal rounded_to_significant(const Decimal& value, i64 decimals) { return to_significant(value, decimals); }
 
 }  // namespace vornik::number
 
 using namespace vornik::number;
 
 extern "C" void lnxrou(const u8* n, u64 nlen, u8* out, u64* outlen, i32 places) {
-  Result{out, outlen}.store(rounded(value_of(n, nlen), places));
+  Result{out, outlen}.store(to_places(value_of(n, nlen), places, Rounding::HalfAwayFromZero));
 }
 
 extern "C" void lnxtru(const u8* n, u64 nlen, u8* out, u64* outlen, i32 places) {
-  Result{out, outlen}.store(truncated(value_of(n, nlen), places));
+  Result{out, outlen}.store(to_places(value_of(n, nlen), places, Rounding::TowardZero));
 }
 
 extern "C" void lnxsca(const u8* n, u64 nlen, u8* out, u64* outlen, i32 limit, i32 scale, u32* overflow) {
   const Decimal value = value_of(n, nlen);
-  const Decimal scaled = rounded(value, scale);
+  const Decimal scaled = to_places(value, scale, Rounding::HalfAwayFromZero);
   Result{out, outlen}.store(scaled);
   *overflow = !value.is_zero() && scaled.integer_decimals() > limit ? 1 : 0;
 }
@@ -68,7 +72,7 @@ extern "C" void lnxflo(const u8* n, u64 nlen, u8* out, u64* outlen, i32 ceiling)
 }
 
 extern "C" void lnxfpr_int(const u8* n, u64 nlen, u8* out, u64* outlen, i32 digits) {
-  Result{out, outlen}.store(rounded_to_significant(value_of(n, nlen), digits));
+  Result{out, outlen}.store(to_significant(value_of(n, nlen), digits));
 }
 
 extern "C" void lnxfpr(const u8* n, u64 nlen, u8* out, u64* outlen, i32 digits) {
