@@ -8,6 +8,7 @@
 #include "lxh.h"
 #include "lxo.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/first_weight.h"
 #include "nls/env/derived.h"
 #include "nls/text/encoding.h"
 
@@ -177,7 +178,7 @@ class Matcher {
     if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
     if (text_.single_byte == 0)
       return {item, lxipfx(&text_, &reader, class_table(text_.handle, glo_), glo_), false, true};
-    constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
+    if (kept_ != nullptr && differs_in_first_weight(bytes, length)) return {};
     if (lxCmpStr(text_.current, bytes, length, length, kCaseBlind, text_.handle, glo_) != 0) return {};
     return {item, length, false, length == bytes_left(&text_)};
   }
@@ -187,6 +188,24 @@ class Matcher {
     if (date_language_ == nullptr) return false;
     const std::optional<u32> initial = lowered_initial(*date_language_, encoding_, item);
     return initial && *initial != initial_;
+  }
+
+  static constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
+
+  /** Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. */
+  bool differs_in_first_weight(const u8* name, u64 length) {
+    if (!weighing_known_) {
+      weighing_known_ = true;
+      sort_ = weighing_sort(kCaseBlind, text_.handle, collation_of(text_.handle), glo_);
+      if (sort_ != nullptr) {
+        charset_ = tables_of(text_.handle, glo_);
+        text_major_ = first_major({text_.current, bytes_left(&text_)}, *sort_, *charset_, true);
+      }
+    }
+    if (sort_ == nullptr) return false;
+    // The text is compared as far as the name is long.
+    const u8 text_weight = text_major_.at < length ? text_major_.weight : 0;
+    return first_major({name, length}, *sort_, *charset_, true).weight != text_weight;
   }
 
   bool has_initial_of(lxmcur* name) {
@@ -200,6 +219,10 @@ class Matcher {
   const lxlangobj* date_language_ = nullptr;  // null when first letters rule nothing out
   u32 initial_ = 0;
   const KeptNames* kept_ = nullptr;  // null when the table keeps none
+  bool weighing_known_ = false;
+  const lxlingobj* sort_ = nullptr;  // of differs_in_first_weight, null when it rules nothing out
+  const lxcsobj* charset_ = nullptr;
+  FirstMajor text_major_{};
 };
 
 Match search(Matcher matcher, u32 first, i32 last, bool wants_longest) {
@@ -226,7 +249,7 @@ extern "C" u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 fla
   glo->consumed = 0;
   if (match.characters == 0) return LXO_NO_MATCH;
 
-  Encoding{cursor->handle, glo}.read(Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
+  Encoding{cursor->handle, glo}.read(text::Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
     in.skip(match.characters);
     in.commit(cursor);
     const bool reports_offset = cursor->single_byte == 0 && (wants_longest || !match.by_initial);

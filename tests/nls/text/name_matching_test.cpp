@@ -133,9 +133,10 @@ TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
                                         {LX_ITEM_MONTH_ABBR, kLastMonthAbbreviation},
                                         {LX_ITEM_DAY, LX_ITEM_BC}};
   const std::pair<const char*, const char*> kinds[] = {
-      {"US7ASCII", "BINARY"},      {"ISO-8859-1", "BINARY_AI"}, {"CP037", "BINARY"},   {"AL32UTF8", "BINARY"},
-      {"ISO-8859-1", "GERMAN_AI"}, {"UTFE", "BINARY"},          {"GB18030", "BINARY"}, {"CP037", "TURKISH"},
-      {"CP930", "BINARY"},         {"AL16UTF16", "BINARY"}};
+      {"US7ASCII", "BINARY"},      {"ISO-8859-1", "BINARY_AI"}, {"CP037", "BINARY"},       {"AL32UTF8", "BINARY"},
+      {"ISO-8859-1", "GERMAN_AI"}, {"UTFE", "BINARY"},          {"GB18030", "BINARY"},     {"CP037", "TURKISH"},
+      {"CP930", "BINARY"},         {"AL16UTF16", "BINARY"},     {"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},
+      {"ISO-8859-5", "RUSSIAN"},   {"ISO-8859-2", "CZECH"},     {"ISO-8859-1", "SPANISH"}, {"ISO-8859-1", "FRENCH_CI"}};
   for (const std::string& language : languages) {
     for (const auto& [set, sort] : kinds) {
       Locale locale{set, sort, language};
