@@ -6,6 +6,7 @@
 #include "lxuca.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/first_weight.h"
 #include "nls/collation/sort_lookup.h"
 
 namespace vornik::nls {
@@ -79,6 +80,15 @@ struct ByteStrings {
   const lxhnd* handle;
   lxcollid id;
   lxglo* area;
+
+  /** The sort of `by_weights`, when `compare` takes that way; else null. */
+  const lxlingobj* weighing() const {
+    if (!wants_collation() || ignores_case(id) || !single_byte()) return nullptr;
+    const lxlingobj* sort = sort_at(sort_index(id), area);
+    const bool other_way =
+        sort == nullptr || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca) || sort->has(SortFeature::Coded);
+    return other_way ? nullptr : sort;
+  }
 
   i32 compare() const {
     if (!wants_collation()) return by_bytes();
@@ -167,6 +177,20 @@ struct ByteStrings {
 };
 
 }  // namespace
+
+const lxlingobj* weighing_sort(u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  return ByteStrings{nullptr, nullptr, 0, 0, flags, handle, id, area}.weighing();
+}
+
+FirstMajor first_major(Text text, const lxlingobj& sort, const lxcsobj& charset, bool ignore_case) {
+  // As ByteWeights takes characters, without measuring the text first.
+  for (u64 at = 0; at < text.size() && text[at] != 0; ++at) {
+    const u8 byte = ignore_case ? charset.lower[text[at]] : text[at];
+    if (const u8 weight = major_weight(sort, charset.to_unicode[byte]); weight != 0) return {weight, at};
+  }
+  return {0, text.size()};
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik::nls;

@@ -1,34 +1,132 @@
 // Finding which of a language's names a text starts with.
 
 #include <array>
+#include <cstring>
+#include <optional>
 
 #include "lxcmp.h"
 #include "lxh.h"
 #include "lxo.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/first_weight.h"
+#include "nls/env/derived.h"
 #include "nls/text/encoding.h"
 
 namespace vornik::nls::text {
 namespace {
+
+constexpr size_t kLongestName = 99;
 
 /** The text of an item in the handle's character set, with its terminator. */
 class Name {
  public:
   Name(const lxhnd* handle, u32 item, lxglo* glo) {
     const u32 unit = terminator_size(handle);
-    lxhlinfo(handle, item, bytes_.data(), kLongest + unit, glo);
-    length_ = length_before_nul(bytes_.data(), kLongest, unit);
+    lxhlinfo(handle, item, bytes_.data(), kLongestName + unit, glo);
+    length_ = length_before_nul(bytes_.data(), kLongestName, unit);
   }
 
   [[nodiscard]] const u8* bytes() const { return bytes_.data(); }
   [[nodiscard]] u64 length() const { return length_; }
 
  private:
-  static constexpr size_t kLongest = 99;
-
-  std::array<u8, kLongest + kUtf16UnitBytes> bytes_;
+  std::array<u8, kLongestName + kUtf16UnitBytes> bytes_;
   u64 length_;
 };
+
+/** Whether two areas differ at most in lxhci2h's cache of sets, which changes no answer. */
+bool same_answers(lxglo a, const lxglo& b) {
+  std::copy_n(b.cached_ids, 2, a.cached_ids);
+  std::copy_n(b.cached_indexes, 2, a.cached_indexes);
+  a.cache_toggle = b.cache_toggle;
+  return std::memcmp(&a, &b, sizeof b) == 0;
+}
+
+/** What reading a name leaves in the area besides its text, so that a kept name can leave the same. */
+struct AreaTrace {
+  u64 consumed;
+  u64 written;
+  u64 chars_consumed;
+  u64 chars_written;
+  u16 lossy;
+
+  static AreaTrace of(const lxglo* glo) {
+    return {glo->consumed, glo->written, glo->chars_consumed, glo->chars_written, glo->lossy};
+  }
+  /** Whether replaying this after `before` gives the area that reading the name gave, `after`. */
+  bool explains(const lxglo& before, const lxglo& after) const {
+    lxglo replayed = before;
+    replay(&replayed);
+    return after.status == LX_STATUS_OK && same_answers(replayed, after);
+  }
+  void replay(lxglo* glo) const {
+    glo->status = LX_STATUS_OK;
+    glo->consumed = consumed;
+    glo->written = written;
+    glo->chars_consumed = chars_consumed;
+    glo->chars_written = chars_written;
+    glo->lossy = lossy;
+  }
+};
+
+/**
+ * A date language's names in one character set, as Name reads them, with the lowered first letter that rules a name
+ * out. Built by the same calls, once for each language and set; a name that read with a status, or was cut, is not
+ * kept and is read again each time.
+ */
+struct KeptNames : DerivedBlock {
+  struct Entry {
+    std::array<u8, kLongestName + kUtf16UnitBytes> bytes;
+    u8 length;
+    bool kept;
+    bool has_initial;       // the name's first letter can rule it out
+    bool initial_is_lossy;  // finding that letter marks the area lossy: the set lacks it
+    u32 lowered_initial;
+    AreaTrace trace;
+  };
+  std::array<Entry, LX_ITEM_BC + 1> entries;
+};
+
+/** The first letter of a date name, lowered in the handle's set; nothing when it cannot rule a name out. */
+std::optional<u32> lowered_initial(const lxlangobj& language, const Encoding& encoding, u32 item) {
+  const std::span<const u16> name = language_item(language, item);
+  if (name.empty() || utf16::is_surrogate(name[0])) return {};
+  const Character first = encoding.encode(name[0], LXCS_REPLACE_BY_VALUE);
+  if (!first) return {};
+  return code_case(encoding.charset(), LetterCase::Lower, first.code());
+}
+
+KeptNames* build_kept_names(const lxhnd* handle, const lxlangobj& language, const Encoding& encoding, lxglo* glo) {
+  auto* names = static_cast<KeptNames*>(new_derived(DerivedKind::MatchNames, handle->charset, sizeof(KeptNames)));
+  if (names == nullptr) return nullptr;
+  const lxglo saved = *glo;
+  for (u32 item = 0; item < names->entries.size(); ++item) {
+    if (item == LX_ITEM_YES || item == LX_ITEM_NO) continue;  // these come from the handle's other language
+    KeptNames::Entry& entry = names->entries[item];
+    const lxglo before = *glo;
+    const Name name{handle, item, glo};
+    entry.trace = AreaTrace::of(glo);
+    entry.kept = entry.trace.explains(before, *glo) && name.length() < kLongestName;
+    entry.length = static_cast<u8>(name.length());
+    std::copy_n(name.bytes(), entry.bytes.size(), entry.bytes.begin());
+    // Finding the first letter may only mark the area lossy, and that is replayed; anything else it does keeps the
+    // name out of the block.
+    glo->lossy = LX_LOSSY;
+    const lxglo marked = *glo;
+    const std::optional<u32> initial = lowered_initial(language, encoding, item);
+    entry.kept = entry.kept && same_answers(marked, *glo);
+    glo->lossy = 0;
+    const lxglo unmarked = *glo;
+    lowered_initial(language, encoding, item);
+    entry.initial_is_lossy = glo->lossy != 0;
+    glo->lossy = 0;
+    entry.kept = entry.kept && same_answers(unmarked, *glo);
+    entry.has_initial = initial.has_value();
+    entry.lowered_initial = initial.value_or(0);
+  }
+  *glo = saved;
+  return names;
+}
 
 struct Match {
   u32 item = LXO_NO_MATCH;
@@ -47,32 +145,67 @@ class Matcher {
       date_language_ = language_at(text_.handle->date_language, glo);
       initial_ = lxoCnvCh2Wide(&text_, LXS_LOWER, glo);
     }
+    if (const lxlangobj* language = language_at(text_.handle->date_language, glo)) {
+      const auto build = [&] { return build_kept_names(text_.handle, *language, encoding_, glo); };
+      kept_ =
+          derived<KeptNames>(glo, text_.handle->date_language, DerivedKind::MatchNames, text_.handle->charset, build);
+    }
   }
 
   /** How the text starts with an item; no characters when it does not. */
   Match match(u32 item, bool takes_initial) {
     const bool is_answer = item == LX_ITEM_YES || item == LX_ITEM_NO;
+    const KeptNames::Entry* kept = kept_ != nullptr && !is_answer ? &kept_->entries[item] : nullptr;
+    if (kept != nullptr && kept->kept) {
+      if (date_language_ != nullptr) {
+        if (kept->initial_is_lossy) glo_->lossy = LX_LOSSY;
+        if (kept->has_initial && kept->lowered_initial != initial_) return {};
+      }
+      kept->trace.replay(glo_);
+      return match_name(item, takes_initial, kept->bytes.data(), kept->length);
+    }
     if (!is_answer && starts_otherwise(item)) return {};
     const Name name{text_.handle, item, glo_};
+    return match_name(item, takes_initial, name.bytes(), name.length());
+  }
+
+ private:
+  Match match_name(u32 item, bool takes_initial, const u8* bytes, u64 size) {
+    const bool is_answer = item == LX_ITEM_YES || item == LX_ITEM_NO;
     lxmcur reader;
-    const u64 length = name.length() - lxmcpen(name.bytes(), kUnlimited, &reader, text_.handle, glo_);
+    const u64 length = size - lxmcpen(bytes, kUnlimited, &reader, text_.handle, glo_);
     if (length == 0 || length > bytes_left(&text_)) return {};
     if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
     if (text_.single_byte == 0)
       return {item, lxipfx(&text_, &reader, class_table(text_.handle, glo_), glo_), false, true};
-    constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
-    if (lxCmpStr(text_.current, name.bytes(), length, length, kCaseBlind, text_.handle, glo_) != 0) return {};
+    if (kept_ != nullptr && differs_in_first_weight(bytes, length)) return {};
+    if (lxCmpStr(text_.current, bytes, length, length, kCaseBlind, text_.handle, glo_) != 0) return {};
     return {item, length, false, length == bytes_left(&text_)};
   }
 
- private:
   /** Rules most names out by their first letter, which saves converting them. */
   [[nodiscard]] bool starts_otherwise(u32 item) const {
     if (date_language_ == nullptr) return false;
-    const std::span<const u16> name = language_item(*date_language_, item);
-    if (name.empty() || utf16::is_surrogate(name[0])) return false;
-    const Character first = encoding_.encode(name[0], LXCS_REPLACE_BY_VALUE);
-    return first && code_case(encoding_.charset(), LetterCase::Lower, first.code()) != initial_;
+    const std::optional<u32> initial = lowered_initial(*date_language_, encoding_, item);
+    return initial && *initial != initial_;
+  }
+
+  static constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
+
+  /** Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. */
+  bool differs_in_first_weight(const u8* name, u64 length) {
+    if (!weighing_known_) {
+      weighing_known_ = true;
+      sort_ = weighing_sort(kCaseBlind, text_.handle, collation_of(text_.handle), glo_);
+      if (sort_ != nullptr) {
+        charset_ = tables_of(text_.handle, glo_);
+        text_major_ = first_major({text_.current, bytes_left(&text_)}, *sort_, *charset_, true);
+      }
+    }
+    if (sort_ == nullptr) return false;
+    // The text is compared as far as the name is long.
+    const u8 text_weight = text_major_.at < length ? text_major_.weight : 0;
+    return first_major({name, length}, *sort_, *charset_, true).weight != text_weight;
   }
 
   bool has_initial_of(lxmcur* name) {
@@ -85,6 +218,11 @@ class Matcher {
   lxglo* glo_;
   const lxlangobj* date_language_ = nullptr;  // null when first letters rule nothing out
   u32 initial_ = 0;
+  const KeptNames* kept_ = nullptr;  // null when the table keeps none
+  bool weighing_known_ = false;
+  const lxlingobj* sort_ = nullptr;  // of differs_in_first_weight, null when it rules nothing out
+  const lxcsobj* charset_ = nullptr;
+  FirstMajor text_major_{};
 };
 
 Match search(Matcher matcher, u32 first, i32 last, bool wants_longest) {
@@ -111,7 +249,7 @@ extern "C" u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 fla
   glo->consumed = 0;
   if (match.characters == 0) return LXO_NO_MATCH;
 
-  Encoding{cursor->handle, glo}.read(Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
+  Encoding{cursor->handle, glo}.read(text::Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
     in.skip(match.characters);
     in.commit(cursor);
     const bool reports_offset = cursor->single_byte == 0 && (wants_longest || !match.by_initial);

@@ -1,6 +1,8 @@
 // The questions about one character, and the per-character converters.
 
+#include "lxo.h"
 #include "lxs.h"
+#include "nls/env/cursor.h"
 #include "tests/nls/charset/conversion_fixture.h"
 
 namespace vornik::test {
@@ -183,6 +185,56 @@ TEST_F(Characters, NamesMatchAsPrefixesInAnyCase) {
     EXPECT_EQ(matched(u"мАXimum"), 3U) << name;
     EXPECT_EQ(matched(u"мА"), 0U) << name;
     EXPECT_EQ(matched(u"миx"), 0U) << name;
+  }
+}
+
+/** lxipfx by its general steps alone, for a UTF-8 text: every character lowered, compared and passed. */
+u32 prefix_character_by_character(lxmcur rest, lxmcur* name, const u16* classes, lxglo* area) {
+  u32 matched = 0;
+  for (; name->current[0] != 0; ++matched) {
+    if (nls::bytes_left(&rest) == 0 || rest.current[0] == 0) return 0;
+    if (lxoCnvCh2Wide(&rest, LXS_LOWER, area) != lxoCnvCh2Wide(name, LXS_LOWER, area)) return 0;
+    lxmfwtx(name, classes);
+    if (lxmfwtx(&rest, classes) == 0) return 0;
+  }
+  return matched;
+}
+
+// Characters that the text and the name share byte for byte are passed without the general steps; the answer, the
+// name's cursor and the area must come out as those steps leave them, for any bytes and any length of text.
+TEST_F(Characters, NamePrefixesAnswerAsCharacterByCharacter) {
+  const std::string_view pieces[] = {"a",        "A",    "m",  "M", "\xC3\xA9",     "\xC3\x89",         "\xC3",
+                                     "\xFF",     "\x80", "\0", " ", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xE2\x82",
+                                     "\xC4\xB0", "i"};
+  std::mt19937 random{22};
+  const auto some = [&](size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    return text;
+  };
+  for (const std::string set_name : {"AL32UTF8", "UTF8"}) {
+    const lxhnd handle = nls.handle("." + set_name);
+    const u16* classes = set(set_name)->classes;
+    for (int round = 0; round < 3000; ++round) {
+      std::string name = some(1 + random() % 6);
+      name = name.substr(0, name.find('\0'));
+      std::string text = random() % 2 == 0 ? name + some(random() % 3) : some(random() % 8);
+      if (random() % 3 == 0 && !text.empty()) text[random() % text.size()] ^= static_cast<char>(0x20);
+      const std::string terminated = name + "\0\0"s;
+      for (u64 length = 0; length <= text.size(); ++length) {
+        const lxmcur text_cursor = nls.reader({reinterpret_cast<const char*>(place("", text)), length}, handle);
+        lxmcur fast = nls.reader(terminated, handle);
+        lxmcur steps = fast;
+        nls->status = 99;
+        const u32 answer = lxipfx(&text_cursor, &fast, classes, nls);
+        const auto area_after = std::tuple(nls->status, nls->lossy);
+        nls->status = 99;
+        const u32 by_steps = prefix_character_by_character(text_cursor, &steps, classes, nls);
+        ASSERT_EQ(std::tuple(answer, fast.current - fast.start, area_after),
+                  std::tuple(by_steps, steps.current - steps.start, std::tuple(nls->status, nls->lossy)))
+            << set_name << " " << testing::PrintToString(name) << " " << testing::PrintToString(text) << " " << length;
+      }
+    }
   }
 }
 

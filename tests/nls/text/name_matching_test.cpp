@@ -1,3 +1,6 @@
+#include <unicode/unistr.h>
+
+#include "nls/records/boot_file.h"
 #include "tests/nls/text/texts.h"
 
 namespace vornik::test {
@@ -62,6 +65,95 @@ TEST(NameMatching, TakesTheLongestOrTheFirstGoodMatch) {
       Input in{locale, text + "y"s};
       EXPECT_EQ(lxlMatch(in, in.size() - 1, first, last, flags, locale.area()), item) << set << " " << text;
       EXPECT_EQ(std::tuple(locale->consumed, in.offset()), std::tuple(consumed, consumed)) << set << " " << text;
+    }
+  }
+}
+
+/** Hides what the table keeps beside its objects while it lives, so that lxlMatch reads every name from its object. */
+class NothingKept {
+ public:
+  explicit NothingKept(lxglo* area) : boot_{*static_cast<lxboot*>((*area->table_ref)[0])}, origin_{boot_.origin} {
+    boot_.origin &= ~nls::kBootAnnexed;
+  }
+  ~NothingKept() { boot_.origin = origin_; }
+  NothingKept(const NothingKept&) = delete;
+  NothingKept& operator=(const NothingKept&) = delete;
+
+ private:
+  lxboot& boot_;
+  u32 origin_;
+};
+
+/** What lxlMatch answers and leaves behind for a text. */
+struct Answer {
+  u64 item, offset, consumed, status, lossy;
+  bool operator==(const Answer&) const = default;
+};
+
+Answer answer(Locale& locale, const std::string& text, u32 first, u32 last, u32 flags) {
+  lxmcur cursor;
+  lxmcpen(text.data(), text.size(), &cursor, locale.handle(), locale.area());
+  locale->status = 99;  // what the call leaves must not depend on whether the names were kept
+  locale->lossy = 0;
+  const u64 item =
+      lxlMatch(&cursor, static_cast<i32>(text.size()), first, static_cast<i32>(last), flags, locale.area());
+  return {item, static_cast<u64>(cursor.current - cursor.start), locale->consumed, locale->status, locale->lossy};
+}
+
+/** A name as given, in capitals and in small letters, abbreviated, cut, padded, followed by more, and misspelt. */
+std::vector<std::string> spellings(const std::string& name) {
+  const icu::UnicodeString units = icu::UnicodeString::fromUTF8(name);
+  icu::UnicodeString lower = units;
+  lower.toLower(icu::Locale::getRoot());
+  std::vector<std::string> texts{name,
+                                 capitals(name),
+                                 utf8(lower),
+                                 name + "   ",
+                                 name + "-5",
+                                 capitals(name) + "x",
+                                 "x" + name,
+                                 utf8(units.tempSubString(0, 3)),
+                                 utf8(units.tempSubString(1))};
+  if (units.length() > 1) texts.push_back(utf8(units.tempSubString(0, units.length() - 1)));
+  return texts;
+}
+
+// The names that lxlMatch keeps for each language and set must give every answer, and leave the area, as reading
+// each name from its object does: in every shipped language, sets of every kind, and sorts that equate letters.
+TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
+  std::vector<std::string> languages;
+  {
+    Nls nls;
+    const auto& boot = *static_cast<const lxboot*>(nls->table[0]);
+    for (u32 index = boot.first(LX_OBJECT_LANGUAGE); index < boot.end(LX_OBJECT_LANGUAGE); ++index)
+      languages.emplace_back(boot.entry(index).name());
+  }
+  const std::pair<u32, u32> ranges[] = {{LX_ITEM_DAY, LX_ITEM_DAY + 6},
+                                        {LX_ITEM_MONTH, LX_ITEM_MONTH_ABBR - 1},
+                                        {LX_ITEM_MONTH_ABBR, kLastMonthAbbreviation},
+                                        {LX_ITEM_DAY, LX_ITEM_BC}};
+  const std::pair<const char*, const char*> kinds[] = {
+      {"US7ASCII", "BINARY"},      {"ISO-8859-1", "BINARY_AI"}, {"CP037", "BINARY"},       {"AL32UTF8", "BINARY"},
+      {"ISO-8859-1", "GERMAN_AI"}, {"UTFE", "BINARY"},          {"GB18030", "BINARY"},     {"CP037", "TURKISH"},
+      {"CP930", "BINARY"},         {"AL16UTF16", "BINARY"},     {"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},
+      {"ISO-8859-5", "RUSSIAN"},   {"ISO-8859-2", "CZECH"},     {"ISO-8859-1", "SPANISH"}, {"ISO-8859-1", "FRENCH_CI"}};
+  for (const std::string& language : languages) {
+    for (const auto& [set, sort] : kinds) {
+      Locale locale{set, sort, language};
+      for (u32 item = 0; item <= LX_ITEM_BC; ++item) {
+        const std::string name = locale.decode(Nls{}.item(*locale.handle(), item));
+        for (const std::string& spelling : spellings(name)) {
+          const std::string text = locale.encode(spelling);
+          for (const auto& [first, last] : ranges) {
+            for (const u32 flags : {LXO_MATCH_FIRST, LXO_MATCH_LONGEST}) {
+              const Answer kept = answer(locale, text, first, last, flags);
+              const NothingKept hidden{locale.area()};
+              ASSERT_EQ(kept, answer(locale, text, first, last, flags))
+                  << language << "." << set << " " << sort << " " << spelling << " " << first << "-" << last;
+            }
+          }
+        }
+      }
     }
   }
 }
