@@ -4,6 +4,7 @@
 
 #include "lxh.h"
 #include "nls/collation/uca/tables.h"
+#include "nls/collation/unicode/hangul.h"
 #include "nls/collation/unicode/tables.h"
 #include "nls/records/charset_object.h"
 
@@ -36,9 +37,22 @@ class TableBuilder {
     DirectEntry& entry = table_.entries[code] = entry_of(unit);
     entry.continues = goes_on[entry.lead] ? 1 : 0;
     entry.units = static_cast<u8>(std::max<u64>(decompositions_(unit).size(), 1));
+    spell(code, unit, entry);
   }
 
  private:
+  /** Keeps the units of a character whose decomposition needs no neighbour: one that starts with a starter. */
+  void spell(u32 code, u16 unit, DirectEntry& entry) {
+    if (unit == 0 || unit == kReplacement || utf16::is_surrogate(unit) || hangul::is_hangul(unit)) return;
+    std::span<const u16> parts = decompositions_(unit);
+    if (parts.empty()) parts = {&unit, 1};
+    if (parts.size() > kSpelledUnits || classes_(unit) != 0 || classes_(parts[0]) != 0) return;
+    if (std::ranges::any_of(parts, [](u16 part) { return utf16::is_surrogate(part); })) return;
+    std::ranges::copy(parts, table_.spellings[code]);
+    table_.raw_units[code] = unit;
+    entry.spelled = 1;
+  }
+
   DirectEntry entry_of(u16 unit) {
     if (unit == 0 || unit == kReplacement || utf16::is_surrogate(unit)) return {};
     std::span<const u16> parts = decompositions_(unit);
@@ -193,11 +207,23 @@ bool has_direct_table(const lxcsobj& charset) {
   return is_utf8(charset) || (is_single_byte(charset) && !is_shift_sensitive(charset));
 }
 
-DirectTable* make_direct_table(u16 index, const lxhnd* handle, lxglo* area) {
+DirectTable* make_direct_table(u16 index, u16 charset_field, lxglo* area) {
   const lxlingobj* sort = sort_at(index, area);
-  const lxcsobj* charset = charset_of(handle, area);
+  const lxcsobj* charset = charset_at(charset_field, area);
   if (sort == nullptr || !sort->is(SortKind::Uca) || charset == nullptr || !has_direct_table(*charset)) return nullptr;
-  return build(*sort, *charset, handle->charset, area);
+  return build(*sort, *charset, charset_field, area);
+}
+
+const DirectTable* direct_table(const lxucactx& ctx) {
+  // A context names its objects, not their slots: the slots are found by the objects' ids and must hold them.
+  const lxobjtab* objects = table_of(ctx.area);
+  u32 not_found = 0;
+  const u16 sort = lxpe2i(ctx.sort->id, objects, LX_OBJECT_SORT, &not_found, 0);
+  const u16 charset = lxpe2i(ctx.charset->id, objects, LX_OBJECT_CHARSET, &not_found, 0);
+  if (not_found != 0 || loaded_object(sort, ctx.area) != ctx.sort || loaded_object(charset, ctx.area) != ctx.charset) {
+    return nullptr;
+  }
+  return direct_table(sort, charset, ctx.area);
 }
 
 }  // namespace vornik::nls::uca

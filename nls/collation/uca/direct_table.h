@@ -22,7 +22,8 @@ struct DirectEntry {
   u16 letter_primary;  // the one primary of a letter whose other elements are accents (for a Starter, alone); or 0
   u8 continues;        // 1: `lead` goes on a contraction, so what comes before may take the character in
   u8 units;            // of the character's decomposition
-  u8 spare[2];
+  u8 spelled;          // 1: `DirectTable::spellings` holds the decomposition, which starts with a starter
+  u8 spare;
 };
 
 static_assert(sizeof(DirectEntry) == 16);
@@ -31,6 +32,7 @@ static_assert(sizeof(DirectEntry) == 16);
 inline constexpr u32 kDirectUtf8Codes = 0x800;
 inline constexpr u32 kDirectPoolSize = kDirectUtf8Codes * 3;
 inline constexpr u32 kDirectPairs = 512;
+inline constexpr u32 kSpelledUnits = 4;
 
 /** What follows a Starter: a character with none of its contractions, one that only the contexts can weigh, or a pair.
  */
@@ -46,6 +48,8 @@ struct DirectTable : DerivedBlock {
   DirectEntry entries[kDirectUtf8Codes];
   DirectEntry pairs[kDirectPairs];  // contractions of two characters, as if they were one
   u32 pool[kDirectPoolSize];
+  u16 spellings[kDirectUtf8Codes][kSpelledUnits];  // the decomposed units of each character that is `spelled`
+  u16 raw_units[kDirectUtf8Codes];                 // and its one unit before decomposition
 
   [[nodiscard]] const DirectEntry& operator[](u32 code) const { return entries[code]; }
   [[nodiscard]] const lxucace* elements_after_first(const DirectEntry& entry) const { return pool + entry.more; }
@@ -63,13 +67,21 @@ struct DirectTable : DerivedBlock {
 /** True for the sets that the table serves: UTF-8 and the single-byte sets without shifts. */
 bool has_direct_table(const lxcsobj& charset);
 
-/** Makes the table of the UCA sort at `index` for the handle's set; null when the set is not one that it serves. */
-DirectTable* make_direct_table(u16 index, const lxhnd* handle, lxglo* area);
+/** Makes the table of the UCA sort at `index` for the set at `charset`; null when the set is not one that it serves. */
+DirectTable* make_direct_table(u16 index, u16 charset, lxglo* area);
 
-/** The table of the UCA sort at `index` for the handle's set, made on first use; null without one. */
-inline const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area) {
-  return derived<DirectTable>(area, index, DerivedKind::SortWeights, handle->charset,
-                              [=] { return make_direct_table(index, handle, area); });
+/** The table of the UCA sort at `index` for the set at `charset`, made on first use; null without one. */
+inline const DirectTable* direct_table(u16 index, u16 charset, lxglo* area) {
+  return derived<DirectTable>(area, index, DerivedKind::SortWeights, charset,
+                              [=] { return make_direct_table(index, charset, area); });
 }
+
+/** The same for the handle's set. */
+inline const DirectTable* direct_table(u16 index, const lxhnd* handle, lxglo* area) {
+  return direct_table(index, handle->charset, area);
+}
+
+/** The table of a context's sort and set, when they are loaded objects that it serves; else null. */
+const DirectTable* direct_table(const lxucactx& ctx);
 
 }  // namespace vornik::nls::uca

@@ -5,6 +5,8 @@
 
 #include "lxcs.h"
 #include "lxg.h"
+#include "nls/charset/utf8.h"
+#include "nls/collation/uca/direct_table.h"
 #include "nls/collation/unicode/normalise.h"
 
 namespace vornik::nls::uca {
@@ -115,6 +117,53 @@ void make_room(lxucactx& ctx) {
   ctx.unit = ctx.decomposed + history;
 }
 
+/**
+ * Does what stage, whole_sequences and the decomposer would do where every character of the next piece is one that
+ * the direct table spells: writes their decomposed units straight from it, and carries the last one when more input
+ * follows. False, with the context as it was, where the piece holds any other character.
+ */
+bool spell_directly(lxucactx& ctx) {
+  if (ctx.carried != 0 || ctx.remaining == 0 || ctx.charset == nullptr || is_exact(ctx)) return false;
+  const u32 free_units = LXUCA_DECOMPOSED_UNITS - history_units(ctx) - ctx.available;
+  const u32 capacity = std::min<u32>(LXUCA_STAGING_UNITS, free_units / kMostGrowth);
+  if (capacity == 0) return false;
+  const DirectTable* table = direct_table(ctx);
+  if (table == nullptr) return false;
+
+  const bool utf8 = table->codes == kDirectUtf8Codes;
+  u16* const first = ctx.unit + ctx.available;
+  u16* out = first;
+  u16* last_out = first;
+  u32 last_code = 0;
+  u32 characters = 0;
+  const u8* at = ctx.position;
+  const u8* const end = at + ctx.remaining;
+  for (; at != end && characters < capacity; ++characters) {
+    u32 code = *at++;
+    if (utf8 && code >= 0x80) {
+      if (code < 0xC2 || code >= 0xE0 || at == end || !utf8::is_trail(*at)) return false;
+      code = utf8::decode_two(at - 1);
+      ++at;
+    }
+    const DirectEntry& entry = (*table)[code];
+    if (entry.spelled == 0) return false;
+    last_out = out;
+    last_code = code;
+    for (u32 i = 0; i < entry.units; ++i) *out++ = table->spellings[code][i];
+  }
+  ctx.carry = ctx.staging;
+  if (at != end && characters > 1) {
+    // Marks may follow the last character, so it waits for them as a converted unit.
+    out = last_out;
+    ctx.staging[0] = table->raw_units[last_code];
+    ctx.carried = 1;
+  }
+  ctx.remaining -= at - ctx.position;
+  ctx.position = at;
+  ctx.available = static_cast<u16>(ctx.available + (out - first));
+  return true;
+}
+
 }  // namespace
 
 void restart(lxucactx& ctx) {
@@ -164,6 +213,7 @@ using namespace vornik::nls::uca;
 
 extern "C" void lxucaConvertAndDecompose(lxucactx* ctx) {
   make_room(*ctx);
+  if (spell_directly(*ctx)) return;
   const u32 staged = stage(*ctx);
   const u32 whole = whole_sequences(*ctx, staged);
   ctx->carry = ctx->staging + (whole < staged ? whole : 0);
