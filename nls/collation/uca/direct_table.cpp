@@ -214,16 +214,29 @@ DirectTable* make_direct_table(u16 index, u16 charset_field, lxglo* area) {
   return build(*sort, *charset, charset_field, area);
 }
 
-const DirectTable* direct_table(const lxucactx& ctx) {
-  // A context names its objects, not their slots: the slots are found by the objects' ids and must hold them.
-  const lxobjtab* objects = table_of(ctx.area);
+namespace {
+
+/** True when the slot at `index` of the area's table holds `object`. */
+bool holds(const lxglo* area, u16 index, const void* object) {
+  return index < boot_of(table_of(area)).table_slots() && loaded_object(index, area) == object;
+}
+
+/** The slot of a loaded object: the one that the bound handle names, else the one that its id finds; or 0. */
+u16 slot_of(const lxglo* area, u16 named, u32 id, lxobjtype type, const void* object) {
+  if (holds(area, named, object)) [[likely]]
+    return named;
   u32 not_found = 0;
-  const u16 sort = lxpe2i(ctx.sort->id, objects, LX_OBJECT_SORT, &not_found, 0);
-  const u16 charset = lxpe2i(ctx.charset->id, objects, LX_OBJECT_CHARSET, &not_found, 0);
-  if (not_found != 0 || loaded_object(sort, ctx.area) != ctx.sort || loaded_object(charset, ctx.area) != ctx.charset) {
-    return nullptr;
-  }
-  return direct_table(sort, charset, ctx.area);
+  const u16 index = lxpe2i(id, table_of(area), type, &not_found, 0);
+  return not_found == 0 && holds(area, index, object) ? index : 0;
+}
+
+}  // namespace
+
+const DirectTable* direct_table(const lxucactx& ctx) {
+  // A context names its objects, not their slots, and its handle may name others: a slot must hold the object.
+  const u16 sort = slot_of(ctx.area, ctx.handle->sort, ctx.sort->id, LX_OBJECT_SORT, ctx.sort);
+  const u16 charset = slot_of(ctx.area, ctx.handle->charset, ctx.charset->id, LX_OBJECT_CHARSET, ctx.charset);
+  return sort == 0 || charset == 0 ? nullptr : direct_table(sort, charset, ctx.area);
 }
 
 }  // namespace vornik::nls::uca

@@ -149,7 +149,9 @@ bool spell_directly(lxucactx& ctx) {
     if (entry.spelled == 0) return false;
     last_out = out;
     last_code = code;
-    for (u32 i = 0; i < entry.units; ++i) *out++ = table->spellings[code][i];
+    // Each character may write its four units, as the room holds four for each.
+    std::memcpy(out, table->spellings[code], sizeof table->spellings[code]);
+    out += entry.units;
   }
   ctx.carry = ctx.staging;
   if (at != end && characters > 1) {

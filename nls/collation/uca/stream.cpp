@@ -81,6 +81,8 @@ Collator::Collator(const lxhnd* handle, lxcollid id, lxucaparam param, u32 flags
       flags_(flags & ~kStartsShiftedOut) {
   binding_.unicode_set = handle->unicode_set;
   binding_.area = area;
+  binding_.sort = sort_index(id);  // for finding the slots of the objects, which the contexts name
+  binding_.charset = handle->charset;
   lxuCvtToCtx(&binding_, area);
 }
 

@@ -31,7 +31,7 @@ class Collator {
   const lxcsobj* charset_;
   lxucaparam param_;
   u32 flags_;
-  lxhnd binding_;  // only the two fields that bind a handle are set, and read
+  lxhnd binding_;  // only the fields that bind a handle and name the sort and the set are set, and read
 };
 
 /** The contexts of two strings, with the caller's cells for how much of each was read. */
