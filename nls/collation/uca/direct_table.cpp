@@ -217,12 +217,12 @@ DirectTable* make_direct_table(u16 index, u16 charset_field, lxglo* area) {
 namespace {
 
 /** True when the slot at `index` of the area's table holds `object`. */
-bool holds(const lxglo* area, u16 index, const void* object) {
+[[gnu::always_inline]] inline bool holds(const lxglo* area, u16 index, const void* object) {
   return index < boot_of(table_of(area)).table_slots() && loaded_object(index, area) == object;
 }
 
 /** The slot of a loaded object: the one that the bound handle names, else the one that its id finds; or 0. */
-u16 slot_of(const lxglo* area, u16 named, u32 id, lxobjtype type, const void* object) {
+[[gnu::always_inline]] inline u16 slot_of(const lxglo* area, u16 named, u32 id, lxobjtype type, const void* object) {
   if (holds(area, named, object)) [[likely]]
     return named;
   u32 not_found = 0;

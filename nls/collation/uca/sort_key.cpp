@@ -24,6 +24,8 @@ constexpr RegionFormat kFormats[LXUCA_REGION_COUNT] = {
     {1, 2, {LXUCA_TERTIARIES, LXUCA_SECONDARIES, LXUCA_PRIMARIES}},
 };
 
+static_assert(std::ranges::all_of(kFormats, [](const RegionFormat& format) { return format.separator_bytes <= 2; }));
+
 /** Room is lent in steps of this many bytes while there are any. */
 constexpr u32 kLoan = 2;
 
@@ -104,7 +106,9 @@ bool lay_out(lxucakey& key, u8* buffer, u64 size) {
   for (u32 i = kCount; i < LXUCA_REGION_COUNT; ++i) key.regions[i] = {key.end, key.end};
   for (u32 i = 0; i < kCount; ++i) {
     u8* const write = buffer + kFormats[i].separator_bytes;
-    for (u8* at = buffer; at != write; ++at) *at = 0;
+    // A separator is at most two bytes: stores of their own, where a loop would become a call.
+    if (kFormats[i].separator_bytes >= 1) buffer[0] = 0;
+    if (kFormats[i].separator_bytes >= 2) buffer[1] = 0;
     key.regions[i] = {buffer, write};
     buffer = write + elements * kFormats[i].weight_bytes;
   }
