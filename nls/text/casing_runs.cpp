@@ -27,6 +27,15 @@ CasingRuns* make_casing_runs(const Encoding& encoding, const lxlingobj& sort, u1
   auto* block = static_cast<CasingRuns*>(new_derived(DerivedKind::CasingRuns, charset_field, sizeof(CasingRuns)));
   if (block == nullptr) return nullptr;
   const lxcsobj& charset = encoding.charset();
+  if (encoding.is(Scheme::Utf16)) {
+    for (u16 unit = 1; unit < 256; ++unit) {
+      const auto in_case = [&](LetterCase wanted) { return static_cast<u16>(byte_case(charset, wanted, unit)); };
+      if (!lists_key(sort, SortTable::SpecialUpper, unit)) block->upper_units[unit] = in_case(LetterCase::Upper);
+      if (!lists_key(sort, SortTable::SpecialLower, unit)) block->lower_units[unit] = in_case(LetterCase::Lower);
+      if (!lists_key(sort, SortTable::SpecialBaseLetters, unit)) block->base_letter_units[unit] = lxligbl(&sort, unit);
+    }
+    return block;
+  }
   for (u32 byte = 1; byte < 256; ++byte) {
     const u16 key = charset.to_unicode[byte];
     if (!lists_key(sort, SortTable::SpecialUpper, key)) block->upper[byte] = charset.upper[byte];
@@ -39,7 +48,7 @@ CasingRuns* make_casing_runs(const Encoding& encoding, const lxlingobj& sort, u1
 }  // namespace
 
 const CasingRuns* casing_runs(const Encoding& encoding, u16 sort_index, lxglo* glo) {
-  if (encoding.is(Scheme::Utf16) || encoding.is(Scheme::Shifting)) return nullptr;
+  if (encoding.is(Scheme::Shifting)) return nullptr;
   const u16 field = encoding.handle()->charset;
   return derived<CasingRuns>(glo, sort_index, DerivedKind::CasingRuns, field,
                              [&] { return make_casing_runs(encoding, *sort_at(sort_index, glo), field); });

@@ -14,6 +14,10 @@ struct CasingRuns : DerivedBlock {
   u8 upper[256];
   u8 lower[256];
   u8 base_letters[256];  // single-byte sets only
+  // The same for the UTF-16 units up to 0xFF, in a set of such units.
+  u16 upper_units[256];
+  u16 lower_units[256];
+  u16 base_letter_units[256];
 };
 
 /** The block of a sort in the handle's set; null without one (the full path then gives the same results). */

@@ -29,6 +29,27 @@ class SpecialCasing {
     }
   }
 
+  /** The same for UTF-16 units up to 0xFF; initial capitals take every unit by the lists. */
+  template <class Source>
+  requires(Source::kUnit == kUtf16UnitBytes) void convert_run(Source& in, Writer& out) {
+    if (runs_ == nullptr || simple_.kind() == CaseKind::Initcap) return;
+    const u16* table = simple_.kind() == CaseKind::Upper   ? runs_->upper_units
+                       : simple_.kind() == CaseKind::Lower ? runs_->lower_units
+                                                           : runs_->base_letter_units;
+    const u8* from = in.position();
+    u8* to = out.position();
+    const u64 limit = std::min(in.left(), out.room()) / kUtf16UnitBytes;
+    u64 count = 0;
+    for (; count < limit; ++count, from += kUtf16UnitBytes, to += kUtf16UnitBytes) {
+      const u16 unit = from[0] == 0 ? table[from[1]] : 0;
+      if (unit == 0) break;
+      to[0] = static_cast<u8>(unit >> 8);
+      to[1] = static_cast<u8>(unit);
+    }
+    in.pass(count * kUtf16UnitBytes, count);
+    out.pass(count * kUtf16UnitBytes, count);
+  }
+
   template <class Source>
   bool convert(Character character, Source& in, Writer& out) {
     Source rest = in;
