@@ -40,15 +40,20 @@ VORNIK_BENCHMARKS(strings) {
   UErrorCode error = U_ZERO_ERROR;
   const icu::LocalUCaseMapPointer case_map{ucasemap_open("fr", 0, &error)};
 
-  const auto compare_case = [&](const std::string& name, u32 flags, const std::string& peer, auto peer_function) {
+  const lxhnd french = nls.handle("FRENCH_FRANCE.AL32UTF8");
+  const auto compare_case = [&](const std::string& name, u32 flags, const std::string& peer, auto peer_function,
+                                const lxhnd* under = nullptr) {
     table.compare(
         {.name = "lxsCnvCase, " + name + ", 16 KB of French", .peer = peer, .goal = 1.0},
         [&] {
-          keep(lxsCnvCase(reinterpret_cast<u8*>(out.data()), out.size(), text, prose.size(), flags, &handle, nls));
+          keep(lxsCnvCase(reinterpret_cast<u8*>(out.data()), out.size(), text, prose.size(), flags,
+                          under != nullptr ? under : &handle, nls));
         },
         [&] { keep(peer_function(case_map.getAlias(), out.data(), out.size(), prose.data(), prose.size(), &error)); });
   };
   compare_case("upper", LXS_UPPER | LXS_EXACT_LENGTH, "ucasemap_utf8ToUpper", ucasemap_utf8ToUpper);
+  compare_case("upper under the French sort", LXS_UPPER | LXS_EXACT_LENGTH, "ucasemap_utf8ToUpper",
+               ucasemap_utf8ToUpper, &french);
   compare_case("binary upper", LXS_UPPER | LXS_EXACT_LENGTH | LXS_BINARY, "ucasemap_utf8ToUpper", ucasemap_utf8ToUpper);
   compare_case("folding", LXS_CASE_FOLD | LXS_EXACT_LENGTH, "ucasemap_utf8FoldCase", ucasemap_utf8FoldCase);
 

@@ -26,6 +26,7 @@ enum class DerivedKind : u32 {
   NameIndex,       // the boot directory's names, hashed: key 0, in slot 0
   TerritoryTexts,  // a territory's texts converted for a handle: key, the set's field and the area's room option
   MatchNames,      // a date language's names as lxlMatch compares them: key, the set's field
+  CasingRuns,      // a sort's special casing of the bytes that no entry applies to: key, the set's field
 };
 
 /** The head of every derived block; what follows it belongs to its kind. */

@@ -51,6 +51,30 @@ class SimpleCasing {
     });
   }
 
+  /**
+   * Initial capitals of the one-byte characters ahead, by tables that answer 0 for a byte they leave to the caller.
+   * `looks_up_all` asks them of every character, as multibyte text does, not only of letters.
+   */
+  void convert_initcap_run(PlainBytes auto& in, Writer& out, const u8* upper, const u8* lower, bool looks_up_all) {
+    const auto& walker = in.walker();
+    const u8* from = in.position();
+    u8* to = out.position();
+    const u64 limit = std::min(in.left(), out.room());
+    u64 count = 0;
+    for (; count < limit; ++count) {
+      const u8 byte = from[count];
+      if (byte == 0 || !walker.is_single_byte(byte)) break;
+      const u8 known = (at_word_start_ ? upper : lower)[byte];
+      const u16 classes = encoding_.class_of(Character::byte(byte));
+      const bool is_letter = (classes & static_cast<u16>(letters_)) != 0;
+      if (known == 0 && (is_letter || looks_up_all)) break;
+      to[count] = is_letter ? known : byte;
+      at_word_start_ = (classes & (static_cast<u16>(letters_) | LXCS_CLASS_DIGIT)) == 0;
+    }
+    in.pass(count, count);
+    out.pass(count, count);
+  }
+
   template <class Source>
   bool convert(Character character, Source& in, Writer& out) {
     const Character result = map(character);

@@ -68,7 +68,8 @@ void end_text(Source& in, Writer& out, u32 flags, Character nul) {
   }
 }
 
-u64 convert_by_tables(Writer& out, lxmcur* dst, lxmcur* src, u64 srclen, u32 flags, const lxlingobj* sort, lxglo* glo) {
+u64 convert_by_tables(Writer& out, lxmcur* dst, lxmcur* src, u64 srclen, u32 flags, u16 sort_index,
+                      const lxlingobj* sort, lxglo* glo) {
   const Encoding encoding{src->handle, glo};
   const bool is_single_byte = encoding.is(Scheme::SingleByte);
   if (is_single_byte && (flags & (LXS_CASE_MASK | LXS_BASE_LETTER)) == 0) srclen = 0;
@@ -76,9 +77,10 @@ u64 convert_by_tables(Writer& out, lxmcur* dst, lxmcur* src, u64 srclen, u32 fla
   SimpleCasing casing{encoding, kind_of(flags, encoding), is_single_byte ? Letters::Any : Letters::Cased, sort};
   const bool is_special = uses_special_casing(casing, flags);
   const Nul nul = encoding.is(Scheme::Shifting) ? nul_if_terminated(flags) : nul_unless_exact(flags);
+  const CasingRuns* runs = is_special ? casing_runs(encoding, sort_index, glo) : nullptr;
 
   return encoding.read<PairWalker>(Text::with_slack_at(src, srclen, nul), [&](auto in) {
-    is_special ? convert_text(in, out, SpecialCasing{casing}) : convert_text(in, out, casing);
+    is_special ? convert_text(in, out, SpecialCasing{casing, runs}) : convert_text(in, out, casing);
     if (is_single_byte && !is_special) {
       end_plain_single_bytes(in, out);
       return finish_conversion(out, dst, in, src, glo);
@@ -107,7 +109,7 @@ extern "C" u64 lxpoCnvCase(lxmcur* dst, u64 room, lxmcur* src, u64 srclen, u32 f
   }
   const lxlingobj* sort = sort_for(flags, collation, glo);
   const u32 map_id = mapping_object_id(flags, sort);
-  if (map_id == 0) return convert_by_tables(out, dst, src, srclen, flags, sort, glo);
+  if (map_id == 0) return convert_by_tables(out, dst, src, srclen, flags, sort_index(collation), sort, glo);
 
   const auto* map = object_by_id<lxauxmap>(map_id, LX_OBJECT_AUXILIARY, glo);
   if (map == nullptr) return fail(glo, LX_STATUS_NO_MAPPING);

@@ -4,13 +4,51 @@
 #include <span>
 
 #include "nls/text/casing.h"
+#include "nls/text/casing_runs.h"
 
 namespace vornik::nls::text {
 
 /** Converts by the sort's lists, and by the simple mapping where they have no entry. */
 class SpecialCasing {
  public:
-  explicit SpecialCasing(const SimpleCasing& simple) : simple_{simple}, encoding_{simple.encoding()} {}
+  /** `runs` speed up the one-byte characters that no entry can apply to; null takes every character by the lists. */
+  explicit SpecialCasing(const SimpleCasing& simple, const CasingRuns* runs = nullptr)
+      : simple_{simple}, encoding_{simple.encoding()}, runs_{runs} {}
+
+  void convert_run(PlainBytes auto& in, Writer& out) {
+    if (runs_ == nullptr) return;
+    const auto run = [&](const u8* table) {
+      map_single_bytes(in, out, [&](u8 byte) -> u8 { return in.walker().is_single_byte(byte) ? table[byte] : 0; });
+    };
+    switch (simple_.kind()) {
+      case CaseKind::Upper: return run(runs_->upper);
+      case CaseKind::Lower: return run(runs_->lower);
+      case CaseKind::BaseLetter: return run(runs_->base_letters);
+      case CaseKind::Initcap:
+        return simple_.convert_initcap_run(in, out, runs_->upper, runs_->lower, !encoding_.is(Scheme::SingleByte));
+    }
+  }
+
+  /** The same for UTF-16 units up to 0xFF; initial capitals take every unit by the lists. */
+  template <class Source>
+  requires(Source::kUnit == kUtf16UnitBytes) void convert_run(Source& in, Writer& out) {
+    if (runs_ == nullptr || simple_.kind() == CaseKind::Initcap) return;
+    const u16* table = simple_.kind() == CaseKind::Upper   ? runs_->upper_units
+                       : simple_.kind() == CaseKind::Lower ? runs_->lower_units
+                                                           : runs_->base_letter_units;
+    const u8* from = in.position();
+    u8* to = out.position();
+    const u64 limit = std::min(in.left(), out.room()) / kUtf16UnitBytes;
+    u64 count = 0;
+    for (; count < limit; ++count, from += kUtf16UnitBytes, to += kUtf16UnitBytes) {
+      const u16 unit = from[0] == 0 ? table[from[1]] : 0;
+      if (unit == 0) break;
+      to[0] = static_cast<u8>(unit >> 8);
+      to[1] = static_cast<u8>(unit);
+    }
+    in.pass(count * kUtf16UnitBytes, count);
+    out.pass(count * kUtf16UnitBytes, count);
+  }
 
   template <class Source>
   bool convert(Character character, Source& in, Writer& out) {
@@ -83,6 +121,7 @@ class SpecialCasing {
 
   SimpleCasing simple_;
   const Encoding& encoding_;
+  const CasingRuns* runs_;
 };
 
 }  // namespace vornik::nls::text
