@@ -153,6 +153,38 @@ struct Sixteen {
     return true;
   }
 
+  /**
+   * As store_long, with characters of four bytes among them, read as lead << 24 | ... | last and written as pairs:
+   * writes 16 bytes, of which the characters take two each and a pair more. Returns the pairs, -1 where a character is
+   * not ordinary.
+   */
+  static int store_long_with_pairs(__m128i lanes, u8* out) {
+    const __m128i zero = _mm_setzero_si128();
+    // F0 90 80 80 to F4 8F BF BF, where the bytes after the lead are trails already; those lanes read as negative.
+    const __m128i offset = _mm_sub_epi32(lanes, lanes32<0xF0908080>());
+    const __m128i four = _mm_cmpeq_epi32(_mm_min_epu32(offset, lanes32<0xF48FBFBF - 0xF0908080>()), offset);
+    const __m128i valid = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(lanes, lanes32<0xFFFFFF80>()), zero),
+                                  within32<0xC200, 0xE000>(lanes)),
+                     _mm_andnot_si128(within32<0xEDA000, 0xEE0000>(lanes), within32<0xE0A000, 0xEFBFBD>(lanes))),
+        four);
+    if (_mm_movemask_epi8(valid) != 0xFFFF) return -1;
+    const __m128i values = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(lanes, lanes32<0x7F>()), _mm_and_si128(_mm_srli_epi32(lanes, 2), lanes32<0xFC0>())),
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(lanes, 4),
+                                   _mm_or_si128(lanes32<0xF000>(), _mm_and_si128(four, lanes32<0x30000>()))),
+                     _mm_and_si128(_mm_srli_epi32(lanes, 6), lanes32<0x1C0000>())));
+    // A pair in one lane: the high half in the lower 16 bits, which come first.
+    const __m128i above = _mm_sub_epi32(values, lanes32<0x10000>());
+    const __m128i pair =
+        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(above, 10), lanes32<0xD800>()),
+                     _mm_slli_epi32(_mm_or_si128(_mm_and_si128(above, lanes32<0x3FF>()), lanes32<0xDC00>()), 16));
+    const __m128i units = ordered(_mm_blendv_epi8(values, pair, four));
+    const u32 found = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(four)));
+    store_vector(out, _mm_shuffle_epi8(units, load_vector(kPairPackings[found].shuffle.data())));
+    return std::popcount(found);
+  }
+
   /** What a step did; no characters where it could not go on. */
   struct Stride {
     u32 read = 0;
@@ -184,7 +216,7 @@ struct Sixteen {
   }
 
   /** Needs kBytes of source and kRoom of output. */
-  static Stride to_units(const u8* s, u8* out) {
+  static Stride to_units(const u8* s, u8* out, bool pairs) {
     const __m128i bytes = load_vector(s);
     const u32 high = static_cast<u32>(_mm_movemask_epi8(bytes));
     if (high == 0 || (high & 0xF) == 0) {
@@ -200,10 +232,15 @@ struct Sixteen {
     }
     if ((starts & 0x7FFF) == 0x1249 && store_five_three_byte(bytes, out)) return {15, 10, 5};
     const Layout& layout = kLayouts[starts >> 1 & ((1U << kWindowBytes) - 1)];
-    if (layout.pattern == kNoPattern) return {};
-    const __m128i lanes = _mm_shuffle_epi8(bytes, load_vector(kLaneShuffles[layout.pattern].data()));
-    if (!(layout.pattern < kFirstWidePattern ? store_short(lanes, out) : store_long(lanes, out))) return {};
-    return {layout.bytes, 2U * layout.characters, layout.characters};
+    const auto lanes = [&] { return _mm_shuffle_epi8(bytes, load_vector(kLaneShuffles[layout.pattern].data())); };
+    if (layout.pattern < kFirstPairPattern) {
+      if (!(layout.pattern < kFirstWidePattern ? store_short(lanes(), out) : store_long(lanes(), out))) return {};
+      return {layout.bytes, 2U * layout.characters, layout.characters};
+    }
+    // kNoPattern lies beyond every pattern.
+    const int found = pairs && layout.pattern != kNoPattern ? store_long_with_pairs(lanes(), out) : -1;
+    if (found < 0) return {};
+    return {layout.bytes, 2U * (layout.characters + found), layout.characters, static_cast<u32>(found)};
   }
 
   // ---- Units towards UTF-8 ----
@@ -368,7 +405,7 @@ struct Sixteen {
     alignas(16) u8 stored[kRoom];
     store_vector(source, load_partial(s, real));
     u8* into = free >= kRoom ? out : stored;
-    Stride stride = kToUnits ? to_units(source, into) : from_units(source, into, pairs);
+    Stride stride = kToUnits ? to_units(source, into, pairs) : from_units(source, into, pairs);
     if (stride.read > real) {
       const u32 zeros = static_cast<u32>(stride.read - real) / (kToUnits ? 1 : 2);
       stride = {stride.read - (kToUnits ? 1 : 2) * zeros, stride.written - (kToUnits ? 2 : 1) * zeros,
@@ -410,7 +447,7 @@ struct Transcoder {
   static auto stride_at(const u8* s, u8* out, bool pairs) {
     using Wide = Sixteen<R, kOrder>;
     if constexpr (kToUnits) {
-      return Wide::to_units(s, out);
+      return Wide::to_units(s, out, pairs);
     } else {
       return Wide::from_units(s, out, pairs);
     }
@@ -425,8 +462,10 @@ struct Transcoder {
     }
   }
 
-  template <bool kToUnits>
-  [[gnu::flatten]] static Run convert(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+  /** With pairs a constant, each loop keeps a register free for the text. */
+  template <bool kToUnits, bool kPairs>
+  [[gnu::flatten]] static Run convert_with(const u8* source, u64 size, u8* out, u64 room) {
+    constexpr bool pairs = kPairs;
     Run done;
     for (;;) {
       const u8* s = source + done.read;
@@ -451,6 +490,12 @@ struct Transcoder {
           kToUnits ? Step::to_units(s, left, at, free, pairs, done) : Step::from_units(s, left, at, free, pairs, done);
       if (!stepped) return done;
     }
+  }
+
+  template <bool kToUnits>
+  static Run convert(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
+    return pairs ? convert_with<kToUnits, true>(source, size, out, room)
+                 : convert_with<kToUnits, false>(source, size, out, room);
   }
 };
 

@@ -18,14 +18,17 @@ inline constexpr u8 kZeroByte = 0x80;
 
 inline constexpr u32 kWindowBytes = 12;
 inline constexpr u32 kMostShortCharacters = 8;  // of one or two bytes, one to a 16-bit lane
-inline constexpr u32 kMostCharacters = 4;       // of one to three bytes, one to a 32-bit lane
+inline constexpr u32 kMostCharacters = 4;       // of one to four bytes, one to a 32-bit lane
 
 /**
  * A lane pattern. Below kFirstWidePattern: 16-bit lanes, the number (1 << n) | m for n characters, bit i of m set where
- * character i takes two bytes. From it on: 32-bit lanes, two bits a lane giving the length of its character, 0 unused.
+ * character i takes two bytes. From kFirstWidePattern: 32-bit lanes of one to three bytes, two bits a lane giving the
+ * length of its character, 0 unused. From kFirstPairPattern: 32-bit lanes with a character of four bytes among them,
+ * the sum of l(i) * 5^i, l(i) the length of character i or 0 where lane i is unused. Unused lanes are zero.
  */
 inline constexpr u32 kFirstWidePattern = 1 << (kMostShortCharacters + 1);
-inline constexpr u32 kPatterns = kFirstWidePattern + 256;
+inline constexpr u32 kFirstPairPattern = kFirstWidePattern + 256;
+inline constexpr u32 kPatterns = kFirstPairPattern + 5 * 5 * 5 * 5;
 inline constexpr u16 kNoPattern = 0xFFFF;
 
 struct Layout {
@@ -48,18 +51,25 @@ constexpr Layout layout_of(u32 ends) {
     short_bytes += lengths[short_ones];
     short_pattern |= (lengths[short_ones] - 1) << short_ones;
   }
-  u32 long_ones = 0, long_bytes = 0, long_pattern = 0;
-  for (; long_ones < count && long_ones < kMostCharacters && lengths[long_ones] <= 3; ++long_ones) {
+  u32 long_ones = 0, long_bytes = 0, by_fours = 0, by_fives = 0;
+  bool pairs = false;
+  for (u32 power = 1; long_ones < count && long_ones < kMostCharacters && lengths[long_ones] <= 4; ++long_ones) {
     long_bytes += lengths[long_ones];
-    long_pattern |= lengths[long_ones] << 2 * long_ones;
+    by_fours |= lengths[long_ones] << 2 * long_ones;
+    by_fives += lengths[long_ones] * power;
+    pairs = pairs || lengths[long_ones] == 4;
+    power *= 5;
   }
+  const u32 long_pattern = pairs ? kFirstPairPattern + by_fives : kFirstWidePattern + by_fours;
   if (short_ones == 0 && long_ones == 0) return {};
   if (short_ones >= long_ones) {
     return {static_cast<u16>(1U << short_ones | short_pattern), static_cast<u8>(short_bytes),
             static_cast<u8>(short_ones)};
   }
-  return {static_cast<u16>(kFirstWidePattern + long_pattern), static_cast<u8>(long_bytes), static_cast<u8>(long_ones)};
+  return {static_cast<u16>(long_pattern), static_cast<u8>(long_bytes), static_cast<u8>(long_ones)};
 }
+
+constexpr u32 power_of_five(u32 n) { return n == 0 ? 1 : 5 * power_of_five(n - 1); }
 
 /** Each character's bytes in its lane, the last byte lowest, so that the lane reads as lead << 16 | ... | last. */
 constexpr Shuffle lanes_of(u32 pattern) {
@@ -67,8 +77,12 @@ constexpr Shuffle lanes_of(u32 pattern) {
   shuffle.fill(kZeroByte);
   const bool wide = pattern >= kFirstWidePattern;
   const u32 lanes = wide ? kMostCharacters : std::max<u32>(std::bit_width(pattern), 1) - 1;
-  for (u32 lane = 0, at = 0; lane < lanes; ++lane) {
-    const u32 length = wide ? (pattern - kFirstWidePattern) >> 2 * lane & 3 : 1 + (pattern >> lane & 1);
+  const bool by_fives = pattern >= kFirstPairPattern;
+  for (u32 lane = 0, at = 0, rest = pattern - (by_fives ? kFirstPairPattern : kFirstWidePattern); lane < lanes;
+       ++lane) {
+    const u32 length = !wide      ? 1 + (pattern >> lane & 1)
+                       : by_fives ? rest / power_of_five(lane) % 5
+                                  : rest >> 2 * lane & 3;
     for (u32 byte = 0; byte < length; ++byte)
       shuffle[(wide ? 4 : 2) * lane + byte] = static_cast<u8>(at + length - 1 - byte);
     at += length;
@@ -116,6 +130,23 @@ constexpr Packing three_byte_packing(u32 index) {
   }
   return packing;
 }
+
+/** Four 32-bit lanes of one unit, or of two where bit i of `pairs` is set: the units closed up. */
+constexpr Packing pair_packing(u32 pairs) {
+  Packing packing{};
+  packing.shuffle.fill(kZeroByte);
+  for (u32 lane = 0; lane < 4; ++lane) {
+    for (u32 byte = 0; byte < ((pairs >> lane & 1) != 0 ? 4U : 2U); ++byte)
+      packing.shuffle[packing.length++] = static_cast<u8>(4 * lane + byte);
+  }
+  return packing;
+}
+
+inline constexpr auto kPairPackings = [] {
+  std::array<Packing, 16> packings{};
+  for (u32 pairs = 0; pairs < packings.size(); ++pairs) packings[pairs] = pair_packing(pairs);
+  return packings;
+}();
 
 template <auto packing_of>
 constexpr auto packings() {

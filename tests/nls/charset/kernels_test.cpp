@@ -113,6 +113,7 @@ class UtfKernels : public testing::Test {
                                           "القاهرة ",
                                           "日本語の",
                                           "中文",
+                                          "ok \xF0\x9F\x91\x8D ",
                                           "\xF0\x9F\x98\x80",
                                           "\xF4\x8F\xBF\xBF",
                                           "\xEF\xBF\xBD",
@@ -138,7 +139,7 @@ class UtfKernels : public testing::Test {
     std::string text;
     const size_t pieces = below(12);
     for (size_t piece = 0; piece < pieces; ++piece) {
-      const std::string& chosen = kPieces[below(below(2) == 0 ? 8 : std::size(kPieces))];
+      const std::string& chosen = kPieces[below(below(2) == 0 ? 9 : std::size(kPieces))];
       for (size_t times = 1 + below(3); times-- > 0;) text += chosen;
       if (below(8) == 0) text += static_cast<char>(below(256));
     }
