@@ -453,15 +453,6 @@ struct Transcoder {
     }
   }
 
-  template <bool kToUnits>
-  static bool step(const u8* s, u64 left, u8* out, u64 free, bool pairs, Run& done) {
-    if constexpr (kToUnits) {
-      return Step::to_units(s, left, out, free, pairs, done);
-    } else {
-      return Step::from_units(s, left, out, free, pairs, done);
-    }
-  }
-
   /** With pairs a constant, each loop keeps a register free for the text. */
   template <bool kToUnits, bool kPairs>
   [[gnu::flatten]] static Run convert_with(const u8* source, u64 size, u8* out, u64 room) {
