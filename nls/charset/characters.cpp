@@ -30,7 +30,8 @@ u32 length_from_two_bytes(const lxcsobj& cs, const u8* s, u64 available) {
 }
 
 u16 write_case(const lxcsobj& cs, LetterCase wanted, u8* out, const u8* in, u16 length) {
-  if (!has_tables(cs) || !has(cs, LXCS_FLAG_WIDE_TABLES) || in[0] != 0)
+  // A unit of wide tables is two bytes: a shorter character has no second byte to look up.
+  if (!has_tables(cs) || !has(cs, LXCS_FLAG_WIDE_TABLES) || length < 2 || in[0] != 0)
     return write_listed_case(cs, wanted, out, in, length);
   write_code(out, byte_case(cs, wanted, in[1]), length >= 2 && length <= kMaxCodeBytes ? length : 1);
   return length;

@@ -24,6 +24,23 @@ void use_uca_forms(const Buffer& a, const Buffer& b, u32 flags, const lxhnd& han
   LAW(a <= lead_end && trail_start <= a + a.size());
 }
 
+/** The buffer front end may take a quicker way, but must give what the comparison of cursors gives, status and all. */
+void check_against_cursors(const Buffer& a, const Buffer& b, u32 flags, const lxhnd& handle, lxglo* area) {
+  area->status = LX_STATUS_OK;
+  const i32 quick = lxsCmpStr(a, a.size(), b, b.size(), flags, &handle, area);
+  const u32 quick_status = area->status;
+  lxmcur first, second;
+  const u64 ashift = lxmcpen(a, a.size(), &first, &handle, area);
+  const u64 bshift = lxmcpen(b, b.size(), &second, &handle, area);
+  area->status = LX_STATUS_OK;
+  const u64 alen = a.size() == 0 ? 0 : a.size() - ashift, blen = b.size() == 0 ? 0 : b.size() - bshift;
+  const i32 full = alen == 0 || blen == 0 ? quick : lxoCmpStr(&first, alen, &second, blen, flags, area);
+  if (quick != full || area->status != quick_status)
+    std::fprintf(stderr, "buffers give %d with status %u, cursors %d with status %u\n", quick, quick_status, full,
+                 area->status);
+  LAW(quick == full && area->status == quick_status);
+}
+
 void make_key(const Buffer& text, const Buffer& key, const lxhnd& handle, lxglo* area) {
   key.first(lxsftb[handle.key_maker].key_maker(key, key.size(), text, text.size(), &handle, area));
 }
@@ -51,6 +68,10 @@ void comparison(Input& input, const Locales& locales) {
   const int forward = order(a, b, flags), backward = order(b, a, flags), itself = order(a, Buffer(a.all()), flags);
   if (locales.is_sound()) LAW(forward == -backward && itself == 0);
   order(a, b, any_flags);
+  if (locales.is_sound()) {
+    check_against_cursors(a, b, flags, *handle, area);
+    check_against_cursors(a, b, any_flags, *handle, area);
+  }
   lxCmpStr(a, b, a.size(), b.size(), any_flags | LXS_NUL_TERMINATED, &*handle, area);
   lxsCmpStr2(a, a.size(), b, b.size(), flags, &*handle, input.any<u32>(), area);
   if ((handle->flags & LX_HANDLE_UCA_SORT) != 0) use_uca_forms(a, b, any_flags, *handle, area);

@@ -122,7 +122,7 @@ class FullParser {
     // Blanks before another literal stand for its own; the literals of any other run are each matched, as printed.
     if (next.is_literal() && item.kind() == LDX_LITERAL_BLANKS) return LDX_OK;
     if (item.kind() == LDX_LITERAL_QUOTED) return match_text(literal.subspan(standing), unmatched);
-    if (next.attributes().is_signed() && starts_number_with(symbols.minus)) {
+    if (!next.is_literal() && next.attributes().is_signed() && starts_number_with(symbols.minus)) {
       text_.advance(unmatched);  // the hyphen is the separator if one is still due, else the sign
       return mismatch_unless(unmatched <= 1);
     }
