@@ -94,9 +94,20 @@ extern "C" i32 lxoCmpNStr2(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags
 extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxcollid id,
                           lxglo* glo) {
   if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
-  if (const i32 order = uca::compare_buffers({a, alen}, {b, blen}, flags, hnd, id, glo); order != uca::kNoAnswer)
-    return order;
-  if (const std::optional<i32> order = quick_multilingual_order(a, alen, b, blen, flags, hnd, id, glo)) return *order;
+  // The quick comparisons serve loaded, table-driven sorts only; a sort not loaded yet is loaded by the full path.
+  const lxlingobj* sort = sort_index(id) != 0 && (flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0
+                              ? loaded_object<lxlingobj>(sort_index(id), glo)
+                              : nullptr;
+  if (sort == nullptr || sort->has(SortFeature::Coded)) [[unlikely]]
+    return compare_in_full(a, alen, b, blen, flags, hnd, id, glo);
+  if (sort->is(SortKind::Uca)) {
+    const i32 order = uca::compare_in_sort({a, alen}, {b, blen}, flags, hnd, id, glo);
+    return order != uca::kNoAnswer ? order : compare_in_full(a, alen, b, blen, flags, hnd, id, glo);
+  }
+  if (sort->is(SortKind::Multilingual)) {
+    const std::optional<i32> order = quick_order_of_buffers(a, alen, b, blen, flags, hnd, id, glo);
+    return order ? *order : compare_in_full(a, alen, b, blen, flags, hnd, id, glo);
+  }
   return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 SlotAnnex* first_annex(lxobjtab* table) { return reinterpret_cast<SlotAnnex*>(table + boot_of(table).table_slots()); }
 
-DerivedBlock* head(const SlotAnnex& annex) { return acquire(annex.derived); }
-
 }  // namespace
 
 void begin_annex(lxobjtab* table) {
@@ -39,12 +37,6 @@ void free_derived(lxobjtab* table) {
     for (DerivedBlock* block = annex.derived; block != nullptr;) discard_derived(std::exchange(block, block->next));
     annex.derived = nullptr;
   }
-}
-
-const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
-  for (const DerivedBlock* block = head(annex); block != nullptr; block = block->next)
-    if (block->kind == kind && block->key == key) return block;
-  return nullptr;
 }
 
 DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size) {
