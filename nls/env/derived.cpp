@@ -24,12 +24,6 @@ void begin_annex(lxobjtab* table) {
   boot.origin |= kBootAnnexed;
 }
 
-SlotAnnex* annex_of(lxobjtab* table, u16 index) {
-  const lxboot& boot = boot_of(table);
-  if ((boot.origin & kBootAnnexed) == 0 || index >= boot.table_slots()) return nullptr;
-  return first_annex(table) + index;
-}
-
 void free_derived(lxobjtab* table) {
   const lxboot& boot = boot_of(table);
   if ((boot.origin & kBootAnnexed) == 0) return;

@@ -13,6 +13,7 @@
 
 #include "lx.h"
 #include "lxl.h"
+#include "nls/env/objects.h"
 #include "src/support/published.h"
 
 namespace vornik::nls {
@@ -57,7 +58,11 @@ constexpr u64 table_bytes(u32 slots) { return slots * (sizeof(lxobjtab) + sizeof
 void begin_annex(lxobjtab* table);
 
 /** The annex of a slot, or null when the table has none or the index lies outside it. */
-SlotAnnex* annex_of(lxobjtab* table, u16 index);
+inline SlotAnnex* annex_of(lxobjtab* table, u16 index) {
+  const lxboot& boot = boot_of(table);
+  if ((boot.origin & kBootAnnexed) == 0 || index >= boot.table_slots()) return nullptr;
+  return reinterpret_cast<SlotAnnex*>(table + boot.table_slots()) + index;
+}
 
 /** Frees every derived block of a table; the caller holds the only reference to it. */
 void free_derived(lxobjtab* table);

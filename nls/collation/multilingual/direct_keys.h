@@ -18,10 +18,10 @@ namespace vornik::nls {
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area);
 
 /**
- * What lxpsCmpStr gives for two texts that are not empty under a loaded multilingual sort that is not coded, when the
- * quick comparison can tell; nothing otherwise. Clears the area's status first, as the dispatcher does.
+ * What lxpsCmpStr gives for two texts that are not empty under a loaded multilingual sort that is not coded, status
+ * included: quickly where the table of keys can tell, else through compare_in_full.
  */
-std::optional<i32> quick_order_of_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
-                                          lxcollid id, lxglo* area);
+i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                 lxcollid id, lxglo* area);
 
 }  // namespace vornik::nls
