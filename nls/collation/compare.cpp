@@ -44,6 +44,29 @@ i32 compare_with_buffer(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags, l
   return lxpoCmpStr(a, alen, &second, blen - shift_bytes, flags, id, area);
 }
 
+[[gnu::noinline]] i32 compare_uca_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                          lxcollid id, lxglo* area) {
+  const i32 order = uca::compare_in_sort({a, alen}, {b, blen}, flags, handle, id, area);
+  return order != uca::kNoAnswer ? order : compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
+/**
+ * The comparison of buffers: each kind of table-driven sort has its quick comparison, chosen here once, which falls
+ * back to the full one itself. Sorts not loaded yet are loaded by the full path.
+ */
+[[gnu::always_inline]] inline i32 compare_buffers_under(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags,
+                                                        const lxhnd* handle, lxcollid id, lxglo* area) {
+  if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
+  const lxlingobj* sort = sort_index(id) != 0 && (flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0
+                              ? loaded_object<lxlingobj>(sort_index(id), area)
+                              : nullptr;
+  if (sort == nullptr || sort->has(SortFeature::Coded)) [[unlikely]]
+    return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+  if (sort->is(SortKind::Multilingual)) return compare_multilingual_buffers(a, alen, b, blen, flags, handle, id, area);
+  if (sort->is(SortKind::Uca)) return compare_uca_buffers(a, alen, b, blen, flags, handle, id, area);
+  return compare_buffers(a, alen, b, blen, flags, handle, id, area);
+}
+
 template <class Compare>
 i32 under_external_id(const lxhnd* handle, u32 external_id, lxglo* area, Compare compare) {
   const lxcollid id = resolve_collation(handle, external_id, area);
@@ -93,15 +116,11 @@ extern "C" i32 lxoCmpNStr2(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags
 
 extern "C" i32 lxpsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxcollid id,
                           lxglo* glo) {
-  if (alen == 0 || blen == 0) return order_with_empty(alen, blen);
-  if (const i32 order = uca::compare_buffers({a, alen}, {b, blen}, flags, hnd, id, glo); order != uca::kNoAnswer)
-    return order;
-  if (const std::optional<i32> order = quick_multilingual_order(a, alen, b, blen, flags, hnd, id, glo)) return *order;
-  return compare_buffers(a, alen, b, blen, flags, hnd, id, glo);
+  return compare_buffers_under(a, alen, b, blen, flags, hnd, id, glo);
 }
 
 extern "C" i32 lxsCmpStr(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, lxglo* glo) {
-  return lxpsCmpStr(a, alen, b, blen, flags, hnd, collation_of(hnd), glo);
+  return compare_buffers_under(a, alen, b, blen, flags, hnd, collation_of(hnd), glo);
 }
 
 extern "C" i32 lxsCmpStr2(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* hnd, u32 external_id,

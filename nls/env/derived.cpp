@@ -16,20 +16,12 @@ namespace {
 
 SlotAnnex* first_annex(lxobjtab* table) { return reinterpret_cast<SlotAnnex*>(table + boot_of(table).table_slots()); }
 
-DerivedBlock* head(const SlotAnnex& annex) { return acquire(annex.derived); }
-
 }  // namespace
 
 void begin_annex(lxobjtab* table) {
   auto& boot = *static_cast<lxboot*>(table[0]);
   std::fill_n(first_annex(table), boot.table_slots(), SlotAnnex{});
   boot.origin |= kBootAnnexed;
-}
-
-SlotAnnex* annex_of(lxobjtab* table, u16 index) {
-  const lxboot& boot = boot_of(table);
-  if ((boot.origin & kBootAnnexed) == 0 || index >= boot.table_slots()) return nullptr;
-  return first_annex(table) + index;
 }
 
 void free_derived(lxobjtab* table) {
@@ -39,12 +31,6 @@ void free_derived(lxobjtab* table) {
     for (DerivedBlock* block = annex.derived; block != nullptr;) discard_derived(std::exchange(block, block->next));
     annex.derived = nullptr;
   }
-}
-
-const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
-  for (const DerivedBlock* block = head(annex); block != nullptr; block = block->next)
-    if (block->kind == kind && block->key == key) return block;
-  return nullptr;
 }
 
 DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size) {

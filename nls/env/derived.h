@@ -13,6 +13,8 @@
 
 #include "lx.h"
 #include "lxl.h"
+#include "nls/env/objects.h"
+#include "src/support/published.h"
 
 namespace vornik::nls {
 
@@ -56,13 +58,22 @@ constexpr u64 table_bytes(u32 slots) { return slots * (sizeof(lxobjtab) + sizeof
 void begin_annex(lxobjtab* table);
 
 /** The annex of a slot, or null when the table has none or the index lies outside it. */
-SlotAnnex* annex_of(lxobjtab* table, u16 index);
+inline SlotAnnex* annex_of(lxobjtab* table, u16 index) {
+  const lxboot& boot = boot_of(table);
+  if ((boot.origin & kBootAnnexed) == 0 || index >= boot.table_slots()) return nullptr;
+  return reinterpret_cast<SlotAnnex*>(table + boot.table_slots()) + index;
+}
 
 /** Frees every derived block of a table; the caller holds the only reference to it. */
 void free_derived(lxobjtab* table);
 
-/** The published block of that kind and key in a slot, or null. Takes no lock. */
-const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key);
+/** The published block of that kind and key in a slot, or null. Takes no lock; inline, as comparisons ask per call. */
+inline const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
+  for (const DerivedBlock* block = acquire(annex.derived); block != nullptr; block = block->next)
+    if (block->kind == kind && block->key == key) [[likely]]
+      return block;
+  return nullptr;
+}
 
 /** A zeroed block of `size` bytes, its head included, from the allocation wrappers; null without memory. */
 DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size);

@@ -14,6 +14,7 @@
 #include "lxcmp.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/monolingual.h"
 #include "nls/collation/unicode_sets.h"
 #include "nls/env/derived.h"
 #include "src/support/bytes.h"
@@ -430,14 +431,16 @@ std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 fl
 
 }  // namespace
 
-std::optional<i32> quick_order_of_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
-                                          lxcollid id, lxglo* area) {
+i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                 lxcollid id, lxglo* area) {
   // As the dispatcher does first, whatever comes of it.
   area->status = LX_STATUS_OK;
   const u32 all_flags = flags | flag_of_strength(id);
-  const DirectKeys* table = direct_keys(handle, all_flags, id, area);
-  if (table == nullptr) return std::nullopt;
-  return quick_order(*table, {a, alen}, {b, blen}, all_flags);
+  if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
+    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
+      return *order;
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
 }
 
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {

@@ -362,9 +362,7 @@ std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcolli
   return order != kNoAnswer ? std::optional<i32>{order} : std::nullopt;
 }
 
-i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  const lxlingobj* sort = sort_at(sort_index(id), area);
-  if (sort == nullptr || !sort->is(SortKind::Uca)) return kNoAnswer;
+i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
   const DirectTable* table = direct_table(sort_index(id), handle, area);
   if (table == nullptr) return kNoAnswer;
   // Most texts differ in their first letter, and then in its primary, whatever the options.

@@ -16,19 +16,13 @@ namespace vornik::nls::uca {
  */
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
 
-/** What compare_buffers gives when it has no answer. */
+/** What compare_in_sort gives when it has no answer. */
 inline constexpr i32 kNoAnswer = INT32_MIN;
 
-/** compare_buffers for flags that it may answer. */
-i32 compare_found(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
-
 /**
- * The comparison of two non-empty buffers under a UCA sort, where the answer needs no cursors: what the dispatcher
- * would give, status included. kNoAnswer for other sorts and flags, or when the text needs the contexts.
+ * The comparison of two non-empty buffers under a loaded UCA sort, for flags without LXS_BINARY and
+ * LXS_NUL_TERMINATED: what the dispatcher would give, status included. kNoAnswer when the text needs the contexts.
  */
-inline i32 compare_buffers(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) != 0 || sort_index(id) == 0) return kNoAnswer;
-  return compare_found(a, b, flags, handle, id, area);
-}
+i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
 
 }  // namespace vornik::nls::uca

@@ -1,5 +1,7 @@
 // The front ends, binary order and the byte-string comparison.
 
+#include "nls/collation/collation_id.h"
+#include "nls/env/derived.h"
 #include "tests/nls/collation/comparing.h"
 
 namespace vornik::test {
@@ -50,6 +52,22 @@ TEST(FrontEnds, WideCharactersCompareByTheirUpperCases) {
   EXPECT_EQ(lxwcicx(0xC3A9, 0xC389, &utf8.handle, utf8.nls), 0);
   EXPECT_EQ(lxwcicx('a', 'B', &utf8.handle, utf8.nls), -1);
   EXPECT_EQ(lxwcicx(0xF09F9880, 'B', &utf8.handle, utf8.nls), 1);
+}
+
+// A table of another kind of sort in a slot would be built and searched by every comparison for nothing.
+TEST(FrontEnds, KeepOneTableOfTheSortsOwnKindForASetAndAMapping) {
+  for (const char* sort : {"GERMAN", "MULTILINGUAL", "MULTILINGUAL_CI", "UCA0001_DUCET", "UCA0001_DANISH"}) {
+    Comparing compare{"AL32UTF8", sort};
+    // Words the tables answer, and texts that they leave to the full comparison: a cut character, a mark.
+    for (const auto& [a, b] : {std::pair{"Straße", "Strasse"}, {"\xC3", "a"}, {"e\u0301", "é"}, {"ab", "ab\xFF"}}) {
+      compare(a, b);
+      compare(a, b, LXS_IGNORE_CASE);
+    }
+    const u16 slot = nls::sort_index(nls::collation_of(&compare.handle));
+    const u32 tables = lxdcntblk(compare.nls, slot, static_cast<u32>(nls::DerivedKind::SortWeights));
+    // Ignoring case maps letters to lower case, and a multilingual sort keys each mapping apart.
+    EXPECT_EQ(tables, std::string_view{sort} == "MULTILINGUAL" ? 2u : 1u) << sort;
+  }
 }
 
 TEST(BinaryOrder, SingleByteText) {
