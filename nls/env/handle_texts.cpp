@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "lxg.h"
+#include "nls/env/conversion_trace.h"
 #include "nls/env/derived.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
@@ -47,31 +48,10 @@ bool convert_default(size_t conversion, lxhnd* handle, const lxterrobj& territor
                              : store_default_characters(handle, kCharacterFields[conversion], territory, area);
 }
 
-/** All that a conversion from units into a plain set writes in the area, whatever the area held before. */
-struct Verdict {
-  u64 consumed;
-  u64 chars_consumed;
-  u64 chars_written;
-  u32 status;
-  u16 lossy;
-
-  static Verdict of(const lxglo& area) {
-    return {area.consumed, area.chars_consumed, area.chars_written, area.status, area.lossy};
-  }
-
-  void give(lxglo* area) const {
-    area->consumed = consumed;
-    area->chars_consumed = chars_consumed;
-    area->chars_written = chars_written;
-    area->status = status;
-    area->lossy = lossy;
-  }
-};
-
 /** A territory's characters and texts in one set, and what each conversion left in the area. */
 struct ConvertedTerritory : DerivedBlock {
   lxhnd image;  // the converted fields and the texts' lengths; nothing else
-  std::array<Verdict, kConversions> verdicts;
+  std::array<ConversionTrace, kConversions> traces;
 };
 
 /**
@@ -97,7 +77,7 @@ ConvertedTerritory* convert_territory(u16 charset, const lxterrobj& territory, u
       discard_derived(block);
       return nullptr;
     }
-    block->verdicts[conversion] = Verdict::of(scratch);
+    block->traces[conversion] = ConversionTrace::of(scratch);
   }
   return block;
 }
@@ -180,10 +160,10 @@ bool store_territory_defaults(lxhnd* handle, u16 index, const lxterrobj& territo
   }
   if (converted != nullptr && !has(handle, fixed_flags())) [[likely]] {
     copy_every_conversion(*converted, handle);
-    converted->verdicts.back().give(area);
+    converted->traces.back().give(area);
     return true;
   }
-  const Verdict* last = nullptr;
+  const ConversionTrace* last = nullptr;
   for (size_t conversion = 0; conversion < kConversions; ++conversion) {
     if (has(handle, field_of(conversion).fixed_flag)) continue;
     if (converted == nullptr) {
@@ -191,7 +171,7 @@ bool store_territory_defaults(lxhnd* handle, u16 index, const lxterrobj& territo
       continue;
     }
     copy_conversion(conversion, *converted, handle);
-    last = &converted->verdicts[conversion];
+    last = &converted->traces[conversion];
   }
   if (last != nullptr) last->give(area);
   return true;

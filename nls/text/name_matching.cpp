@@ -9,6 +9,7 @@
 #include "lxo.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/first_weight.h"
+#include "nls/env/conversion_trace.h"
 #include "nls/env/derived.h"
 #include "nls/text/encoding.h"
 
@@ -44,15 +45,10 @@ bool same_answers(lxglo a, const lxglo& b) {
 
 /** What reading a name leaves in the area besides its text, so that a kept name can leave the same. */
 struct AreaTrace {
-  u64 consumed;
+  ConversionTrace conversion;
   u64 written;
-  u64 chars_consumed;
-  u64 chars_written;
-  u16 lossy;
 
-  static AreaTrace of(const lxglo* glo) {
-    return {glo->consumed, glo->written, glo->chars_consumed, glo->chars_written, glo->lossy};
-  }
+  static AreaTrace of(const lxglo* glo) { return {ConversionTrace::of(*glo), glo->written}; }
   /** Whether replaying this after `before` gives the area that reading the name gave, `after`. */
   bool explains(const lxglo& before, const lxglo& after) const {
     lxglo replayed = before;
@@ -60,12 +56,9 @@ struct AreaTrace {
     return after.status == LX_STATUS_OK && same_answers(replayed, after);
   }
   void replay(lxglo* glo) const {
+    conversion.give(glo);
     glo->status = LX_STATUS_OK;
-    glo->consumed = consumed;
     glo->written = written;
-    glo->chars_consumed = chars_consumed;
-    glo->chars_written = chars_written;
-    glo->lossy = lossy;
   }
 };
 
