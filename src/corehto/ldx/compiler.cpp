@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "src/corehto/ldx/elements.h"
+#include "src/corehto/ldx/fast_compiler.h"
+#include "src/corehto/ldx/format_item.h"
 #include "src/corehto/ldx/scanner.h"
 #include "src/corehto/ldx/text_reader.h"
 
@@ -93,6 +95,15 @@ Error scan_all(FormatScanner& scanner, Direction direction) {
   }
 }
 
+/** Whether the elements of a compiled format can be read together, as the checks of the scan would find. */
+bool can_be_read(const ldxfmt* format) {
+  InputElements elements;
+  for (Item item{format}; !item.is_end(); item = item.next()) {
+    if (!item.is_literal() && elements.add(item.code()) != LDX_OK) return false;
+  }
+  return elements.first_conflict() == LDX_OK;
+}
+
 i32 compile_for_caller(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
   Compiled compiled;
   with_nls(ctx, [&] {
@@ -107,6 +118,15 @@ i32 compile_for_caller(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction
 Compiled compile_format(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
   if (direction == Direction::Input && starts_with_zero_character(ctx->handle, text)) {
     return {.error = LDX_ERROR_NOT_FOR_INPUT};
+  }
+  // Any error, and any text that the quick loop leaves, is the scanner's to decide; it must find the room untouched.
+  ldxfmt staged[LDX_FORMAT_MAX];
+  if (const std::optional<u64> size =
+          compile_in_one_pass(ctx, text, std::span{staged}.first(std::min(out.size(), sizeof staged)))) {
+    if (direction == Direction::Output || can_be_read(staged)) {
+      std::copy_n(staged, *size, out.data());
+      return {*size, LDX_OK};
+    }
   }
   if (has_unquoted_multibyte_character(ctx, text)) return {.error = LDX_ERROR_UNKNOWN_ELEMENT};
   FormatScanner scanner{ctx, text, out};

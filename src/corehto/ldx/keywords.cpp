@@ -129,6 +129,27 @@ const ldxkeyword* match_keyword(ldxctx* ctx, lxhnd* handle, Bytes text, const ld
   return match;
 }
 
+/** The trie's walk over characters of one byte, or over big-endian units whose high byte is 0. */
+template <u32 kUnitSize>
+const ldxkeyword* longest_element_name(const Locale& locale, Bytes text) {
+  const auto& symbol_of = locale.is_ascii() ? kSymbolOf<false> : kSymbolOf<true>;
+  const u8* upper = locale.upper_table();
+  const u16* classes = locale.classes();
+  const u16 lead = locale.lead_classes();
+  const u8 bar = locale.symbols().bar;
+  u8 longest = kNoSymbol;
+  size_t node = 0;
+  for (const u8* unit = text.data(); unit + kUnitSize <= text.data() + text.size(); unit += kUnitSize) {
+    const u8 byte = unit[kUnitSize - 1];
+    if (byte == bar || (kUnitSize == 1 ? (classes[byte] & lead) != 0 : unit[0] != 0)) break;
+    const u8 symbol = symbol_of[upper[byte]];
+    if (symbol == kNoSymbol || kNameTrie[node].child[symbol] == 0) break;
+    node = kNameTrie[node].child[symbol];
+    if (kNameTrie[node].row != kNoSymbol) longest = kNameTrie[node].row;
+  }
+  return longest == kNoSymbol ? nullptr : (locale.is_ascii() ? ldxfda : ldxfde) + longest;
+}
+
 }  // namespace
 
 const ldxkeyword* ldxmfncom(const Locale& locale, Bytes text, const ldxkeyword* row, u32 unit_size) {
@@ -155,18 +176,7 @@ const ldxkeyword* ldxmfncom(const Locale& locale, Bytes text, const ldxkeyword* 
 }
 
 const ldxkeyword* match_element_name(const Locale& locale, Bytes text, u32 unit_size) {
-  const auto& symbol_of = locale.is_ascii() ? kSymbolOf<false> : kSymbolOf<true>;
-  u8 longest = kNoSymbol;
-  size_t node = 0;
-  for (size_t i = 0; (i + 1) * unit_size <= text.size(); ++i) {
-    const u8 byte = text[(i + 1) * unit_size - 1];
-    if (byte == locale.symbols().bar || (unit_size == 1 ? locale.is_lead_byte(byte) : text[i * unit_size] != 0)) break;
-    const u8 symbol = symbol_of[locale.to_upper(byte)];
-    if (symbol == kNoSymbol || kNameTrie[node].child[symbol] == 0) break;
-    node = kNameTrie[node].child[symbol];
-    if (kNameTrie[node].row != kNoSymbol) longest = kNameTrie[node].row;
-  }
-  return longest == kNoSymbol ? nullptr : (locale.is_ascii() ? ldxfda : ldxfde) + longest;
+  return unit_size == 1 ? longest_element_name<1>(locale, text) : longest_element_name<sizeof(u16)>(locale, text);
 }
 
 const ldxkeyword* first_element_name(const Locale& locale, u8 initial) {

@@ -1,6 +1,7 @@
 // Compiling format models.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 
@@ -159,6 +160,122 @@ TEST(Scanner, FindsTheNameThatTheKeywordMatcherFinds) {
       } else {
         ASSERT_EQ(error, 0) << specification << ' ' << word;
         ASSERT_EQ(code, static_cast<i32>(expected->value)) << specification << ' ' << word;
+      }
+    }
+  }
+}
+
+/** All that a compile leaves: its error or size, every byte of its room, and the scanner state. */
+struct Compile {
+  i32 error = 0;
+  i32 size = 0;
+  Items room;
+  u8 state = 0;
+
+  bool operator==(const Compile&) const = default;
+  friend void PrintTo(const Compile& compile, std::ostream* out) {
+    *out << "error " << compile.error << ", size " << compile.size << ", state " << +compile.state << ", room "
+         << testing::PrintToString(compile.room);
+  }
+};
+
+constexpr u8 kRoomFill = 0xA5;
+
+/**
+ * The reference of ldxsto and ldxsti: the scanner called item by item, then the checks of an input model as they are
+ * stated (each element once, none that only prints, no two of one conflict list), and in a multibyte set the refusal
+ * of an unquoted character of several bytes before anything is written.
+ */
+Compile compile_item_by_item(Dates& dates, std::span<const u8> text, u8 capacity, bool input) {
+  Compile result{.room = Items(capacity, kRoomFill), .state = dates.ctx->scanner_state};
+  const bool multibyte = (dates.handle.flags & LX_HANDLE_SINGLE_BYTE) == 0;
+  bool quoted = false;
+  for (const u8 byte : text) {
+    quoted ^= byte == '"';
+    if (multibyte && !quoted && byte >= 0x80) result.error = LDX_ERROR_UNKNOWN_ELEMENT;
+  }
+  if (input && !text.empty() && text[0] == 0) result.error = LDX_ERROR_NOT_FOR_INPUT;
+  if (result.error != 0) return result;
+
+  constexpr u8 kOnlyPrinted[] = {1, 2, 3, 5, 7, 9, 14, 15, 16, 18, 19, 20};
+  std::array<u32, 64> seen{};
+  const u8* position = text.data();
+  u64 remaining = text.size();
+  ldxfmt* out = result.room.data();
+  u64 room = capacity;
+  ldxsnfexp expansion{};
+  dates.ctx->scanner_state = LDX_MODIFIER_FILL;
+  for (i32 code = -1; code != 0 && result.error == 0;) {
+    result.error = dates.error_of([&] { code = ldxsnf(dates.ctx, &position, &remaining, &out, &room, &expansion); });
+    if (!input || result.error != 0 || code == 0 || code == LDX_ITEM_LITERAL || code == LDX_ITEM_FX) continue;
+    if (seen[code]++ != 0) {
+      result.error = LDX_ERROR_ELEMENT_TWICE;
+    } else if (std::ranges::find(kOnlyPrinted, code) != std::end(kOnlyPrinted)) {
+      result.error = LDX_ERROR_NOT_FOR_INPUT;
+    }
+  }
+  for (const ldxconflict* conflict = ldxpmxa; input && result.error == 0 && conflict->codes != nullptr; ++conflict) {
+    u32 present = 0;
+    for (const u8* code = conflict->codes; *code != 0; ++code) present += seen[*code];
+    if (present > 1) result.error = static_cast<i32>(conflict->error);
+  }
+  result.size = result.error == 0 ? static_cast<i32>(capacity - room) : 0;
+  result.state = dates.ctx->scanner_state;
+  return result;
+}
+
+Compile compile_whole(Dates& dates, std::span<const u8> text, u8 capacity, bool input) {
+  Compile result{.room = Items(capacity, kRoomFill)};
+  result.error = dates.error_of([&] {
+    result.size =
+        (input ? ldxsti : ldxsto)(dates.ctx, text.data(), static_cast<u8>(text.size()), result.room.data(), capacity);
+  });
+  if (result.error != 0) result.size = 0;
+  result.state = dates.ctx->scanner_state;
+  return result;
+}
+
+// The compilers take a quick loop for single-byte characters; they must leave exactly what the scanner leaves.
+TEST(Compiler, LeavesWhatTheScannerLeavesItemByItem) {
+  std::vector<std::string> names{"SP", "SPTH", "TH", "THSP", "FM", "FX", "DL", "DS", "TS"};
+  for (const ldxkeyword* row = ldxfda; row->name[0] != 0; ++row)
+    names.emplace_back(reinterpret_cast<const char*>(row->name));
+  std::vector<std::string> pieces;
+  for (const std::string& name : names) {
+    std::string small = name;
+    for (char& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    pieces.insert(pieces.end(), {name, small, name.substr(0, 1) + small.substr(1)});
+  }
+  for (const char* other : {"X", "G", "K",  "U", "Z",  "0",  "9",    "24",      "-",     "/",     ",", ".",
+                            ":", " ", "  ", "|", "||", "\"", "\"\"", "\"at \"", "\" \"", "\"9\"", "\t"}) {
+    pieces.emplace_back(other);
+  }
+  // Bytes of each set as they stand: characters of several bytes, cut ones, and single bytes above ASCII.
+  const std::pair<const char*, std::vector<std::string>> sets[] = {
+      {kAmerican, {"\x80", "\xFF"}},
+      {".ISO-8859-1", {"\xE9", "\xC9", "\xFF", "\xA0"}},
+      {"TURKISH_TURKEY.ISO-8859-9", {"\xFD", "\xDD"}},
+      {".CP037", {"\x51", "\x41", "\xFF"}},
+      {".AL32UTF8", {"\xC3\xA9", "\xC3", "\xE5\xB9\xB4"}},
+      {".GB18030", {"\xA8\xA6", "\x81", "\x81\x30\x81\x30"}},
+  };
+  std::mt19937 random{106};
+  for (const auto& [specification, raw] : sets) {
+    Dates dates{specification};
+    std::vector<std::string> encoded;
+    for (const std::string& piece : pieces) encoded.push_back(dates.encode(piece));
+    encoded.insert(encoded.end(), raw.begin(), raw.end());
+    for (i32 round = 0; round < 3000; ++round) {
+      std::string text = random() % 50 == 0 ? std::string(200 + random() % 20, '-') : std::string{};
+      for (u32 count = random() % 10; count > 0; --count) text += encoded[random() % encoded.size()];
+      if (text.size() > 255) text.resize(255);
+      if (random() % 100 == 0) text.insert(text.begin(), '\0');
+      const auto capacity = static_cast<u8>(random() % 4 == 0 ? random() % 32 : u32{LDX_FORMAT_MAX});
+      const std::span<const u8> bytes{reinterpret_cast<const u8*>(text.data()), text.size()};
+      for (const bool input : {false, true}) {
+        ASSERT_EQ(compile_whole(dates, bytes, capacity, input), compile_item_by_item(dates, bytes, capacity, input))
+            << specification << (input ? " input " : " output ") << testing::PrintToString(text) << " room "
+            << +capacity;
       }
     }
   }
