@@ -66,35 +66,28 @@ constexpr auto kNameOfCode = tabulate<std::size(ldxfdci)>(
 
 constexpr auto kEbcdicCapitals = tabulate<kLetters>([](unsigned letter) { return to_ebcdic('A' + letter); });
 
-/*
- * The element names as a trie over the characters that they are made of, which finds the longest name that a text
- * starts with in one pass over the text: what ldxmfncom finds from the first name of the text's initial.
- */
+// The element names as a trie over the characters that they are made of (NameTrie).
 
 constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.124";
-constexpr u8 kNoSymbol = 0xFF;
-constexpr size_t kSymbols = sizeof kNameCharacters - 1;
+constexpr u8 kNoSymbol = NameTrie::kNone;
+static_assert(sizeof kNameCharacters - 1 == NameTrie::kSymbols);
 
 /** The symbol of an ASCII or EBCDIC capital, digit, point or comma that names are made of. */
 template <bool Ebcdic>
 constexpr auto kSymbolOf = tabulate<256>([](unsigned byte) -> u8 {
-  for (size_t symbol = 0; symbol < kSymbols; ++symbol) {
+  for (size_t symbol = 0; symbol < NameTrie::kSymbols; ++symbol) {
     const u8 character = static_cast<u8>(kNameCharacters[symbol]);
     if ((Ebcdic ? to_ebcdic(character) : character) == byte) return static_cast<u8>(symbol);
   }
   return kNoSymbol;
 });
 
-struct TrieNode {
-  std::array<u8, kSymbols> child{};  // 0 for none: the root is no child
-  u8 row = kNoSymbol;                // of the name that ends here
-};
-
 constexpr size_t kTrieNodes = 128;
 
 /** A trie that needs more nodes makes an index out of bounds, which the compiler refuses. */
 constexpr auto kNameTrie = [] {
-  std::array<TrieNode, kTrieNodes> trie{};
+  std::array<NameTrie::Node, kTrieNodes> trie{};
+  for (NameTrie::Node& node : trie) node.row = kNoSymbol;
   size_t used = 1;
   for (size_t row = 0; kElementNames[row].length != 0; ++row) {
     size_t node = 0;
@@ -108,6 +101,9 @@ constexpr auto kNameTrie = [] {
   }
   return trie;
 }();
+
+constinit const NameTrie kAsciiNames{kSymbolOf<false>.data(), kNameTrie.data(), ldxfda};
+constinit const NameTrie kEbcdicNames{kSymbolOf<true>.data(), kNameTrie.data(), ldxfde};
 
 constexpr u32 kSpelledOrdinal = LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL;
 constexpr std::array<ldxkeyword, 5> kSuffixes{keyword("SP", LDX_MODIFIER_SPELLED), keyword("SPTH", kSpelledOrdinal),
@@ -132,22 +128,21 @@ const ldxkeyword* match_keyword(ldxctx* ctx, lxhnd* handle, Bytes text, const ld
 /** The trie's walk over characters of one byte, or over big-endian units whose high byte is 0. */
 template <u32 kUnitSize>
 const ldxkeyword* longest_element_name(const Locale& locale, Bytes text) {
-  const auto& symbol_of = locale.is_ascii() ? kSymbolOf<false> : kSymbolOf<true>;
+  const NameTrie& trie = element_names(locale);
   const u8* upper = locale.upper_table();
   const u16* classes = locale.classes();
   const u16 lead = locale.lead_classes();
   const u8 bar = locale.symbols().bar;
   u8 longest = kNoSymbol;
-  size_t node = 0;
+  u8 node = 0;
   for (const u8* unit = text.data(); unit + kUnitSize <= text.data() + text.size(); unit += kUnitSize) {
     const u8 byte = unit[kUnitSize - 1];
     if (byte == bar || (kUnitSize == 1 ? (classes[byte] & lead) != 0 : unit[0] != 0)) break;
-    const u8 symbol = symbol_of[upper[byte]];
-    if (symbol == kNoSymbol || kNameTrie[node].child[symbol] == 0) break;
-    node = kNameTrie[node].child[symbol];
-    if (kNameTrie[node].row != kNoSymbol) longest = kNameTrie[node].row;
+    node = trie.step(node, upper[byte]);
+    if (node == 0) break;
+    if (trie.row(node) != kNoSymbol) longest = trie.row(node);
   }
-  return longest == kNoSymbol ? nullptr : (locale.is_ascii() ? ldxfda : ldxfde) + longest;
+  return longest == kNoSymbol ? nullptr : trie.rows + longest;
 }
 
 }  // namespace
@@ -174,6 +169,8 @@ const ldxkeyword* ldxmfncom(const Locale& locale, Bytes text, const ldxkeyword* 
   }
   return longest;
 }
+
+const NameTrie& element_names(const Locale& locale) { return locale.is_ascii() ? kAsciiNames : kEbcdicNames; }
 
 const ldxkeyword* match_element_name(const Locale& locale, Bytes text, u32 unit_size) {
   return unit_size == 1 ? longest_element_name<1>(locale, text) : longest_element_name<sizeof(u16)>(locale, text);
