@@ -1,4 +1,5 @@
 // A date as text.
+#include <array>
 #include <cstdlib>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "src/corehto/ldx/language_names.h"
 #include "src/corehto/ldx/text_writer.h"
 #include "src/corehto/ldx/utf16.h"
+#include "src/support/exported_table.h"
 
 namespace vornik::date {
 namespace {
@@ -40,10 +42,15 @@ constexpr i32 clock_hour(i32 hour) {
 constexpr bool is_two_digits(const Attributes& element) { return element.width() == 2 && !element.is_name(); }
 
 constexpr u32 digit_count(u32 value) {
-  u32 count = 1;
-  for (; value >= 10; value /= 10) ++count;
-  return count;
+  if (value < 100) return value < 10 ? 1 : 2;
+  if (value < 10000) return value < 1000 ? 3 : 4;
+  return 4 + digit_count(value / 10000);
 }
+
+/** The tens and the units of every number below 100, so that two digits cost one division. */
+constexpr auto kDigitPairs = tabulate<100>([](unsigned value) {
+  return std::array<u8, 2>{u8(value / 10), u8(value % 10)};
+});
 
 class Printer {
  public:
@@ -195,9 +202,9 @@ class Printer {
     u8* const first = out.extend(count);
     u8* digit = first + count;
     for (; value >= 10; value /= 100) {  // two digits at a time
-      const u32 pair = value % 100;
-      *--digit = static_cast<u8>(zero + pair % 10);
-      *--digit = static_cast<u8>(zero + pair / 10);
+      const std::array<u8, 2>& pair = kDigitPairs[value % 100];
+      *--digit = static_cast<u8>(zero + pair[1]);
+      *--digit = static_cast<u8>(zero + pair[0]);
       if (digit == first) return LDX_OK;
     }
     *--digit = static_cast<u8>(zero + value);
