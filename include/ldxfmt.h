@@ -136,7 +136,8 @@ typedef struct ldxconflict {
 
 /** The conflicts in the order in which they are reported; the last row has no list. */
 extern const ldxconflict ldxpmxa[10];
-extern const u8 ldxpme1[], ldxpme2[], ldxpme3[], ldxpme4[], ldxpme5[], ldxpme6[], ldxpme7[], ldxpme8[], ldxpme9[];
+extern const u8 ldxpme1[3], ldxpme2[9], ldxpme3[3], ldxpme4[3], ldxpme5[3], ldxpme6[5], ldxpme7[4], ldxpme8[4],
+    ldxpme9[6];
 
 static_assert(sizeof(ldxkeyword) == 12 && sizeof(ldxattributes) == 12 && sizeof(ldxconflict) == 16, "fixed layouts");
 

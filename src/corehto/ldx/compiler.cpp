@@ -2,28 +2,66 @@
 #include "src/corehto/ldx/compiler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "src/corehto/ldx/elements.h"
 #include "src/corehto/ldx/fast_compiler.h"
 #include "src/corehto/ldx/format_item.h"
 #include "src/corehto/ldx/scanner.h"
 #include "src/corehto/ldx/text_reader.h"
+#include "src/support/exported_table.h"
 
-extern "C" {
+namespace vornik::date {
+namespace {
 
-const u8 ldxpme1[] = {LDX_ITEM_DDD, LDX_ITEM_J, 0};
-const u8 ldxpme2[] = {LDX_ITEM_Y,     LDX_ITEM_YY,     LDX_ITEM_YYY,
-                      LDX_ITEM_YYYY,  LDX_ITEM_SYYYY,  LDX_ITEM_NYYYY,
-                      LDX_ITEM_Y_YYY, LDX_ITEM_SY_YYY, 0};
-const u8 ldxpme3[] = {LDX_ITEM_HH12, LDX_ITEM_HH24, 0};
-const u8 ldxpme4[] = {LDX_ITEM_AM, LDX_ITEM_AM_DOTTED, 0};
-const u8 ldxpme5[] = {LDX_ITEM_AD, LDX_ITEM_AD_DOTTED, 0};
-const u8 ldxpme6[] = {LDX_ITEM_MONTH, LDX_ITEM_MON, LDX_ITEM_MM, LDX_ITEM_RM, 0};
-const u8 ldxpme7[] = {LDX_ITEM_DAY, LDX_ITEM_DY, LDX_ITEM_D, 0};
-const u8 ldxpme8[] = {LDX_ITEM_AM, LDX_ITEM_AM_DOTTED, LDX_ITEM_HH24, 0};
-const u8 ldxpme9[] = {LDX_ITEM_SYYYY, LDX_ITEM_NYYYY, LDX_ITEM_SY_YYY, LDX_ITEM_AD, LDX_ITEM_AD_DOTTED, 0};
+/* The lists of elements that an input format may hold one of at most. */
+constexpr std::array<u8, 3> kDayOfYearOrJulianDay{LDX_ITEM_DDD, LDX_ITEM_J, 0};
+constexpr std::array<u8, 9> kYears{LDX_ITEM_Y,     LDX_ITEM_YY,     LDX_ITEM_YYY,
+                                   LDX_ITEM_YYYY,  LDX_ITEM_SYYYY,  LDX_ITEM_NYYYY,
+                                   LDX_ITEM_Y_YYY, LDX_ITEM_SY_YYY, 0};
+constexpr std::array<u8, 3> kHours{LDX_ITEM_HH12, LDX_ITEM_HH24, 0};
+constexpr std::array<u8, 3> kMeridians{LDX_ITEM_AM, LDX_ITEM_AM_DOTTED, 0};
+constexpr std::array<u8, 3> kEras{LDX_ITEM_AD, LDX_ITEM_AD_DOTTED, 0};
+constexpr std::array<u8, 5> kMonths{LDX_ITEM_MONTH, LDX_ITEM_MON, LDX_ITEM_MM, LDX_ITEM_RM, 0};
+constexpr std::array<u8, 4> kWeekdays{LDX_ITEM_DAY, LDX_ITEM_DY, LDX_ITEM_D, 0};
+constexpr std::array<u8, 4> kMeridiansOrHour24{LDX_ITEM_AM, LDX_ITEM_AM_DOTTED, LDX_ITEM_HH24, 0};
+constexpr std::array<u8, 6> kErasOrSignedYears{LDX_ITEM_SYYYY, LDX_ITEM_NYYYY,     LDX_ITEM_SY_YYY,
+                                               LDX_ITEM_AD,    LDX_ITEM_AD_DOTTED, 0};
 
-const ldxconflict ldxpmxa[10] = {
+template <size_t N>
+constexpr u64 mask_of(const std::array<u8, N>& codes) {
+  u64 mask = 0;
+  for (const u8 code : codes) mask |= code != 0 ? u64{1} << code : 0;
+  return mask;
+}
+
+/** The lists as sets of codes, in the order of ldxpmxa. */
+constexpr u64 kConflictMasks[] = {
+    mask_of(kDayOfYearOrJulianDay),
+    mask_of(kYears),
+    mask_of(kHours),
+    mask_of(kMeridians),
+    mask_of(kEras),
+    mask_of(kMonths),
+    mask_of(kWeekdays),
+    mask_of(kMeridiansOrHour24),
+    mask_of(kErasOrSignedYears),
+};
+
+}  // namespace
+}  // namespace vornik::date
+
+VORNIK_DEFINE_TABLE(ldxpme1, vornik::date::kDayOfYearOrJulianDay);
+VORNIK_DEFINE_TABLE(ldxpme2, vornik::date::kYears);
+VORNIK_DEFINE_TABLE(ldxpme3, vornik::date::kHours);
+VORNIK_DEFINE_TABLE(ldxpme4, vornik::date::kMeridians);
+VORNIK_DEFINE_TABLE(ldxpme5, vornik::date::kEras);
+VORNIK_DEFINE_TABLE(ldxpme6, vornik::date::kMonths);
+VORNIK_DEFINE_TABLE(ldxpme7, vornik::date::kWeekdays);
+VORNIK_DEFINE_TABLE(ldxpme8, vornik::date::kMeridiansOrHour24);
+VORNIK_DEFINE_TABLE(ldxpme9, vornik::date::kErasOrSignedYears);
+
+extern "C" const ldxconflict ldxpmxa[10] = {
     {LDX_ERROR_JULIAN_DAY_WITH_DAY_OF_YEAR, ldxpme1},
     {LDX_ERROR_YEAR_TWICE, ldxpme2},
     {LDX_ERROR_HOUR_TWICE, ldxpme3},
@@ -35,7 +73,7 @@ const ldxconflict ldxpmxa[10] = {
     {LDX_ERROR_BC_WITH_SIGNED_YEAR, ldxpme9},
     {0, nullptr},
 };
-}
+static_assert(std::size(vornik::date::kConflictMasks) + 1 == std::size(ldxpmxa));
 
 namespace vornik::date {
 namespace {
@@ -51,10 +89,9 @@ class InputElements {
   }
 
   Error first_conflict() const {
-    for (const ldxconflict* conflict = ldxpmxa; conflict->codes != nullptr; ++conflict) {
-      u32 present = 0;
-      for (const u8* code = conflict->codes; *code != 0; ++code) present += count(*code);
-      if (present > 1) return static_cast<Error>(conflict->error);
+    for (size_t row = 0; row < std::size(kConflictMasks); ++row) {
+      const u64 present = seen_ & kConflictMasks[row];
+      if ((present & (present - 1)) != 0) return static_cast<Error>(ldxpmxa[row].error);  // two or more
     }
     return LDX_OK;
   }
