@@ -75,6 +75,16 @@ void compare_text(const Table& table, ldxctx* ctx, std::vector<Sample>& samples,
       row("ldxdts", "strftime", 1.0),
       on_each(samples, [&](const Sample& s) { ldxdts(ctx, text, sizeof text, &s.date, compiled); }),
       on_each(samples, [&](const Sample& s) { keep(strftime(text, sizeof text, format.pattern, &s.fields)); }));
+  // strftime reads its pattern at every call, as a caller that compiles the model each time does.
+  ldxfmt each_time[LDX_FORMAT_MAX];
+  table.compare(
+      row("ldxsto and ldxdts", "strftime", 0),
+      on_each(samples,
+              [&](const Sample& s) {
+                ldxsto(ctx, format.model.data(), format.model.size(), each_time, sizeof each_time);
+                ldxdts(ctx, text, sizeof text, &s.date, each_time);
+              }),
+      on_each(samples, [&](const Sample& s) { keep(strftime(text, sizeof text, format.pattern, &s.fields)); }));
   table.compare(
       row("ldxstd", "strptime", 2.0),
       on_each(samples, [&](const Sample& s) { ldxstd(ctx, &date, &s.date, s.text.data(), s.text.size(), compiled); }),
@@ -114,6 +124,15 @@ void compare_names(const Table& table, vornik::test::Nls& nls, const Language& l
     ldxsto(&ctx, model, static_cast<u8>(std::strlen(model)), compiled, sizeof compiled);
     table.compare({std::string{"ldxdts, "} + model + ", " + language.label, "strftime", 1.5, kCount},
                   on_each(samples, [&](const Sample& s) { ldxdts(&ctx, text, sizeof text, &s.date, compiled); }),
+                  on_each(samples, [&](const Sample& s) {
+                    keep(strftime_l(text, sizeof text, "%A, %d %B %Y", &s.fields, peer_locale));
+                  }));
+    table.compare({std::string{"ldxsto and ldxdts, "} + model + ", " + language.label, "strftime", 0, kCount},
+                  on_each(samples,
+                          [&](const Sample& s) {
+                            ldxsto(&ctx, model, static_cast<u8>(std::strlen(model)), compiled, sizeof compiled);
+                            ldxdts(&ctx, text, sizeof text, &s.date, compiled);
+                          }),
                   on_each(samples, [&](const Sample& s) {
                     keep(strftime_l(text, sizeof text, "%A, %d %B %Y", &s.fields, peer_locale));
                   }));
