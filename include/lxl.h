@@ -72,8 +72,8 @@ typedef struct lxdblk {
   u32 key;             /**< the kind's own, such as a character set's field of a handle */
 } lxdblk;
 
-/** Kinds of blocks that libraries outside NLS keep with a language object. */
-enum { LXD_BLOCK_DATE_NAMES = 1, LXD_BLOCK_DEFAULT_DATE_FORMAT = 2 };
+/** Kinds of blocks that libraries outside NLS keep with a language or character set object. */
+enum { LXD_BLOCK_DATE_NAMES = 1, LXD_BLOCK_DEFAULT_DATE_FORMAT = 2, LXD_BLOCK_DATE_FORMAT_BYTES = 0x80 };
 
 /** Makes a block with lxdnewblk and writes it whole; returns null when it cannot. */
 typedef lxdblk* (*lxdblkbuild)(void* context);

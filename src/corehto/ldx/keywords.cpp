@@ -69,41 +69,43 @@ constexpr auto kEbcdicCapitals = tabulate<kLetters>([](unsigned letter) { return
 // The element names as a trie over the characters that they are made of (NameTrie).
 
 constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.124";
-constexpr u8 kNoSymbol = NameTrie::kNone;
-static_assert(sizeof kNameCharacters - 1 == NameTrie::kSymbols);
+static_assert(sizeof kNameCharacters - 1 == NameTrie::kOther);
 
 /** The symbol of an ASCII or EBCDIC capital, digit, point or comma that names are made of. */
 template <bool Ebcdic>
 constexpr auto kSymbolOf = tabulate<256>([](unsigned byte) -> u8 {
-  for (size_t symbol = 0; symbol < NameTrie::kSymbols; ++symbol) {
+  for (u8 symbol = 0; symbol < NameTrie::kOther; ++symbol) {
     const u8 character = static_cast<u8>(kNameCharacters[symbol]);
-    if ((Ebcdic ? to_ebcdic(character) : character) == byte) return static_cast<u8>(symbol);
+    if ((Ebcdic ? to_ebcdic(character) : character) == byte) return symbol;
   }
-  return kNoSymbol;
+  return NameTrie::kOther;
 });
 
 constexpr size_t kTrieNodes = 128;
 
-/** A trie that needs more nodes makes an index out of bounds, which the compiler refuses. */
+/** The steps and the rows of the trie. One that needs more nodes makes an index out of bounds, which is refused. */
 constexpr auto kNameTrie = [] {
-  std::array<NameTrie::Node, kTrieNodes> trie{};
-  for (NameTrie::Node& node : trie) node.row = kNoSymbol;
+  struct {
+    std::array<NameTrie::Steps, kTrieNodes> steps{};
+    std::array<u8, kTrieNodes> rows{};
+  } trie;
+  trie.rows.fill(NameTrie::kNone);
   size_t used = 1;
   for (size_t row = 0; kElementNames[row].length != 0; ++row) {
     size_t node = 0;
     for (const char character : kElementNames[row].name) {
       if (character == 0) break;
       const u8 symbol = kSymbolOf<false>[static_cast<u8>(character)];
-      if (trie[node].child[symbol] == 0) trie[node].child[symbol] = static_cast<u8>(used++);
-      node = trie[node].child[symbol];
+      if (trie.steps[node][symbol] == 0) trie.steps[node][symbol] = static_cast<u8>(used++);
+      node = trie.steps[node][symbol];
     }
-    trie[node].row = static_cast<u8>(row);
+    trie.rows[node] = static_cast<u8>(row);
   }
   return trie;
 }();
 
-constinit const NameTrie kAsciiNames{kSymbolOf<false>.data(), kNameTrie.data(), ldxfda};
-constinit const NameTrie kEbcdicNames{kSymbolOf<true>.data(), kNameTrie.data(), ldxfde};
+constinit const NameTrie kAsciiNames{kSymbolOf<false>.data(), kNameTrie.steps.data(), kNameTrie.rows.data(), ldxfda};
+constinit const NameTrie kEbcdicNames{kSymbolOf<true>.data(), kNameTrie.steps.data(), kNameTrie.rows.data(), ldxfde};
 
 constexpr u32 kSpelledOrdinal = LDX_MODIFIER_SPELLED | LDX_MODIFIER_ORDINAL;
 constexpr std::array<ldxkeyword, 5> kSuffixes{keyword("SP", LDX_MODIFIER_SPELLED), keyword("SPTH", kSpelledOrdinal),
@@ -133,16 +135,16 @@ const ldxkeyword* longest_element_name(const Locale& locale, Bytes text) {
   const u16* classes = locale.classes();
   const u16 lead = locale.lead_classes();
   const u8 bar = locale.symbols().bar;
-  u8 longest = kNoSymbol;
+  u8 longest = NameTrie::kNone;
   u8 node = 0;
   for (const u8* unit = text.data(); unit + kUnitSize <= text.data() + text.size(); unit += kUnitSize) {
     const u8 byte = unit[kUnitSize - 1];
     if (byte == bar || (kUnitSize == 1 ? (classes[byte] & lead) != 0 : unit[0] != 0)) break;
-    node = trie.step(node, upper[byte]);
+    node = trie.step(node, trie.symbol_of[upper[byte]]);
     if (node == 0) break;
-    if (trie.row(node) != kNoSymbol) longest = trie.row(node);
+    if (trie.row(node) != NameTrie::kNone) longest = trie.row(node);
   }
-  return longest == kNoSymbol ? nullptr : trie.rows + longest;
+  return longest == NameTrie::kNone ? nullptr : trie.rows + longest;
 }
 
 }  // namespace

@@ -17,25 +17,19 @@ const ldxkeyword* ldxmfncom(const Locale& locale, Bytes text, const ldxkeyword* 
  * of the text's initial.
  */
 struct NameTrie {
-  static constexpr u8 kNone = 0xFF;
-  static constexpr size_t kSymbols = 31;
+  static constexpr u8 kNone = 0xFF; /**< no row */
+  static constexpr u8 kOther = 31;  /**< the symbol of every character that no name has */
+  static constexpr size_t kSymbols = 32;
+  using Steps = std::array<u8, kSymbols>;
 
-  struct Node {
-    std::array<u8, kSymbols> child{};  // 0 for none: the root is no child
-    u8 row = kNone;                    // of the name that ends here
-  };
-
-  const u8* symbol_of; /**< of a byte of the family */
-  const Node* nodes;
+  const u8* symbol_of;    /**< of a byte of the family */
+  const Steps* steps;     /**< by node and symbol: the next node, or 0 where no name goes on (always after kOther) */
+  const u8* row_at;       /**< by node: the row of the name that ends there, or kNone */
   const ldxkeyword* rows; /**< ldxfda or ldxfde */
 
-  /** The node after a capital, or 0 when no name goes on with it. */
-  u8 step(u8 node, u8 capital) const {
-    const u8 symbol = symbol_of[capital];
-    return symbol == kNone ? 0 : nodes[node].child[symbol];
-  }
-  /** The row of the name that ends at a node, or kNone. */
-  u8 row(u8 node) const { return nodes[node].row; }
+  /** The node after a symbol, or 0. */
+  u8 step(u8 node, u8 symbol) const { return steps[node][symbol]; }
+  u8 row(u8 node) const { return row_at[node]; }
 };
 
 /** The trie of the family of the locale's set. */

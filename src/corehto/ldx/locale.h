@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "ldx.h"
@@ -71,6 +72,12 @@ class Locale {
   }
 
   lxhnd* handle() const { return handle_; }
+  /** The slot of the object in the area's table whose tables these are; nothing for a set without one. */
+  std::optional<u16> set_slot() const {
+    if (!has_set_object() || __atomic_load_n(&(*area_->table_ref)[handle_->charset], __ATOMIC_ACQUIRE) != set_)
+      return {};
+    return handle_->charset;
+  }
   lxglo* area() const { return area_; }
 
   bool is_single_byte() const { return has(LX_HANDLE_SINGLE_BYTE); }
@@ -89,10 +96,16 @@ class Locale {
  private:
   bool has(u32 flag) const { return (flags_ & flag) != 0; }
 
+  /** Whether the set has an object with tables in the area's table. */
+  bool has_set_object() const {
+    const u16 index = handle_->charset;
+    return handle_->class_offset != 0 && index != LXCS_ID_NATIVE_UTF16 && index != LXCS_ID_AL16UTF16LE;
+  }
+
   /** Null for a set without tables, whose text is then taken for ASCII. */
   const lxcsobj* load_set() const {
     const u16 index = handle_->charset;
-    if (handle_->class_offset == 0 || index == LXCS_ID_NATIVE_UTF16 || index == LXCS_ID_AL16UTF16LE) return nullptr;
+    if (!has_set_object()) return nullptr;
     const void* set = __atomic_load_n(&(*area_->table_ref)[index], __ATOMIC_ACQUIRE);
     return static_cast<const lxcsobj*>(set != nullptr ? set : lxdgetobj(index, LX_OBJECT_CHARSET, area_));
   }
