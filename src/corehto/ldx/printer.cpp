@@ -80,6 +80,8 @@ class Printer {
   }
 
   Error print_element(Item item, TextWriter& out) const {
+    if (item.has(LDX_MODIFIER_FILL) && !item.has(kSuffixes) && is_two_digits(item.attributes()))
+      return write_two_digits(item, out);
     switch (item.code()) {
       case LDX_ITEM_FX: return LDX_OK;
       case LDX_ITEM_FM: return LDX_ERROR_INTERNAL;
@@ -87,8 +89,6 @@ class Printer {
       case LDX_ITEM_EE: return write_era(LXE_ITEM_ERA_NAME, out);
       default: break;
     }
-    if (item.has(LDX_MODIFIER_FILL) && !item.has(kSuffixes) && is_two_digits(item.attributes()))
-      return write_two_digits(item, out);
     const bool has_letters = item.attributes().is_name() || item.has(kSuffixes);
     return has_letters ? print_in_case(item, out) : write_number(item, out);
   }
@@ -174,9 +174,21 @@ class Printer {
     return append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out);
   }
 
+  /** The fields that two-digit elements print as they stand. */
+  u32 two_digit_value(u8 code) const {
+    switch (code) {
+      case LDX_ITEM_MM: return date_.month;
+      case LDX_ITEM_DD: return date_.day;
+      case LDX_ITEM_HH24: return date_.hour;
+      case LDX_ITEM_MI: return date_.minute;
+      case LDX_ITEM_SS: return date_.second;
+      default: return static_cast<u32>(value_of(code));
+    }
+  }
+
   /** write_number for most of the numbers that are ever printed. */
   Error write_two_digits(Item item, TextWriter& out) const {
-    const auto value = static_cast<u32>(value_of(item.code()));
+    const u32 value = two_digit_value(item.code());
     if (value > 99 || out.room() < 2) return write_number(item, out);
     const u8 zero = locale_.symbols().zero;
     u8* digits = out.extend(2);
