@@ -270,12 +270,17 @@ TEST(Compiler, LeavesWhatTheScannerLeavesItemByItem) {
       for (u32 count = random() % 10; count > 0; --count) text += encoded[random() % encoded.size()];
       if (text.size() > 255) text.resize(255);
       if (random() % 100 == 0) text.insert(text.begin(), '\0');
-      const auto capacity = static_cast<u8>(random() % 4 == 0 ? random() % 32 : u32{LDX_FORMAT_MAX});
+      // Now and then every room from 0 to a little more than the items need.
+      const bool every_room = random() % 30 == 0;
+      const u32 rooms = every_room ? std::min<u32>(2 * text.size() + 4, LDX_FORMAT_MAX) : 1;
       const std::span<const u8> bytes{reinterpret_cast<const u8*>(text.data()), text.size()};
-      for (const bool input : {false, true}) {
-        ASSERT_EQ(compile_whole(dates, bytes, capacity, input), compile_item_by_item(dates, bytes, capacity, input))
-            << specification << (input ? " input " : " output ") << testing::PrintToString(text) << " room "
-            << +capacity;
+      for (u32 room = 0; room < rooms; ++room) {
+        const auto capacity = static_cast<u8>(every_room ? room : u32{LDX_FORMAT_MAX});
+        for (const bool input : {false, true}) {
+          ASSERT_EQ(compile_whole(dates, bytes, capacity, input), compile_item_by_item(dates, bytes, capacity, input))
+              << specification << (input ? " input " : " output ") << testing::PrintToString(text) << " room "
+              << +capacity;
+        }
       }
     }
   }
