@@ -87,11 +87,11 @@ class Locale {
   const Symbols& symbols() const { return is_ascii() ? kAsciiSymbols : kEbcdicSymbols; }
 
   const u16* classes() const { return set_->classes; }
-  bool is_lead_byte(u8 byte) const { return (classes()[byte] & LXCS_CLASS_TRAIL_COUNT) != 0 && !is_single_byte(); }
-  u8 to_upper(u8 byte) const { return set_->upper[byte]; }
-  const u8* upper_table() const { return set_->upper; }
   /** The class bits that make a byte the first of several; none in a single-byte set. */
   u16 lead_classes() const { return is_single_byte() ? 0 : LXCS_CLASS_TRAIL_COUNT; }
+  bool is_lead_byte(u8 byte) const { return (classes()[byte] & lead_classes()) != 0; }
+  u8 to_upper(u8 byte) const { return set_->upper[byte]; }
+  const u8* upper_table() const { return set_->upper; }
 
  private:
   bool has(u32 flag) const { return (flags_ & flag) != 0; }
