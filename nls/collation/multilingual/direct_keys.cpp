@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "lxcmp.h"
 #include "nls/collation/characters.h"
@@ -37,10 +38,13 @@ struct LetterKeys {
   u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last
   u16 unit;   // what the character reads as
   bool begins_contractions;
+  u32 second;  // of a character that sorts as two letters, such as ß: the second one's key, after the marks; else 0
 
   static LetterKeys of(const u32* keys, u64 count) {
-    if (count == 0 || count > 1 + kMostMarks || !is_base_key(keys[0])) return {};
-    LetterKeys letter{keys[0], 0, 0, false};
+    if (count == 0 || !is_base_key(keys[0])) return {};
+    LetterKeys letter{keys[0], 0, 0, false, 0};
+    if (count > 1 && is_base_key(keys[count - 1])) letter.second = keys[--count];
+    if (count > 1 + kMostMarks) return {};
     for (u64 at = 1; at < count; ++at) {
       if (!is_mark_key(keys[at])) return {};
       letter.marks |= keys[at] << (at - 1) * kMarkBits;
@@ -196,7 +200,7 @@ class Builder {
         block_->pairs[block_->pair_count++] = {unit, unit_at(entry, 1), entry.key};
       }
     }
-    return {alone.key, 0, unit, true};
+    return {alone.key, 0, unit, true, 0};
   }
 
   const lxlingobj& sort_;
@@ -301,32 +305,61 @@ class QuickComparison {
   }
 
  private:
+  /** The texts' letters one at a time, the second letter of a character that sorts as two in a step of its own. */
+  class Letters {
+   public:
+    Letters(const QuickComparison& comparison, Bytes text, u64 at) : comparison_(comparison), text_(text), at_(at) {}
+
+    bool ended() const { return at_ == text_.size && second_ == 0; }
+
+    /** The next letter, of no keys where the full path must key it; `next` is then where the text goes on. */
+    LetterKeys take() {
+      continues_ = second_ != 0;
+      if (continues_) return {std::exchange(second_, 0), 0, 0, false, 0};
+      u32 width = 0;
+      LetterKeys letter = comparison_.letter_at(text_, at_, width);
+      at_ += width;
+      second_ = std::exchange(letter.second, 0);
+      return letter;
+    }
+
+    /** After take: whether the keys of the letter stand whatever follows. */
+    bool closed() const { return comparison_.closes(text_, at_); }
+
+    /** After take: whether the letter was the second of a character taken before. */
+    bool continues() const { return continues_; }
+
+   private:
+    const QuickComparison& comparison_;
+    Bytes text_;
+    u64 at_;
+    u32 second_ = 0;
+    bool continues_ = false;
+  };
+
   /** From a character at which both texts have the same state, all equal before it. */
   std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
-    u64 a_at = at;
-    u64 b_at = at;
+    Letters first{*this, a, at};
+    Letters second{*this, b, at};
     Ties ties{depth_, table_.backward};
     while (true) {
-      u32 a_width = 0;
-      u32 b_width = 0;
-      const bool a_ends = a_at == a.size;
-      const bool b_ends = b_at == b.size;
-      const LetterKeys x = a_ends ? LetterKeys{} : letter_at(a, a_at, a_width);
-      const LetterKeys y = b_ends ? LetterKeys{} : letter_at(b, b_at, b_width);
+      const bool a_ends = first.ended();
+      const bool b_ends = second.ended();
+      const LetterKeys x = a_ends ? LetterKeys{} : first.take();
+      const LetterKeys y = b_ends ? LetterKeys{} : second.take();
       if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return std::nullopt;
       if (a_ends || b_ends) {
         if (a_ends && b_ends) return ties.order();
-        if (a_ends) return closes(b, b_at + b_width) ? std::optional{kLess} : std::nullopt;
-        if (!closes(a, a_at + a_width)) return std::nullopt;
+        if (a_ends) return second.closed() ? std::optional{kLess} : std::nullopt;
+        // The full path tells a longer text by where it read the character of its letter: left to it for a second half.
+        if (!first.closed() || first.continues()) return std::nullopt;
         return ties.order() != 0 ? kGreater : kLonger;
       }
       if (primary_of(x.base) != primary_of(y.base)) {
-        if (!closes(a, a_at + a_width) || !closes(b, b_at + b_width)) return std::nullopt;
+        if (!first.closed() || !second.closed()) return std::nullopt;
         return x.base > y.base ? kGreater : kLess;
       }
       if (x.base != y.base || x.marks != y.marks) ties.note(x, y);
-      a_at += a_width;
-      b_at += b_width;
     }
   }
 
@@ -356,7 +389,7 @@ class QuickComparison {
     const u32 key = table_.pair_key(letter.unit, next.unit);
     if (key == 0) return letter;
     width += next_width;
-    return {key, 0, 0, false};
+    return {key, 0, 0, false, 0};
   }
 
   /** The keys of a character that is keyed alone, and its bytes; none for any other. */
@@ -394,10 +427,11 @@ class QuickComparison {
   /** Whether no character that the reader may see before `at` runs on into it. */
   bool starts_a_character(Bytes text, u64 at) const {
     if (kCoding == Coding::SingleByte) return true;
-    for (u64 back = 1; back < kMaxUtf8Width && back <= at; ++back) {
-      if (table_.widths[text.data[at - back]] > back) return false;
-    }
-    return true;
+    static_assert(kMaxUtf8Width == 4);
+    const u8* const end = text.data + at;
+    if (at >= 1 && table_.widths[end[-1]] > 1) return false;
+    if (at >= 2 && table_.widths[end[-2]] > 2) return false;
+    return at < 3 || table_.widths[end[-3]] <= 3;
   }
 
   const DirectKeys& table_;
