@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "lxcmp.h"
 #include "nls/collation/characters.h"
@@ -37,10 +38,15 @@ struct LetterKeys {
   u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last
   u16 unit;   // what the character reads as
   bool begins_contractions;
+  bool splits;  // it sorts as two letters, such as ß, the second of which is in DirectKeys::seconds by `unit`
 
-  static LetterKeys of(const u32* keys, u64 count) {
-    if (count == 0 || count > 1 + kMostMarks || !is_base_key(keys[0])) return {};
-    LetterKeys letter{keys[0], 0, 0, false};
+  /** `second` becomes the key of the second letter, after the marks of the first, or 0. */
+  static LetterKeys of(const u32* keys, u64 count, u32& second) {
+    second = 0;
+    if (count == 0 || !is_base_key(keys[0])) return {};
+    LetterKeys letter{keys[0], 0, 0, false, false};
+    if (count > 1 && is_base_key(keys[count - 1])) second = keys[--count];
+    if (count > 1 + kMostMarks) return {};
     for (u64 at = 1; at < count; ++at) {
       if (!is_mark_key(keys[at])) return {};
       letter.marks |= keys[at] << (at - 1) * kMarkBits;
@@ -48,6 +54,14 @@ struct LetterKeys {
     return letter;
   }
 };
+
+/** The second letter of a character that sorts as two. */
+struct SecondLetter {
+  u16 unit;
+  u32 key;
+};
+
+constexpr size_t kMostSeconds = 64;
 
 /** A contraction of two characters into one base key. */
 struct KeyPair {
@@ -65,8 +79,18 @@ struct DirectKeys : DerivedBlock {
   u8 reach;               // characters before a difference that must be keyed alone, so that nothing reaches across it
   u8 widths[kByteCodes];  // UTF-8: the bytes that the reader takes for a character that begins with each byte
   u8 pair_count;
+  u8 second_count;
   KeyPair pairs[kMostPairs];
+  SecondLetter seconds[kMostSeconds];
   LetterKeys keys[kTwoByteCodes];  // by byte or by code point
+
+  /** The key of the second letter of a character that splits. */
+  u32 second_of(u16 unit) const {
+    for (const SecondLetter& second : std::span{seconds, second_count}) {
+      if (second.unit == unit) return second.key;
+    }
+    return 0;
+  }
 
   /** The key of the two characters as one; 0 when they are none of the sort's contractions. */
   u32 pair_key(u16 first, u16 second) const {
@@ -170,9 +194,15 @@ class Builder {
     u16 units[kMaxCharacterUnits];
     if (current_units(reader, mapping_, id_, units) != 1) return {};
     u32 keys[kKeyRoom];
-    LetterKeys letter = LetterKeys::of(keys, keys_alone(sort_, units[0], keys));
+    u32 second = 0;
+    LetterKeys letter = LetterKeys::of(keys, keys_alone(sort_, units[0], keys), second);
     if (letter.base == 0) letter = contraction_start(units[0]);
     letter.unit = units[0];
+    if (second != 0 && block_->second_of(units[0]) == 0) {
+      if (block_->second_count == kMostSeconds) return {};
+      block_->seconds[block_->second_count++] = {units[0], second};
+    }
+    letter.splits = second != 0;
     return letter;
   }
 
@@ -196,7 +226,7 @@ class Builder {
         block_->pairs[block_->pair_count++] = {unit, unit_at(entry, 1), entry.key};
       }
     }
-    return {alone.key, 0, unit, true};
+    return {alone.key, 0, unit, true, false};
   }
 
   const lxlingobj& sort_;
@@ -301,32 +331,46 @@ class QuickComparison {
   }
 
  private:
+  /**
+   * Takes the letter at `at` and moves past its character, whose second letter, of a character that sorts as two
+   * such as ß, `second` then holds until the next take; no keys where the full path must key the letter.
+   */
+  [[gnu::always_inline]] LetterKeys take_letter(Bytes text, u64& at, u32& second) const {
+    if (second != 0) [[unlikely]]
+      return {std::exchange(second, 0), 0, 0, false, false};
+    u32 width = 0;
+    const LetterKeys letter = letter_at(text, at, width);
+    at += width;
+    second = letter.splits ? table_.second_of(letter.unit) : 0;
+    return letter;
+  }
+
   /** From a character at which both texts have the same state, all equal before it. */
   std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
     u64 a_at = at;
     u64 b_at = at;
+    u32 a_second = 0;
+    u32 b_second = 0;
     Ties ties{depth_, table_.backward};
     while (true) {
-      u32 a_width = 0;
-      u32 b_width = 0;
-      const bool a_ends = a_at == a.size;
-      const bool b_ends = b_at == b.size;
-      const LetterKeys x = a_ends ? LetterKeys{} : letter_at(a, a_at, a_width);
-      const LetterKeys y = b_ends ? LetterKeys{} : letter_at(b, b_at, b_width);
+      const bool a_ends = a_at == a.size && a_second == 0;
+      const bool b_ends = b_at == b.size && b_second == 0;
+      const bool a_continues = a_second != 0;
+      const LetterKeys x = a_ends ? LetterKeys{} : take_letter(a, a_at, a_second);
+      const LetterKeys y = b_ends ? LetterKeys{} : take_letter(b, b_at, b_second);
       if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return std::nullopt;
       if (a_ends || b_ends) {
         if (a_ends && b_ends) return ties.order();
-        if (a_ends) return closes(b, b_at + b_width) ? std::optional{kLess} : std::nullopt;
-        if (!closes(a, a_at + a_width)) return std::nullopt;
+        if (a_ends) return closes(b, b_at) ? std::optional{kLess} : std::nullopt;
+        // The full path tells a longer text by where it read the character of its letter: left to it for a second half.
+        if (!closes(a, a_at) || a_continues) return std::nullopt;
         return ties.order() != 0 ? kGreater : kLonger;
       }
       if (primary_of(x.base) != primary_of(y.base)) {
-        if (!closes(a, a_at + a_width) || !closes(b, b_at + b_width)) return std::nullopt;
+        if (!closes(a, a_at) || !closes(b, b_at)) return std::nullopt;
         return x.base > y.base ? kGreater : kLess;
       }
       if (x.base != y.base || x.marks != y.marks) ties.note(x, y);
-      a_at += a_width;
-      b_at += b_width;
     }
   }
 
@@ -356,7 +400,7 @@ class QuickComparison {
     const u32 key = table_.pair_key(letter.unit, next.unit);
     if (key == 0) return letter;
     width += next_width;
-    return {key, 0, 0, false};
+    return {key, 0, 0, false, false};
   }
 
   /** The keys of a character that is keyed alone, and its bytes; none for any other. */
@@ -394,10 +438,11 @@ class QuickComparison {
   /** Whether no character that the reader may see before `at` runs on into it. */
   bool starts_a_character(Bytes text, u64 at) const {
     if (kCoding == Coding::SingleByte) return true;
-    for (u64 back = 1; back < kMaxUtf8Width && back <= at; ++back) {
-      if (table_.widths[text.data[at - back]] > back) return false;
-    }
-    return true;
+    static_assert(kMaxUtf8Width == 4);
+    const u8* const end = text.data + at;
+    if (at >= 1 && table_.widths[end[-1]] > 1) return false;
+    if (at >= 2 && table_.widths[end[-2]] > 2) return false;
+    return at < 3 || table_.widths[end[-3]] <= 3;
   }
 
   const DirectKeys& table_;

@@ -86,6 +86,74 @@ template <u32 Region>
          append<LXUCA_TERTIARIES>(key, tertiary_of(element));
 }
 
+/** Appends the weights of the context's elements, then its quaternaries, lending room where a region is full. */
+[[gnu::noinline]] u32 append_context(lxucakey& key, const lxucactx& ctx) {
+  const lxucace mask = mask_up_to(deepest_level(ctx.param));
+  for (const lxucace element : Elements{ctx.element, ctx.element_count}) {
+    if (!append_element(key, element & mask)) return LX_STATUS_NO_ROOM;
+  }
+  for (const u16 weight : std::span{ctx.quaternaries, ctx.quaternary_count}) {
+    if (!append<LXUCA_QUATERNARIES>(key, weight)) return LX_STATUS_NO_ROOM;
+  }
+  return LX_STATUS_OK;
+}
+
+/** Whether a region whose next byte is `write` has room for a weight. */
+template <u32 Region>
+[[gnu::always_inline]] inline bool fits(const lxucakey& key, const u8* write) {
+  const u8* limit = key.end;
+  if constexpr (Region + 1 < LXUCA_REGION_COUNT) limit = key.regions[Region + 1].start;
+  return limit - write >= kFormats[Region].weight_bytes;
+}
+
+/** Writes a weight at `at`, which has room for it, and moves on past it; leaves 0 unwritten. */
+template <u32 Region>
+[[gnu::always_inline]] inline void put(u8*& at, u32 weight) {
+  if (weight == 0) return;
+  if constexpr (kFormats[Region].weight_bytes == 1) {
+    *at = static_cast<u8>(weight);
+  } else {
+    store_big_endian<u16>(at, static_cast<u16>(weight));
+  }
+  at += kFormats[Region].weight_bytes;
+}
+
+/**
+ * What append_context does for one element and at most one quaternary where each region that the strength writes has
+ * room for a weight, as most pushes find it: then nothing is lent, whichever weights are 0. False, with nothing
+ * written, where a region is full.
+ */
+template <Level kDeepest>
+[[gnu::always_inline]] inline bool append_one(lxucakey& key, const lxucactx& ctx) {
+  // The writes go through locals: a store to the buffer could otherwise be one to the key, for all the compiler knows.
+  lxucaregion* const regions = key.regions;
+  u8* primaries = regions[LXUCA_PRIMARIES].write;
+  u8* secondaries = regions[LXUCA_SECONDARIES].write;
+  u8* tertiaries = regions[LXUCA_TERTIARIES].write;
+  u8* quaternaries = regions[LXUCA_QUATERNARIES].write;
+  const bool quaternary = ctx.quaternary_count != 0;
+  if (!fits<LXUCA_PRIMARIES>(key, primaries)) return false;
+  if (kDeepest >= Level::Secondary && !fits<LXUCA_SECONDARIES>(key, secondaries)) return false;
+  if (kDeepest >= Level::Tertiary && !fits<LXUCA_TERTIARIES>(key, tertiaries)) return false;
+  if (quaternary && !fits<LXUCA_QUATERNARIES>(key, quaternaries)) return false;
+  const lxucace element = ctx.element[0];
+  put<LXUCA_PRIMARIES>(primaries, primary_of(element));
+  regions[LXUCA_PRIMARIES].write = primaries;
+  if constexpr (kDeepest >= Level::Secondary) {
+    put<LXUCA_SECONDARIES>(secondaries, secondary_of(element));
+    regions[LXUCA_SECONDARIES].write = secondaries;
+  }
+  if constexpr (kDeepest >= Level::Tertiary) {
+    put<LXUCA_TERTIARIES>(tertiaries, tertiary_of(element));
+    regions[LXUCA_TERTIARIES].write = tertiaries;
+  }
+  if (quaternary) {
+    put<LXUCA_QUATERNARIES>(quaternaries, ctx.quaternaries[0]);
+    regions[LXUCA_QUATERNARIES].write = quaternaries;
+  }
+  return true;
+}
+
 /** Gives the first `kCount` regions room for equally many weights, and the last of them the rest. */
 template <u32 kCount>
 bool lay_out(lxucakey& key, u8* buffer, u64 size) {
@@ -144,14 +212,20 @@ extern "C" u32 lxucaPushWeightToBuffer(lxucakey* key, lxucace element, lxucapara
 }
 
 extern "C" u32 lxucaPushKeyToBuffer(lxucakey* key, const lxucactx* ctx) {
-  const lxucace mask = mask_up_to(deepest_level(ctx->param));
-  for (const lxucace element : Elements{ctx->element, ctx->element_count}) {
-    if (!append_element(*key, element & mask)) return LX_STATUS_NO_ROOM;
+  // Most characters have one element.
+  if (ctx->element_count == 1 && ctx->quaternary_count <= 1) [[likely]] {
+    bool done = false;
+    switch (deepest_level(ctx->param)) {
+      case Level::None: break;
+      case Level::Primary: done = append_one<Level::Primary>(*key, *ctx); break;
+      case Level::Secondary: done = append_one<Level::Secondary>(*key, *ctx); break;
+      case Level::Tertiary: done = append_one<Level::Tertiary>(*key, *ctx); break;
+      case Level::Quaternary: done = append_one<Level::Quaternary>(*key, *ctx); break;
+    }
+    if (done) [[likely]]
+      return LX_STATUS_OK;
   }
-  for (const u16 weight : std::span{ctx->quaternaries, ctx->quaternary_count}) {
-    if (!append<LXUCA_QUATERNARIES>(*key, weight)) return LX_STATUS_NO_ROOM;
-  }
-  return LX_STATUS_OK;
+  return append_context(*key, *ctx);
 }
 
 extern "C" void lxucaReversSecondary(u8** region) {

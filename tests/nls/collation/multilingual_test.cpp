@@ -246,7 +246,7 @@ TEST(ReadingUnits, CountsCharactersAndKeepsToItsRoom) {
 // Letters that most words are made of, in every case and with every accent that the sets spell.
 constexpr std::string_view kLetters =
     "a b c d e f g h i l m n o r s t u y z A B C E L N O S Z à á â ä ç è é ê ë î ï ñ ó ô ö ù û ü ÿ À É Ê Ö Ü ø å æ œ Œ "
-    "ł ő ş ž Ž α β γ ε ω ά έ Α Ω д и й л о ж я Д Й Я ё ' - 1 ";
+    "ł ő ş ž Ž ß ß ẞ α β γ ε ω ά έ Α Ω д и й л о ж я Д Й Я ё ' - 1 ";
 // Few letters, that make many words alike but for their accents, case and composition.
 constexpr std::string_view kAlike = "e é è ê E É È e\u0301 E\u0301 и й и\u0306 o ô ö O o\u0302 ' ";
 // And what makes a character depend on its neighbours, or keeps it from being read at all.
@@ -287,7 +287,11 @@ std::vector<std::string> hostile_words(Comparing& compare, std::mt19937& random,
 /** Two words of the same letters with other accents or case, and so with the same primary weights. */
 std::pair<std::string, std::string> twins(Comparing& compare, std::mt19937& random) {
   static const std::vector<std::vector<std::string_view>> kLetterForms = {
-      {"e", "é", "è", "ê", "E", "É", "È", "e\u0301"}, {"o", "ô", "ö", "O", "o\u0302"}, {"a", "à", "â", "A"}};
+      {"e", "é", "è", "ê", "E", "É", "È", "e\u0301"},
+      {"o", "ô", "ö", "O", "o\u0302"},
+      {"a", "à", "â", "A"},
+      {"ss", "ß", "sS", "SS", "ẞ", "s\u0301s", "sś"},
+      {"ae", "æ", "Æ", "AE", "aé"}};
   std::string a;
   std::string b;
   for (size_t left = 1 + random() % 5; left != 0; --left) {
@@ -343,6 +347,11 @@ TEST_P(EveryMultilingualSort, ComparesQuicklyAsTheFullComparisonDoes) {
       for (size_t round = 0; round < 200; ++round) {
         const auto [a, b] = twins(compare, random);
         if (!a.empty() && !b.empty()) expect_agreement(a, b);
+        // One a letter short of the other, or a byte.
+        if (a.size() > 1 && b.size() > 1) {
+          expect_agreement(a, b.substr(0, b.size() - 1));
+          expect_agreement(b.substr(0, b.size() - 1), a);
+        }
         // A hostile or damaged beginning, then letters.
         const std::string& start = words[random() % words.size()];
         expect_agreement(start + words[random() % words.size()], start + words[random() % words.size()]);
