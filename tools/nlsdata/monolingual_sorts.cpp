@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "tools/nlsdata/sort_writer.h"
 #include "tools/nlsdata/sorts.h"
@@ -136,6 +137,18 @@ bool is_own_letter(const MonolingualSort& sort, char16_t code) {
   return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script);
 }
 
+/**
+ * The pages of the language's own letters. Only there do characters have base letters and expansions: each costs
+ * room, a page of base letters a kilobyte, and the language's words are spelled there.
+ */
+std::set<u8> own_pages(const MonolingualSort& sort) {
+  std::set<u8> pages;
+  for (char16_t code = 0; code < 0x0500; ++code) {
+    if (is_own_letter(sort, code)) pages.insert(code >> 8);
+  }
+  return pages;
+}
+
 // ---- Letters and weights ----
 
 /** The spellings of one primary weight, in the collator's full order. */
@@ -148,17 +161,23 @@ struct Letter {
 };
 
 struct Weighing {
+  std::set<u8> own_pages;
   std::vector<Letter> letters;  // in the language's order
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
 };
 
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
-  Weighing weighing;
+  Weighing weighing{own_pages(sort)};
   std::map<u32, Letter> letters;
   const auto add = [&](const std::u16string& spelling, bool own) {
-    const std::vector<u32> primaries = collator.primaries(spelling);
-    if (primaries.size() > 1 && spelling.size() == 1) weighing.expanded[spelling[0]] = primaries;
+    std::vector<u32> primaries = collator.primaries(spelling);
+    if (primaries.size() > 1 && spelling.size() == 1) {
+      if (weighing.own_pages.contains(spelling[0] >> 8)) weighing.expanded[spelling[0]] = primaries;
+      // Elsewhere a character of several letters is the last spelling of its first, which saves an entry a character.
+      else
+        primaries.resize(1);
+    }
     if (primaries.size() != 1) return;
     Letter& letter = letters.try_emplace(primaries[0], Letter{primaries[0]}).first->second;
     letter.spellings.push_back(spelling);
@@ -241,7 +260,8 @@ Weights weights_of(const Weighing& weighing) {
       }
       weights.majors[spelling[0]] = weight.major;
       weights.minors[spelling[0]] = weight.minor;
-      if (letter.spellings.front().size() == 1 && spelling[0] != base_of(letter)) {
+      if (letter.spellings.front().size() == 1 && spelling[0] != base_of(letter) &&
+          weighing.own_pages.contains(spelling[0] >> 8)) {
         weights.base_letters[spelling[0]] = base_of(letter);
       }
     }
@@ -334,36 +354,82 @@ Mappings special_casing(const MonolingualSort& sort, bool upper) {
 // ---- Tables ----
 
 /**
- * A directory and its pages. A character of a listed page that has no value of its own gets `absent(character)`. A page
- * of weights that are all alike is its directory entry alone, and equal pages of weights are stored once; the pages of
- * base letters stay apart, each with its room, since the loader turns each one round in a file of the other byte order.
+ * Pages of weights laid into one run of bytes: a page that the run already holds is found there, and a new one
+ * begins inside the run's last bytes where those are its first.
  */
+class PageRun {
+ public:
+  size_t place(const std::vector<u8>& page) {
+    const auto found = std::ranges::search(bytes_, page);
+    if (!found.empty()) return narrow<size_t>(found.begin() - bytes_.begin());
+    size_t overlap = std::min(page.size() - 1, bytes_.size());
+    while (overlap != 0 && !std::equal(page.begin(), page.begin() + narrow<std::ptrdiff_t>(overlap),
+                                       bytes_.end() - narrow<std::ptrdiff_t>(overlap)))
+      --overlap;
+    bytes_.insert(bytes_.end(), page.begin() + narrow<std::ptrdiff_t>(overlap), page.end());
+    return bytes_.size() - page.size();
+  }
+
+  const std::vector<u8>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<u8> bytes_;
+};
+
+/** The high bytes of the characters that have values, ascending. */
 template <class Value>
-void set_paged(SortBuilder& builder, SortTable table, const std::map<char16_t, Value>& values, auto absent) {
+std::vector<u8> high_bytes_of(const std::map<char16_t, Value>& values) {
   std::vector<u8> high_bytes;
   for (const auto& [character, value] : values) {
     if (high_bytes.empty() || high_bytes.back() != character >> 8) high_bytes.push_back(character >> 8);
   }
-  const bool shares_pages = table != SortTable::BaseLetters;
+  return high_bytes;
+}
+
+/** A directory and its pages of weights. A page of weights that are all alike is its directory entry alone. */
+void set_weights(SortBuilder& builder, SortTable table, const std::map<char16_t, u8>& weights) {
+  const std::vector<u8> high_bytes = high_bytes_of(weights);
+  std::vector<nls::SortPage> directory;
+  PageRun run;
+  for (const u8 high_byte : high_bytes) {
+    std::vector<u8> page;
+    for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
+      const auto found = weights.find(static_cast<char16_t>(high_byte << 8 | low_byte));
+      page.push_back(found != weights.end() ? found->second : 0);
+    }
+    const bool uniform = std::ranges::count(page, page[0]) == std::ssize(page);
+    directory.push_back({high_byte, uniform, uniform ? u16{page[0]} : narrow<u16>(run.place(page))});
+  }
+  const size_t directory_size = directory.size() * sizeof(nls::SortPage);
+  Bytes bytes;
+  for (nls::SortPage entry : directory) {
+    if (entry.uniform == 0) entry.offset = narrow<u16>(entry.offset + directory_size);
+    bytes.append(entry);
+  }
+  bytes.append_all(run.bytes());
+  builder.set_counted(table, bytes, directory.size());
+}
+
+/**
+ * A directory and its pages of base letters; a character of a listed page that has none is its own. Each page keeps
+ * its room, since the loader turns the pages round in a file of the other byte order.
+ */
+void set_base_letters(SortBuilder& builder, const std::map<char16_t, u16>& base_letters) {
+  const std::vector<u8> high_bytes = high_bytes_of(base_letters);
   Bytes bytes;
   bytes.append_zeros(high_bytes.size() * sizeof(nls::SortPage));
-  std::map<std::vector<Value>, u16> stored;
   for (size_t page = 0; page < high_bytes.size(); ++page) {
-    std::vector<Value> weights;
+    std::vector<u16> letters;
     for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
       const auto character = static_cast<char16_t>(high_bytes[page] << 8 | low_byte);
-      weights.push_back(values.contains(character) ? values.at(character) : absent(character));
+      const auto found = base_letters.find(character);
+      letters.push_back(found != base_letters.end() ? found->second : character);
     }
-    const bool uniform = shares_pages && std::ranges::count(weights, weights[0]) == std::ssize(weights);
-    const auto known = stored.find(weights);
-    u16 offset = weights[0];
-    if (!uniform)
-      offset = shares_pages && known != stored.end() ? known->second : narrow<u16>(bytes.append_all(weights));
-    stored.try_emplace(weights, offset);
-    bytes.store(page * sizeof(nls::SortPage), nls::SortPage{high_bytes[page], uniform, offset});
+    bytes.store(page * sizeof(nls::SortPage),
+                nls::SortPage{high_bytes[page], 0, narrow<u16>(bytes.append_all(letters))});
   }
-  if (table == SortTable::BaseLetters) bytes.append_zeros(high_bytes.size() * nls::kBaseLetterPageRoom - bytes.size());
-  builder.set_counted(table, bytes, high_bytes.size());
+  bytes.append_zeros(high_bytes.size() * nls::kBaseLetterPageRoom - bytes.size());
+  builder.set_counted(SortTable::BaseLetters, bytes, high_bytes.size());
 }
 
 void set_list(SortBuilder& builder, SortTable table, SortFeature feature, const auto& entries) {
@@ -398,10 +464,9 @@ DataObject build(const MonolingualSort& sort) {
   const Mappings lower = special_casing(sort, false);
 
   SortBuilder builder;
-  const auto no_weight = [](char16_t) { return u8{0}; };
-  set_paged(builder, SortTable::MajorWeights, weights.majors, no_weight);
-  set_paged(builder, SortTable::MinorWeights, weights.minors, no_weight);
-  set_paged(builder, SortTable::BaseLetters, weights.base_letters, [](u16 same) { return same; });
+  set_weights(builder, SortTable::MajorWeights, weights.majors);
+  set_weights(builder, SortTable::MinorWeights, weights.minors);
+  set_base_letters(builder, weights.base_letters);
 
   set_list(builder, SortTable::Expansions, SortFeature::Expansions, weights.expansions);
   set_list(builder, SortTable::Contractions, SortFeature::Contractions, weights.contractions);
