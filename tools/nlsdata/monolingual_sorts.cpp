@@ -11,6 +11,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
+#include <unicode/ulocdata.h>
 #include <unicode/uniset.h>
 #include <unicode/uscript.h>
 #include <unicode/usetiter.h>
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "tools/nlsdata/sort_writer.h"
 #include "tools/nlsdata/sorts.h"
@@ -130,11 +132,33 @@ bool is_weighed(char16_t code) {
   return code < 0xAC00 || code > 0xD7A3;
 }
 
-/** The digits and the letters of the basic Latin blocks, and those of the language's script below U+0500. */
+/** The letters that the language writes, in either case: those of its alphabet and those of its loanwords. */
+const icu::UnicodeSet& exemplar_letters(const char* locale) {
+  static std::map<std::string, icu::UnicodeSet> known;
+  const auto [found, is_new] = known.try_emplace(locale);
+  if (!is_new) return found->second;
+  UErrorCode error = U_ZERO_ERROR;
+  ULocaleData* data = ulocdata_open(locale, &error);
+  for (const ULocaleDataExemplarSetType type : {ULOCDATA_ES_STANDARD, ULOCDATA_ES_AUXILIARY}) {
+    USet* letters = ulocdata_getExemplarSet(data, nullptr, 0, type, &error);
+    require(U_SUCCESS(error), std::string{"no letters for "} + locale);
+    found->second.addAll(*icu::UnicodeSet::fromUSet(letters));
+    uset_close(letters);
+  }
+  ulocdata_close(data);
+  found->second.closeOver(USET_CASE_INSENSITIVE);
+  return found->second;
+}
+
+/**
+ * The digits and the letters of the basic Latin blocks, and, below U+0500, the letters of the language's script that
+ * it writes. The other letters of that script weigh as other characters do, which leaves major weights for ideographs.
+ */
 bool is_own_letter(const MonolingualSort& sort, char16_t code) {
   if (code < 0x0180) return u_isdigit(code) || (u_isalpha(code) && uscript_hasScript(code, USCRIPT_LATIN));
   const UScriptCode script = script_of(sort.locale);
-  return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script);
+  return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script) &&
+         exemplar_letters(sort.locale).contains(code);
 }
 
 /**

@@ -161,15 +161,13 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
 /**
  * Ideographs, whose weights the collator computes, follow the characters of every other script in every form, and
  * count at the first level: a word with one sorts after the same word without it. Among themselves they go by their
- * codes, where the collator goes by radical and strokes, so only their place beside other characters is ICU's. The
- * letters of RUSSIAN leave too few weights for them.
+ * codes, where the collator goes by radical and strokes, so only their place beside other characters is ICU's.
  */
 TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
   const std::string_view ideographs[] = {"一", "丁", "日", "本", "龥", "鿿", "㐀", "䶵", "﨎", "\uF900"};
   const std::string_view others[] = {"",  "a", "z",  "ß",  "9",  "½",  "я",  "ω",  "ა", "א",
                                      "ب", "क", "ア", "ん", "ㄅ", "ᄀ", "ꀀ", "〆", "€", "♪"};
   for (const Language& language : kLanguages) {
-    if (std::string_view{language.sort} == "RUSSIAN") continue;
     for (const auto& [suffix, strength] : kForms) {
       const ReferenceCollator icu{language.locale, strength};
       const std::string sort = std::string{language.sort} + suffix;
