@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -119,7 +120,7 @@ class LanguageCollator {
 };
 
 /** An ideograph whose weight the collator computes, or one that stands for such an ideograph. */
-bool is_computed_ideograph(char16_t code) {
+bool is_computed_ideograph(UChar32 code) {
   return u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH) ||
          (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) && code >= 0xF900 && code <= 0xFAFF);
 }
@@ -191,6 +192,30 @@ struct Weighing {
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
 };
 
+/**
+ * The first character that has a weight in the block of 1,024 characters beyond U+FFFF that a high surrogate leads,
+ * as a surrogate pair. There is none when that character spells a letter or digit of the language (a mathematical
+ * letter, say), whose place the whole block could not take. Ideographs are weighed apart.
+ */
+std::optional<std::u16string> first_of_block(char16_t high, const LanguageCollator& collator,
+                                             const std::map<u32, Letter>& letters) {
+  const UChar32 start = U16_GET_SUPPLEMENTARY(high, 0xDC00);
+  for (UChar32 code = start; code < start + 0x400; ++code) {
+    const auto type = static_cast<UCharCategory>(u_charType(code));
+    if (type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR || u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) ||
+        u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) {
+      continue;
+    }
+    const std::u16string text{high, U16_TRAIL(code)};
+    const std::vector<u32> primaries = collator.primaries(text);
+    if (primaries.empty()) continue;
+    const auto letter = letters.find(primaries[0]);
+    if (letter != letters.end() && letter->second.own) return {};
+    if (primaries.size() == 1) return text;
+  }
+  return {};
+}
+
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
   Weighing weighing{own_pages(sort)};
   std::map<u32, Letter> letters;
@@ -213,6 +238,14 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   for (const std::u16string& pair : collator.tailored_strings()) {
     if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }))
       add(pair, true);
+  }
+  // A character beyond U+FFFF is read as its two units. The high one weighs as the first character of its block,
+  // the low one only breaks ties, by its code.
+  for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
+    const std::optional<std::u16string> first = first_of_block(high, collator, letters);
+    if (!first) continue;
+    const u32 primary = collator.primaries(*first)[0];
+    letters.try_emplace(primary, Letter{primary}).first->second.spellings.push_back(*first);
   }
   const auto sorts_before = [&](const auto& a, const auto& b) { return collator.sorts_before(a, b); };
   for (auto& [primary, letter] : letters) {
@@ -278,6 +311,11 @@ Weights weights_of(const Weighing& weighing) {
     for (size_t place = 0; place < letter.spellings.size(); ++place) {
       const std::u16string& spelling = letter.spellings[place];
       const lxligweight weight{letter.major, narrow<u8>(std::min(letter.first_minor + place, kMostWeights))};
+      if (U16_IS_LEAD(spelling[0])) {
+        weights.majors[spelling[0]] = weight.major;
+        weights.minors[spelling[0]] = weight.minor;
+        continue;
+      }
       if (spelling.size() > 1) {
         weights.contractions.push_back({spelling[0], spelling[1], weight});
         continue;
@@ -318,18 +356,38 @@ Weights weights_of(const Weighing& weighing) {
  * the ideograph that it stands for.
  */
 void weigh_ideographs(u8 last_major, Weights& weights) {
-  std::map<u8, std::vector<char16_t>> pages;
+  // The collator puts the ideographs of the first block (and the few of them among the compatibility ideographs)
+  // before those of the extensions.
+  std::map<std::pair<bool, u8>, std::vector<char16_t>> pages;
   for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) {
+      pages[{code < 0x4E00, code >> 8}].push_back(static_cast<char16_t>(code));
+    }
   }
-  if (last_major + pages.size() > kMostWeights) return;
+  // Beyond U+FFFF, where the extensions go on, the high surrogate of an ideograph weighs and the low one breaks ties.
+  std::vector<char16_t> highs;
+  for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
+    const UChar32 start = U16_GET_SUPPLEMENTARY(high, 0xDC00);
+    for (UChar32 code = start; code < start + 0x400; ++code) {
+      if (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC)) {
+        highs.push_back(high);
+        break;
+      }
+    }
+  }
+  if (last_major + pages.size() + 1 > kMostWeights) return;
   u8 major = last_major;
-  for (const auto& [high_byte, ideographs] : pages) {
+  for (const auto& [page, ideographs] : pages) {
     ++major;
     for (const char16_t ideograph : ideographs) {
       weights.majors[ideograph] = major;
       weights.minors[ideograph] = ideograph & 0xFF;
     }
+  }
+  ++major;
+  for (const char16_t high : highs) {
+    weights.majors[high] = major;
+    weights.minors[high] = high & 0xFF;
   }
   UErrorCode error = U_ZERO_ERROR;
   const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);

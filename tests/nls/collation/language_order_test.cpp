@@ -1,6 +1,8 @@
 // The monolingual sorts beside ICU's collator for their languages, on pairs of real words.
 
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <random>
@@ -184,6 +186,44 @@ TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
       // A compatibility ideograph is the ideograph that it stands for.
       EXPECT_EQ(compare("x\uF900y", "x豈y"), 0) << sort;
       EXPECT_EQ(icu("x\uF900y", "x豈y"), 0) << language.locale;
+    }
+  }
+}
+
+/**
+ * A character beyond U+FFFF weighs as the first character of its block (of 1,024, the characters that one high
+ * surrogate leads), so that a letter of the script that its block begins with sorts where the collator puts it beside
+ * letters, digits and ideographs.
+ */
+TEST(LanguageOrder, CharactersBeyondTheBmpTakeThePlaceOfTheirBlock) {
+  const std::string_view others[] = {"", "0", "9", "a", "z", "一", "龥"};
+  for (const Language& language : kLanguages) {
+    for (const auto& [suffix, strength] : kForms) {
+      const ReferenceCollator icu{language.locale, strength};
+      const std::string sort = std::string{language.sort} + suffix;
+      Comparing compare{"AL32UTF8", sort};
+      size_t compared = 0;
+      size_t disagreements = 0;
+      for (UChar32 code = 0x10000; code < 0x32000; code += 89) {
+        UChar32 first = code & ~0x3FF;
+        while (u_charType(first) == U_UNASSIGNED) ++first;
+        UErrorCode error = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(code, &error);
+        if (!u_isalpha(code) || !u_isalpha(first) || script != uscript_getScript(first, &error) ||
+            script == USCRIPT_COMMON || u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC)) {
+          continue;
+        }
+        std::string a = "x";
+        icu::UnicodeString{code}.toUTF8String(a);
+        a += "y";
+        for (const std::string_view other : others) {
+          const std::string b = "x" + std::string{other} + "y";
+          ++compared;
+          if (sign(compare(a, b)) == icu(a, b)) continue;
+          if (++disagreements <= 5) ADD_FAILURE() << sort << ": U+" << std::hex << code << " against " << other;
+        }
+      }
+      EXPECT_EQ(disagreements, 0u) << sort << ", of " << compared;
     }
   }
 }
