@@ -5,7 +5,9 @@
 // them share the major weight of the letter before them, or of a run of their own neighbours, so that the major
 // weights keep the collator's order while 255 of them go round. Within a major weight the minor weights follow the
 // collator's full order. A character that the collator weighs as several letters is an expansion, a pair of characters
-// that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter.
+// that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter;
+// expansions and base letters are kept to the pages of the language's letters. Ideographs and Hangul syllables have a
+// major weight a page, and a character beyond U+FFFF weighs through its high surrogate as the first of its block.
 
 #include <unicode/coleitr.h>
 #include <unicode/normalizer2.h>
@@ -125,12 +127,16 @@ bool is_computed_ideograph(UChar32 code) {
          (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) && code >= 0xF900 && code <= 0xFAFF);
 }
 
+constexpr char16_t kFirstSyllable = 0xAC00;
+constexpr char16_t kLastSyllable = 0xD7A3;
+constexpr size_t kSyllablePages = (kLastSyllable >> 8) - (kFirstSyllable >> 8) + 1;
+
 /** The characters of the BMP that take part, but for ideographs and Hangul syllables, whose weights are computed. */
 bool is_weighed(char16_t code) {
   const auto type = static_cast<UCharCategory>(u_charType(code));
   if (U16_IS_SURROGATE(code) || type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) return false;
   if (is_computed_ideograph(code) || u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) return false;
-  return code < 0xAC00 || code > 0xD7A3;
+  return code < kFirstSyllable || code > kLastSyllable;
 }
 
 /** The letters that the language writes, in either case: those of its alphabet and those of its loanwords. */
@@ -190,6 +196,8 @@ struct Weighing {
   std::vector<Letter> letters;  // in the language's order
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
+  size_t syllables_at = 0;                        // the first letter that sorts after the first Hangul syllable
+  u8 first_syllable_major = 0;                    // 0: the syllables have none
 };
 
 /**
@@ -255,14 +263,30 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   // The weights of collation elements are those before the language reorders the scripts.
   std::ranges::sort(weighing.letters, sorts_before, [](const Letter& letter) { return letter.spellings.front(); });
   for (size_t at = 0; at < weighing.letters.size(); ++at) weighing.by_primary[weighing.letters[at].primary] = at;
+  const std::u16string first_syllable{kFirstSyllable};
+  weighing.syllables_at = narrow<size_t>(
+      std::ranges::partition_point(
+          weighing.letters,
+          [&](const Letter& letter) { return collator.sorts_before(letter.spellings.front(), first_syllable); }) -
+      weighing.letters.begin());
   return weighing;
 }
 
-/** A letter of the language starts a major weight; the letters after it join it while its minor weights last. */
-void give_major_weights(Weighing& weighing) {
+/**
+ * A letter of the language starts a major weight; the letters after it join it while its minor weights last. Where
+ * the Hangul syllables begin, so many major weights are left out for them.
+ */
+void give_major_weights(Weighing& weighing, size_t syllable_majors) {
   size_t major = 0;
   size_t minors = kMostWeights;
-  for (Letter& letter : weighing.letters) {
+  weighing.first_syllable_major = 0;
+  for (size_t at = 0; at < weighing.letters.size(); ++at) {
+    Letter& letter = weighing.letters[at];
+    if (at == weighing.syllables_at && syllable_majors != 0) {
+      weighing.first_syllable_major = narrow<u8>(major + 1);
+      major += syllable_majors;
+      minors = kMostWeights;
+    }
     if (letter.own || minors + letter.spellings.size() > kMostWeights) {
       ++major;
       minors = 0;
@@ -347,6 +371,18 @@ Weights weights_of(const Weighing& weighing) {
   return weights;
 }
 
+/** The unified ideographs of the BMP by page. */
+std::map<u8, std::vector<char16_t>> ideograph_pages() {
+  std::map<u8, std::vector<char16_t>> pages;
+  for (u32 code = 0; code <= 0xFFFF; ++code) {
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+  }
+  return pages;
+}
+
+/** The major weights that the ideographs take: one a page, and one for those beyond U+FFFF. */
+size_t ideograph_majors() { return ideograph_pages().size() + 1; }
+
 /**
  * The unified ideographs follow every other character, as in the collator, but among themselves in the order of their
  * codes: the collator orders them by radical and strokes, which would take a weight of each of them, the greater part
@@ -356,14 +392,7 @@ Weights weights_of(const Weighing& weighing) {
  * the ideograph that it stands for.
  */
 void weigh_ideographs(u8 last_major, Weights& weights) {
-  // The collator puts the ideographs of the first block (and the few of them among the compatibility ideographs)
-  // before those of the extensions.
-  std::map<std::pair<bool, u8>, std::vector<char16_t>> pages;
-  for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) {
-      pages[{code < 0x4E00, code >> 8}].push_back(static_cast<char16_t>(code));
-    }
-  }
+  const std::map<u8, std::vector<char16_t>> pages = ideograph_pages();
   // Beyond U+FFFF, where the extensions go on, the high surrogate of an ideograph weighs and the low one breaks ties.
   std::vector<char16_t> highs;
   for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
@@ -375,9 +404,9 @@ void weigh_ideographs(u8 last_major, Weights& weights) {
       }
     }
   }
-  if (last_major + pages.size() + 1 > kMostWeights) return;
+  if (last_major + ideograph_majors() > kMostWeights) return;
   u8 major = last_major;
-  for (const auto& [page, ideographs] : pages) {
+  for (const auto& [high_byte, ideographs] : pages) {
     ++major;
     for (const char16_t ideograph : ideographs) {
       weights.majors[ideograph] = major;
@@ -402,6 +431,19 @@ void weigh_ideographs(u8 last_major, Weights& weights) {
     if (!weights.majors.contains(ideograph)) continue;
     weights.majors[code] = weights.majors[ideograph];
     weights.minors[code] = weights.minors[ideograph];
+  }
+}
+
+/**
+ * The Hangul syllables take their place among the scripts, where the collator weighs each as two or three jamo: each
+ * page of them has a major weight, in the order of their codes, which is that of their jamo, and their low bytes are
+ * their minor weights. A sort that has too few major weights left for them leaves them without.
+ */
+void weigh_syllables(u8 first_major, Weights& weights) {
+  if (first_major == 0) return;
+  for (u32 code = kFirstSyllable; code <= kLastSyllable; ++code) {
+    weights.majors[static_cast<char16_t>(code)] = narrow<u8>(first_major + (code >> 8) - (kFirstSyllable >> 8));
+    weights.minors[static_cast<char16_t>(code)] = code & 0xFF;
   }
 }
 
@@ -539,8 +581,12 @@ u16 longest_output(const Mappings& mappings) {
 DataObject build(const MonolingualSort& sort) {
   const LanguageCollator collator{sort.locale};
   Weighing weighing = weigh_repertoire(sort, collator);
-  give_major_weights(weighing);
+  give_major_weights(weighing, 0);
+  if (weighing.letters.back().major + kSyllablePages + ideograph_majors() <= kMostWeights) {
+    give_major_weights(weighing, kSyllablePages);
+  }
   Weights weights = weights_of(weighing);
+  weigh_syllables(weighing.first_syllable_major, weights);
   weigh_ideographs(weighing.letters.back().major, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);

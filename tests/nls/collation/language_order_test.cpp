@@ -228,5 +228,35 @@ TEST(LanguageOrder, CharactersBeyondTheBmpTakeThePlaceOfTheirBlock) {
   }
 }
 
+/**
+ * A Hangul syllable, which the collator weighs as its jamo, sorts where the collator puts it beside letters, digits,
+ * kana and ideographs, and before or after another syllable as the collator says, when the two are followed alike.
+ * The letters and ideographs of RUSSIAN leave too few weights for the syllables.
+ */
+TEST(LanguageOrder, HangulSyllablesTakeTheirPlaceAmongTheScripts) {
+  const std::string_view others[] = {"", "0", "a", "z", "я", "ω", "ა", "ア", "一", "가", "힣", "갛"};
+  std::mt19937 random{5};
+  for (const Language& language : kLanguages) {
+    if (std::string_view{language.sort} == "RUSSIAN") continue;
+    for (const auto& [suffix, strength] : kForms) {
+      const ReferenceCollator icu{language.locale, strength};
+      const std::string sort = std::string{language.sort} + suffix;
+      Comparing compare{"AL32UTF8", sort};
+      size_t disagreements = 0;
+      for (int count = 0; count < 300; ++count) {
+        std::string a = "x";
+        icu::UnicodeString{static_cast<UChar32>(0xAC00 + random() % 11172)}.toUTF8String(a);
+        a += "y";
+        for (const std::string_view other : others) {
+          const std::string b = "x" + std::string{other} + "y";
+          if (sign(compare(a, b)) == icu(a, b)) continue;
+          if (++disagreements <= 5) ADD_FAILURE() << sort << ": " << a << " against " << b;
+        }
+      }
+      EXPECT_EQ(disagreements, 0u) << sort;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vornik::test
