@@ -224,6 +224,20 @@ std::optional<std::u16string> first_of_block(char16_t high, const LanguageCollat
   return {};
 }
 
+/**
+ * Whether a pair of characters holds an accent: a combining one (n and a tilde, which compose into ñ) or one on a
+ * letter (c and ĥ, which the collator weighs as ch and a circumflex). The collator weighs such a pair as its letter
+ * with the accent; the sort weighs it letter by letter, since a contraction costs every comparison under the sort a
+ * look-up for each character, and text keeps its letters composed.
+ */
+bool has_accent(const std::u16string& pair) {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);
+  require(U_SUCCESS(error), "no decompositions");
+  const icu::UnicodeString text{pair.data(), narrow<i32>(pair.size())};
+  return (U_GET_GC_MASK(pair[1]) & U_GC_M_MASK) != 0 || decompose->normalize(text, error) != text;
+}
+
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
   Weighing weighing{own_pages(sort)};
   std::map<u32, Letter> letters;
@@ -244,8 +258,10 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
     if (is_weighed(static_cast<char16_t>(code))) add({static_cast<char16_t>(code)}, is_own_letter(sort, code));
   }
   for (const std::u16string& pair : collator.tailored_strings()) {
-    if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }))
+    if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }) &&
+        !has_accent(pair)) {
       add(pair, true);
+    }
   }
   // A character beyond U+FFFF is read as its two units. The high one weighs as the first character of its block,
   // the low one only breaks ties, by its code.
