@@ -13,6 +13,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/ulocdata.h>
 #include <unicode/uniset.h>
 #include <unicode/uscript.h>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "tools/nlsdata/sort_writer.h"
@@ -43,11 +45,13 @@ struct MonolingualSort {
   u16 id;
   const char* name;
   const char* locale;
+  const char* own_set;  // ICU's name of the single-byte set that the language is written in
 };
 
 const MonolingualSort kSorts[] = {
-    {1, "FRENCH", "fr"},  {2, "SPANISH", "es"}, {3, "SWEDISH", "sv"}, {4, "RUSSIAN", "ru"},
-    {5, "TURKISH", "tr"}, {6, "GERMAN", "de"},  {7, "CZECH", "cs"},
+    {1, "FRENCH", "fr", "ISO-8859-15"},   {2, "SPANISH", "es", "ISO-8859-15"}, {3, "SWEDISH", "sv", "ISO-8859-15"},
+    {4, "RUSSIAN", "ru", "windows-1251"}, {5, "TURKISH", "tr", "ISO-8859-9"},  {6, "GERMAN", "de", "ISO-8859-15"},
+    {7, "CZECH", "cs", "windows-1250"},
 };
 
 /** The script that the language is written in. */
@@ -139,33 +143,48 @@ bool is_weighed(char16_t code) {
   return code < kFirstSyllable || code > kLastSyllable;
 }
 
-/** The letters that the language writes, in either case: those of its alphabet and those of its loanwords. */
-const icu::UnicodeSet& exemplar_letters(const char* locale) {
-  static std::map<std::string, icu::UnicodeSet> known;
-  const auto [found, is_new] = known.try_emplace(locale);
-  if (!is_new) return found->second;
+/**
+ * The letters that the language writes, in either case: those of its alphabet and its loanwords, and those of its
+ * single-byte set, which serves the languages that share its script.
+ */
+const icu::UnicodeSet& letters_written(const MonolingualSort& sort) {
+  static std::map<const MonolingualSort*, icu::UnicodeSet> known;
+  const auto [found, is_new] = known.try_emplace(&sort);
+  icu::UnicodeSet& letters = found->second;
+  if (!is_new) return letters;
   UErrorCode error = U_ZERO_ERROR;
-  ULocaleData* data = ulocdata_open(locale, &error);
+  ULocaleData* data = ulocdata_open(sort.locale, &error);
   for (const ULocaleDataExemplarSetType type : {ULOCDATA_ES_STANDARD, ULOCDATA_ES_AUXILIARY}) {
-    USet* letters = ulocdata_getExemplarSet(data, nullptr, 0, type, &error);
-    require(U_SUCCESS(error), std::string{"no letters for "} + locale);
-    found->second.addAll(*icu::UnicodeSet::fromUSet(letters));
-    uset_close(letters);
+    USet* exemplars = ulocdata_getExemplarSet(data, nullptr, 0, type, &error);
+    require(U_SUCCESS(error), std::string{"no letters for "} + sort.locale);
+    letters.addAll(*icu::UnicodeSet::fromUSet(exemplars));
+    uset_close(exemplars);
   }
   ulocdata_close(data);
-  found->second.closeOver(USET_CASE_INSENSITIVE);
-  return found->second;
+  char bytes[256];
+  for (size_t byte = 0; byte < sizeof bytes; ++byte) bytes[byte] = static_cast<char>(byte);
+  char16_t units[256];
+  UConverter* converter = ucnv_open(sort.own_set, &error);
+  const i32 count = ucnv_toUChars(converter, units, 256, bytes, sizeof bytes, &error);
+  ucnv_close(converter);
+  require(U_SUCCESS(error), std::string{"no set "} + sort.own_set);
+  for (const char16_t unit : std::span{units, narrow<size_t>(count)}) {
+    if (u_isalpha(unit)) letters.add(unit);
+  }
+  letters.closeOver(USET_CASE_INSENSITIVE);
+  return letters;
 }
 
 /**
  * The digits and the letters of the basic Latin blocks, and, below U+0500, the letters of the language's script that
- * it writes. The other letters of that script weigh as other characters do, which leaves major weights for ideographs.
+ * it writes. The other letters of that script weigh as other characters do, which leaves major weights for the
+ * ideographs.
  */
 bool is_own_letter(const MonolingualSort& sort, char16_t code) {
   if (code < 0x0180) return u_isdigit(code) || (u_isalpha(code) && uscript_hasScript(code, USCRIPT_LATIN));
   const UScriptCode script = script_of(sort.locale);
   return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script) &&
-         exemplar_letters(sort.locale).contains(code);
+         letters_written(sort).contains(code);
 }
 
 /**
@@ -288,13 +307,24 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   return weighing;
 }
 
+/** The script of a letter's first spelling. */
+UScriptCode script_of(const Letter& letter) {
+  UChar32 code;
+  U16_GET(letter.spellings.front().data(), 0, 0, letter.spellings.front().size(), code);
+  UErrorCode error = U_ZERO_ERROR;
+  return uscript_getScript(code, &error);
+}
+
 /**
- * A letter of the language starts a major weight; the letters after it join it while its minor weights last. Where
- * the Hangul syllables begin, so many major weights are left out for them.
+ * A letter of the language starts a major weight; the letters of its script after it join it while its minor weights
+ * last, and so do those of any script after the letter of another. Where the Hangul syllables begin, so many major
+ * weights are left out for them.
  */
 void give_major_weights(Weighing& weighing, size_t syllable_majors) {
   size_t major = 0;
   size_t minors = kMostWeights;
+  bool joins_own = false;  // the major weight is a letter's of the language, which only its own script may share
+  UScriptCode major_script = USCRIPT_COMMON;
   weighing.first_syllable_major = 0;
   for (size_t at = 0; at < weighing.letters.size(); ++at) {
     Letter& letter = weighing.letters[at];
@@ -303,9 +333,12 @@ void give_major_weights(Weighing& weighing, size_t syllable_majors) {
       major += syllable_majors;
       minors = kMostWeights;
     }
-    if (letter.own || minors + letter.spellings.size() > kMostWeights) {
+    const UScriptCode script = script_of(letter);
+    if (letter.own || minors + letter.spellings.size() > kMostWeights || (joins_own && script != major_script)) {
       ++major;
       minors = 0;
+      joins_own = letter.own;
+      major_script = script;
     }
     letter.major = narrow<u8>(major);
     letter.first_minor = narrow<u8>(std::min(minors + 1, kMostWeights));
@@ -362,8 +395,9 @@ Weights weights_of(const Weighing& weighing) {
       }
       weights.majors[spelling[0]] = weight.major;
       weights.minors[spelling[0]] = weight.minor;
+      // A base letter outside those pages could be missing from the language's single-byte set (μ of µ).
       if (letter.spellings.front().size() == 1 && spelling[0] != base_of(letter) &&
-          weighing.own_pages.contains(spelling[0] >> 8)) {
+          weighing.own_pages.contains(spelling[0] >> 8) && weighing.own_pages.contains(base_of(letter) >> 8)) {
         weights.base_letters[spelling[0]] = base_of(letter);
       }
     }

@@ -151,7 +151,6 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
       {"SPANISH", "AL32UTF8", "x1", "x½", -1},
       {"SPANISH", "AL32UTF8", "x½", "x2", -1},
       {"FRENCH", "AL32UTF8", "½", "¼", -1},
-      {"FRENCH_AI", "AL32UTF8", "µ", "μ", 0},
   };
   for (const auto& [sort, charset, a, b, order] : cases) {
     Comparing compare{charset, sort};
@@ -254,6 +253,37 @@ TEST(LanguageOrder, HangulSyllablesTakeTheirPlaceAmongTheScripts) {
         }
       }
       EXPECT_EQ(disagreements, 0u) << sort;
+    }
+  }
+}
+
+/**
+ * Every letter of the language's single-byte set weighs at the first level as the collator says, the letters of the
+ * languages that share the set included (Ukrainian і and ї in RUSSIAN): two letters, each followed by a letter that
+ * would order the words the other way, order as in ICU at primary strength.
+ */
+TEST(LanguageOrder, TheLettersOfTheLanguagesSetOrderAsInIcu) {
+  for (const Language& language : kLanguages) {
+    std::vector<std::string> letters;
+    for (int byte = 0x41; byte <= 0xFF; ++byte) {
+      const char bytes[] = {static_cast<char>(byte)};
+      const icu::UnicodeString letter{bytes, 1, language.own_set};
+      if (letter.length() == 1 && u_isalpha(letter[0])) letter.toUTF8String(letters.emplace_back());
+    }
+    const ReferenceCollator icu{language.locale, UCOL_PRIMARY};
+    for (const char* charset : {"AL32UTF8", language.own_set}) {
+      const std::string sort = std::string{language.sort} + "_AI";
+      Comparing compare{charset, sort};
+      size_t disagreements = 0;
+      for (const std::string& first : letters) {
+        for (const std::string& second : letters) {
+          const std::string a = first + letters.back();
+          const std::string b = second + letters.front();
+          if (sign(compare(a, b)) == icu(a, b)) continue;
+          if (++disagreements <= 5) ADD_FAILURE() << sort << " in " << charset << ": " << a << " against " << b;
+        }
+      }
+      EXPECT_EQ(disagreements, 0u) << sort << " in " << charset << ", of " << letters.size() << " letters";
     }
   }
 }
