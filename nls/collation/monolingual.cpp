@@ -136,10 +136,18 @@ class Weigher {
   bool weigh(u16 code, u16 next) {
     u8 majors[2] = {major_weight(sort_, code)};
     u8 minors[2] = {minor_weight(sort_, code)};
-    // The data tool gives an expansion the minor weight 0, so that other characters need no look-up.
+    // The data tool gives an expansion the minor weight 0, so that other characters need no look-up of one.
     const bool may_expand = majors[0] != 0 && minors[0] == 0 && sort_.has(SortFeature::Expansions);
-    const bool has_lists = sort_.has(SortFeature::Contractions) || may_expand;
-    const bool contracted = has_lists && lxphlc(majors, minors, code, next, &sort_) != 0;
+    bool contracted = false;
+    if (may_expand) {
+      contracted = lxphlc(majors, minors, code, next, &sort_) != 0;
+    } else if (sort_.has(SortFeature::Contractions)) {
+      if (const lxligcontraction* contraction = lxligcs(&sort_, code, next)) {
+        majors[0] = contraction->weight.major;
+        minors[0] = contraction->weight.minor;
+        contracted = true;
+      }
+    }
     if (majors[0] != 0) {
       add(majors[0], minors[0]);
     } else {

@@ -5,12 +5,16 @@
 // them share the major weight of the letter before them, or of a run of their own neighbours, so that the major
 // weights keep the collator's order while 255 of them go round. Within a major weight the minor weights follow the
 // collator's full order. A character that the collator weighs as several letters is an expansion, a pair of characters
-// that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter.
+// that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter;
+// expansions and base letters are kept to the pages of the language's letters. Ideographs and Hangul syllables have a
+// major weight a page, and a character beyond U+FFFF weighs through its high surrogate as the first of its block.
 
 #include <unicode/coleitr.h>
 #include <unicode/normalizer2.h>
 #include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ulocdata.h>
 #include <unicode/uniset.h>
 #include <unicode/uscript.h>
 #include <unicode/usetiter.h>
@@ -21,6 +25,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
 
 #include "tools/nlsdata/sort_writer.h"
 #include "tools/nlsdata/sorts.h"
@@ -37,11 +45,13 @@ struct MonolingualSort {
   u16 id;
   const char* name;
   const char* locale;
+  const char* own_set;  // ICU's name of the single-byte set that the language is written in
 };
 
 const MonolingualSort kSorts[] = {
-    {1, "FRENCH", "fr"},  {2, "SPANISH", "es"}, {3, "SWEDISH", "sv"}, {4, "RUSSIAN", "ru"},
-    {5, "TURKISH", "tr"}, {6, "GERMAN", "de"},  {7, "CZECH", "cs"},
+    {1, "FRENCH", "fr", "ISO-8859-15"},   {2, "SPANISH", "es", "ISO-8859-15"}, {3, "SWEDISH", "sv", "ISO-8859-15"},
+    {4, "RUSSIAN", "ru", "windows-1251"}, {5, "TURKISH", "tr", "ISO-8859-9"},  {6, "GERMAN", "de", "ISO-8859-15"},
+    {7, "CZECH", "cs", "windows-1250"},
 };
 
 /** The script that the language is written in. */
@@ -116,24 +126,77 @@ class LanguageCollator {
 };
 
 /** An ideograph whose weight the collator computes, or one that stands for such an ideograph. */
-bool is_computed_ideograph(char16_t code) {
+bool is_computed_ideograph(UChar32 code) {
   return u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH) ||
          (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) && code >= 0xF900 && code <= 0xFAFF);
 }
+
+constexpr char16_t kFirstSyllable = 0xAC00;
+constexpr char16_t kLastSyllable = 0xD7A3;
+constexpr size_t kSyllablePages = (kLastSyllable >> 8) - (kFirstSyllable >> 8) + 1;
 
 /** The characters of the BMP that take part, but for ideographs and Hangul syllables, whose weights are computed. */
 bool is_weighed(char16_t code) {
   const auto type = static_cast<UCharCategory>(u_charType(code));
   if (U16_IS_SURROGATE(code) || type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR) return false;
   if (is_computed_ideograph(code) || u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) return false;
-  return code < 0xAC00 || code > 0xD7A3;
+  return code < kFirstSyllable || code > kLastSyllable;
 }
 
-/** The digits and the letters of the basic Latin blocks, and those of the language's script below U+0500. */
+/**
+ * The letters that the language writes, in either case: those of its alphabet and its loanwords, and those of its
+ * single-byte set, which serves the languages that share its script.
+ */
+const icu::UnicodeSet& letters_written(const MonolingualSort& sort) {
+  static std::map<const MonolingualSort*, icu::UnicodeSet> known;
+  const auto [found, is_new] = known.try_emplace(&sort);
+  icu::UnicodeSet& letters = found->second;
+  if (!is_new) return letters;
+  UErrorCode error = U_ZERO_ERROR;
+  ULocaleData* data = ulocdata_open(sort.locale, &error);
+  for (const ULocaleDataExemplarSetType type : {ULOCDATA_ES_STANDARD, ULOCDATA_ES_AUXILIARY}) {
+    USet* exemplars = ulocdata_getExemplarSet(data, nullptr, 0, type, &error);
+    require(U_SUCCESS(error), std::string{"no letters for "} + sort.locale);
+    letters.addAll(*icu::UnicodeSet::fromUSet(exemplars));
+    uset_close(exemplars);
+  }
+  ulocdata_close(data);
+  char bytes[256];
+  for (size_t byte = 0; byte < sizeof bytes; ++byte) bytes[byte] = static_cast<char>(byte);
+  char16_t units[256];
+  UConverter* converter = ucnv_open(sort.own_set, &error);
+  const i32 count = ucnv_toUChars(converter, units, 256, bytes, sizeof bytes, &error);
+  ucnv_close(converter);
+  require(U_SUCCESS(error), std::string{"no set "} + sort.own_set);
+  for (const char16_t unit : std::span{units, narrow<size_t>(count)}) {
+    if (u_isalpha(unit)) letters.add(unit);
+  }
+  letters.closeOver(USET_CASE_INSENSITIVE);
+  return letters;
+}
+
+/**
+ * The digits and the letters of the basic Latin blocks, and, below U+0500, the letters of the language's script that
+ * it writes. The other letters of that script weigh as other characters do, which leaves major weights for the
+ * ideographs.
+ */
 bool is_own_letter(const MonolingualSort& sort, char16_t code) {
   if (code < 0x0180) return u_isdigit(code) || (u_isalpha(code) && uscript_hasScript(code, USCRIPT_LATIN));
   const UScriptCode script = script_of(sort.locale);
-  return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script);
+  return script != USCRIPT_LATIN && code < 0x0500 && u_isalpha(code) && uscript_hasScript(code, script) &&
+         letters_written(sort).contains(code);
+}
+
+/**
+ * The pages of the language's own letters. Only there do characters have base letters and expansions: each costs
+ * room, a page of base letters a kilobyte, and the language's words are spelled there.
+ */
+std::set<u8> own_pages(const MonolingualSort& sort) {
+  std::set<u8> pages;
+  for (char16_t code = 0; code < 0x0500; ++code) {
+    if (is_own_letter(sort, code)) pages.insert(code >> 8);
+  }
+  return pages;
 }
 
 // ---- Letters and weights ----
@@ -148,17 +211,63 @@ struct Letter {
 };
 
 struct Weighing {
+  std::set<u8> own_pages;
   std::vector<Letter> letters;  // in the language's order
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
+  size_t syllables_at = 0;                        // the first letter that sorts after the first Hangul syllable
+  u8 first_syllable_major = 0;                    // 0: the syllables have none
 };
 
+/**
+ * The first character that has a weight in the block of 1,024 characters beyond U+FFFF that a high surrogate leads,
+ * as a surrogate pair. There is none when that character spells a letter or digit of the language (a mathematical
+ * letter, say), whose place the whole block could not take. Ideographs are weighed apart.
+ */
+std::optional<std::u16string> first_of_block(char16_t high, const LanguageCollator& collator,
+                                             const std::map<u32, Letter>& letters) {
+  const UChar32 start = U16_GET_SUPPLEMENTARY(high, 0xDC00);
+  for (UChar32 code = start; code < start + 0x400; ++code) {
+    const auto type = static_cast<UCharCategory>(u_charType(code));
+    if (type == U_UNASSIGNED || type == U_PRIVATE_USE_CHAR || u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC) ||
+        u_hasBinaryProperty(code, UCHAR_NONCHARACTER_CODE_POINT)) {
+      continue;
+    }
+    const std::u16string text{high, U16_TRAIL(code)};
+    const std::vector<u32> primaries = collator.primaries(text);
+    if (primaries.empty()) continue;
+    const auto letter = letters.find(primaries[0]);
+    if (letter != letters.end() && letter->second.own) return {};
+    if (primaries.size() == 1) return text;
+  }
+  return {};
+}
+
+/**
+ * Whether a pair of characters holds an accent: a combining one (n and a tilde, which compose into ñ) or one on a
+ * letter (c and ĥ, which the collator weighs as ch and a circumflex). The collator weighs such a pair as its letter
+ * with the accent; the sort weighs it letter by letter, since a contraction costs every comparison under the sort a
+ * look-up for each character, and text keeps its letters composed.
+ */
+bool has_accent(const std::u16string& pair) {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);
+  require(U_SUCCESS(error), "no decompositions");
+  const icu::UnicodeString text{pair.data(), narrow<i32>(pair.size())};
+  return (U_GET_GC_MASK(pair[1]) & U_GC_M_MASK) != 0 || decompose->normalize(text, error) != text;
+}
+
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
-  Weighing weighing;
+  Weighing weighing{own_pages(sort)};
   std::map<u32, Letter> letters;
   const auto add = [&](const std::u16string& spelling, bool own) {
-    const std::vector<u32> primaries = collator.primaries(spelling);
-    if (primaries.size() > 1 && spelling.size() == 1) weighing.expanded[spelling[0]] = primaries;
+    std::vector<u32> primaries = collator.primaries(spelling);
+    if (primaries.size() > 1 && spelling.size() == 1) {
+      if (weighing.own_pages.contains(spelling[0] >> 8)) weighing.expanded[spelling[0]] = primaries;
+      // Elsewhere a character of several letters is the last spelling of its first, which saves an entry a character.
+      else
+        primaries.resize(1);
+    }
     if (primaries.size() != 1) return;
     Letter& letter = letters.try_emplace(primaries[0], Letter{primaries[0]}).first->second;
     letter.spellings.push_back(spelling);
@@ -168,8 +277,18 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
     if (is_weighed(static_cast<char16_t>(code))) add({static_cast<char16_t>(code)}, is_own_letter(sort, code));
   }
   for (const std::u16string& pair : collator.tailored_strings()) {
-    if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }))
+    if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }) &&
+        !has_accent(pair)) {
       add(pair, true);
+    }
+  }
+  // A character beyond U+FFFF is read as its two units. The high one weighs as the first character of its block,
+  // the low one only breaks ties, by its code.
+  for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
+    const std::optional<std::u16string> first = first_of_block(high, collator, letters);
+    if (!first) continue;
+    const u32 primary = collator.primaries(*first)[0];
+    letters.try_emplace(primary, Letter{primary}).first->second.spellings.push_back(*first);
   }
   const auto sorts_before = [&](const auto& a, const auto& b) { return collator.sorts_before(a, b); };
   for (auto& [primary, letter] : letters) {
@@ -179,17 +298,47 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   // The weights of collation elements are those before the language reorders the scripts.
   std::ranges::sort(weighing.letters, sorts_before, [](const Letter& letter) { return letter.spellings.front(); });
   for (size_t at = 0; at < weighing.letters.size(); ++at) weighing.by_primary[weighing.letters[at].primary] = at;
+  const std::u16string first_syllable{kFirstSyllable};
+  weighing.syllables_at = narrow<size_t>(
+      std::ranges::partition_point(
+          weighing.letters,
+          [&](const Letter& letter) { return collator.sorts_before(letter.spellings.front(), first_syllable); }) -
+      weighing.letters.begin());
   return weighing;
 }
 
-/** A letter of the language starts a major weight; the letters after it join it while its minor weights last. */
-void give_major_weights(Weighing& weighing) {
+/** The script of a letter's first spelling. */
+UScriptCode script_of(const Letter& letter) {
+  UChar32 code;
+  U16_GET(letter.spellings.front().data(), 0, 0, letter.spellings.front().size(), code);
+  UErrorCode error = U_ZERO_ERROR;
+  return uscript_getScript(code, &error);
+}
+
+/**
+ * A letter of the language starts a major weight; the letters of its script after it join it while its minor weights
+ * last, and so do those of any script after the letter of another. Where the Hangul syllables begin, so many major
+ * weights are left out for them.
+ */
+void give_major_weights(Weighing& weighing, size_t syllable_majors) {
   size_t major = 0;
   size_t minors = kMostWeights;
-  for (Letter& letter : weighing.letters) {
-    if (letter.own || minors + letter.spellings.size() > kMostWeights) {
+  bool joins_own = false;  // the major weight is a letter's of the language, which only its own script may share
+  UScriptCode major_script = USCRIPT_COMMON;
+  weighing.first_syllable_major = 0;
+  for (size_t at = 0; at < weighing.letters.size(); ++at) {
+    Letter& letter = weighing.letters[at];
+    if (at == weighing.syllables_at && syllable_majors != 0) {
+      weighing.first_syllable_major = narrow<u8>(major + 1);
+      major += syllable_majors;
+      minors = kMostWeights;
+    }
+    const UScriptCode script = script_of(letter);
+    if (letter.own || minors + letter.spellings.size() > kMostWeights || (joins_own && script != major_script)) {
       ++major;
       minors = 0;
+      joins_own = letter.own;
+      major_script = script;
     }
     letter.major = narrow<u8>(major);
     letter.first_minor = narrow<u8>(std::min(minors + 1, kMostWeights));
@@ -235,13 +384,20 @@ Weights weights_of(const Weighing& weighing) {
     for (size_t place = 0; place < letter.spellings.size(); ++place) {
       const std::u16string& spelling = letter.spellings[place];
       const lxligweight weight{letter.major, narrow<u8>(std::min(letter.first_minor + place, kMostWeights))};
+      if (U16_IS_LEAD(spelling[0])) {
+        weights.majors[spelling[0]] = weight.major;
+        weights.minors[spelling[0]] = weight.minor;
+        continue;
+      }
       if (spelling.size() > 1) {
         weights.contractions.push_back({spelling[0], spelling[1], weight});
         continue;
       }
       weights.majors[spelling[0]] = weight.major;
       weights.minors[spelling[0]] = weight.minor;
-      if (letter.spellings.front().size() == 1 && spelling[0] != base_of(letter)) {
+      // A base letter outside those pages could be missing from the language's single-byte set (μ of µ).
+      if (letter.spellings.front().size() == 1 && spelling[0] != base_of(letter) &&
+          weighing.own_pages.contains(spelling[0] >> 8) && weighing.own_pages.contains(base_of(letter) >> 8)) {
         weights.base_letters[spelling[0]] = base_of(letter);
       }
     }
@@ -265,6 +421,18 @@ Weights weights_of(const Weighing& weighing) {
   return weights;
 }
 
+/** The unified ideographs of the BMP by page. */
+std::map<u8, std::vector<char16_t>> ideograph_pages() {
+  std::map<u8, std::vector<char16_t>> pages;
+  for (u32 code = 0; code <= 0xFFFF; ++code) {
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+  }
+  return pages;
+}
+
+/** The major weights that the ideographs take: one a page, and one for those beyond U+FFFF. */
+size_t ideograph_majors() { return ideograph_pages().size() + 1; }
+
 /**
  * The unified ideographs follow every other character, as in the collator, but among themselves in the order of their
  * codes: the collator orders them by radical and strokes, which would take a weight of each of them, the greater part
@@ -274,11 +442,19 @@ Weights weights_of(const Weighing& weighing) {
  * the ideograph that it stands for.
  */
 void weigh_ideographs(u8 last_major, Weights& weights) {
-  std::map<u8, std::vector<char16_t>> pages;
-  for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+  const std::map<u8, std::vector<char16_t>> pages = ideograph_pages();
+  // Beyond U+FFFF, where the extensions go on, the high surrogate of an ideograph weighs and the low one breaks ties.
+  std::vector<char16_t> highs;
+  for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
+    const UChar32 start = U16_GET_SUPPLEMENTARY(high, 0xDC00);
+    for (UChar32 code = start; code < start + 0x400; ++code) {
+      if (u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC)) {
+        highs.push_back(high);
+        break;
+      }
+    }
   }
-  if (last_major + pages.size() > kMostWeights) return;
+  if (last_major + ideograph_majors() > kMostWeights) return;
   u8 major = last_major;
   for (const auto& [high_byte, ideographs] : pages) {
     ++major;
@@ -286,6 +462,11 @@ void weigh_ideographs(u8 last_major, Weights& weights) {
       weights.majors[ideograph] = major;
       weights.minors[ideograph] = ideograph & 0xFF;
     }
+  }
+  ++major;
+  for (const char16_t high : highs) {
+    weights.majors[high] = major;
+    weights.minors[high] = high & 0xFF;
   }
   UErrorCode error = U_ZERO_ERROR;
   const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);
@@ -300,6 +481,19 @@ void weigh_ideographs(u8 last_major, Weights& weights) {
     if (!weights.majors.contains(ideograph)) continue;
     weights.majors[code] = weights.majors[ideograph];
     weights.minors[code] = weights.minors[ideograph];
+  }
+}
+
+/**
+ * The Hangul syllables take their place among the scripts, where the collator weighs each as two or three jamo: each
+ * page of them has a major weight, in the order of their codes, which is that of their jamo, and their low bytes are
+ * their minor weights. A sort that has too few major weights left for them leaves them without.
+ */
+void weigh_syllables(u8 first_major, Weights& weights) {
+  if (first_major == 0) return;
+  for (u32 code = kFirstSyllable; code <= kLastSyllable; ++code) {
+    weights.majors[static_cast<char16_t>(code)] = narrow<u8>(first_major + (code >> 8) - (kFirstSyllable >> 8));
+    weights.minors[static_cast<char16_t>(code)] = code & 0xFF;
   }
 }
 
@@ -334,36 +528,82 @@ Mappings special_casing(const MonolingualSort& sort, bool upper) {
 // ---- Tables ----
 
 /**
- * A directory and its pages. A character of a listed page that has no value of its own gets `absent(character)`. A page
- * of weights that are all alike is its directory entry alone, and equal pages of weights are stored once; the pages of
- * base letters stay apart, each with its room, since the loader turns each one round in a file of the other byte order.
+ * Pages of weights laid into one run of bytes: a page that the run already holds is found there, and a new one
+ * begins inside the run's last bytes where those are its first.
  */
+class PageRun {
+ public:
+  size_t place(const std::vector<u8>& page) {
+    const auto found = std::ranges::search(bytes_, page);
+    if (!found.empty()) return narrow<size_t>(found.begin() - bytes_.begin());
+    size_t overlap = std::min(page.size() - 1, bytes_.size());
+    while (overlap != 0 && !std::equal(page.begin(), page.begin() + narrow<std::ptrdiff_t>(overlap),
+                                       bytes_.end() - narrow<std::ptrdiff_t>(overlap)))
+      --overlap;
+    bytes_.insert(bytes_.end(), page.begin() + narrow<std::ptrdiff_t>(overlap), page.end());
+    return bytes_.size() - page.size();
+  }
+
+  const std::vector<u8>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<u8> bytes_;
+};
+
+/** The high bytes of the characters that have values, ascending. */
 template <class Value>
-void set_paged(SortBuilder& builder, SortTable table, const std::map<char16_t, Value>& values, auto absent) {
+std::vector<u8> high_bytes_of(const std::map<char16_t, Value>& values) {
   std::vector<u8> high_bytes;
   for (const auto& [character, value] : values) {
     if (high_bytes.empty() || high_bytes.back() != character >> 8) high_bytes.push_back(character >> 8);
   }
-  const bool shares_pages = table != SortTable::BaseLetters;
+  return high_bytes;
+}
+
+/** A directory and its pages of weights. A page of weights that are all alike is its directory entry alone. */
+void set_weights(SortBuilder& builder, SortTable table, const std::map<char16_t, u8>& weights) {
+  const std::vector<u8> high_bytes = high_bytes_of(weights);
+  std::vector<nls::SortPage> directory;
+  PageRun run;
+  for (const u8 high_byte : high_bytes) {
+    std::vector<u8> page;
+    for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
+      const auto found = weights.find(static_cast<char16_t>(high_byte << 8 | low_byte));
+      page.push_back(found != weights.end() ? found->second : 0);
+    }
+    const bool uniform = std::ranges::count(page, page[0]) == std::ssize(page);
+    directory.push_back({high_byte, uniform, uniform ? u16{page[0]} : narrow<u16>(run.place(page))});
+  }
+  const size_t directory_size = directory.size() * sizeof(nls::SortPage);
+  Bytes bytes;
+  for (nls::SortPage entry : directory) {
+    if (entry.uniform == 0) entry.offset = narrow<u16>(entry.offset + directory_size);
+    bytes.append(entry);
+  }
+  bytes.append_all(run.bytes());
+  builder.set_counted(table, bytes, directory.size());
+}
+
+/**
+ * A directory and its pages of base letters; a character of a listed page that has none is its own. Each page keeps
+ * its room, since the loader turns the pages round in a file of the other byte order.
+ */
+void set_base_letters(SortBuilder& builder, const std::map<char16_t, u16>& base_letters) {
+  const std::vector<u8> high_bytes = high_bytes_of(base_letters);
   Bytes bytes;
   bytes.append_zeros(high_bytes.size() * sizeof(nls::SortPage));
-  std::map<std::vector<Value>, u16> stored;
   for (size_t page = 0; page < high_bytes.size(); ++page) {
-    std::vector<Value> weights;
+    std::vector<u16> letters;
     for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
       const auto character = static_cast<char16_t>(high_bytes[page] << 8 | low_byte);
-      weights.push_back(values.contains(character) ? values.at(character) : absent(character));
+      const auto found = base_letters.find(character);
+      letters.push_back(found != base_letters.end() ? found->second : character);
     }
-    const bool uniform = shares_pages && std::ranges::count(weights, weights[0]) == std::ssize(weights);
-    const auto known = stored.find(weights);
-    u16 offset = weights[0];
-    if (!uniform)
-      offset = shares_pages && known != stored.end() ? known->second : narrow<u16>(bytes.append_all(weights));
-    stored.try_emplace(weights, offset);
-    bytes.store(page * sizeof(nls::SortPage), nls::SortPage{high_bytes[page], uniform, offset});
+    bytes.store(page * sizeof(nls::SortPage),
+                nls::SortPage{high_bytes[page], 0, narrow<u16>(bytes.append_all(letters))});
   }
-  if (table == SortTable::BaseLetters) bytes.append_zeros(high_bytes.size() * nls::kBaseLetterPageRoom - bytes.size());
-  builder.set_counted(table, bytes, high_bytes.size());
+  bytes.append_zeros(high_bytes.size() * nls::kBaseLetterPageRoom - bytes.size());
+  builder.set_counted(SortTable::BaseLetters, bytes, high_bytes.size());
 }
 
 void set_list(SortBuilder& builder, SortTable table, SortFeature feature, const auto& entries) {
@@ -391,17 +631,20 @@ u16 longest_output(const Mappings& mappings) {
 DataObject build(const MonolingualSort& sort) {
   const LanguageCollator collator{sort.locale};
   Weighing weighing = weigh_repertoire(sort, collator);
-  give_major_weights(weighing);
+  give_major_weights(weighing, 0);
+  if (weighing.letters.back().major + kSyllablePages + ideograph_majors() <= kMostWeights) {
+    give_major_weights(weighing, kSyllablePages);
+  }
   Weights weights = weights_of(weighing);
+  weigh_syllables(weighing.first_syllable_major, weights);
   weigh_ideographs(weighing.letters.back().major, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);
 
   SortBuilder builder;
-  const auto no_weight = [](char16_t) { return u8{0}; };
-  set_paged(builder, SortTable::MajorWeights, weights.majors, no_weight);
-  set_paged(builder, SortTable::MinorWeights, weights.minors, no_weight);
-  set_paged(builder, SortTable::BaseLetters, weights.base_letters, [](u16 same) { return same; });
+  set_weights(builder, SortTable::MajorWeights, weights.majors);
+  set_weights(builder, SortTable::MinorWeights, weights.minors);
+  set_base_letters(builder, weights.base_letters);
 
   set_list(builder, SortTable::Expansions, SortFeature::Expansions, weights.expansions);
   set_list(builder, SortTable::Contractions, SortFeature::Contractions, weights.contractions);

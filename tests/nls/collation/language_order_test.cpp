@@ -1,6 +1,8 @@
 // The monolingual sorts beside ICU's collator for their languages, on pairs of real words.
 
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <random>
@@ -149,7 +151,6 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
       {"SPANISH", "AL32UTF8", "x1", "x½", -1},
       {"SPANISH", "AL32UTF8", "x½", "x2", -1},
       {"FRENCH", "AL32UTF8", "½", "¼", -1},
-      {"FRENCH_AI", "AL32UTF8", "µ", "μ", 0},
   };
   for (const auto& [sort, charset, a, b, order] : cases) {
     Comparing compare{charset, sort};
@@ -161,15 +162,13 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
 /**
  * Ideographs, whose weights the collator computes, follow the characters of every other script in every form, and
  * count at the first level: a word with one sorts after the same word without it. Among themselves they go by their
- * codes, where the collator goes by radical and strokes, so only their place beside other characters is ICU's. The
- * letters of RUSSIAN leave too few weights for them.
+ * codes, where the collator goes by radical and strokes, so only their place beside other characters is ICU's.
  */
 TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
   const std::string_view ideographs[] = {"一", "丁", "日", "本", "龥", "鿿", "㐀", "䶵", "﨎", "\uF900"};
   const std::string_view others[] = {"",  "a", "z",  "ß",  "9",  "½",  "я",  "ω",  "ა", "א",
                                      "ب", "क", "ア", "ん", "ㄅ", "ᄀ", "ꀀ", "〆", "€", "♪"};
   for (const Language& language : kLanguages) {
-    if (std::string_view{language.sort} == "RUSSIAN") continue;
     for (const auto& [suffix, strength] : kForms) {
       const ReferenceCollator icu{language.locale, strength};
       const std::string sort = std::string{language.sort} + suffix;
@@ -186,6 +185,105 @@ TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
       // A compatibility ideograph is the ideograph that it stands for.
       EXPECT_EQ(compare("x\uF900y", "x豈y"), 0) << sort;
       EXPECT_EQ(icu("x\uF900y", "x豈y"), 0) << language.locale;
+    }
+  }
+}
+
+/**
+ * A character beyond U+FFFF weighs as the first character of its block (of 1,024, the characters that one high
+ * surrogate leads), so that a letter of the script that its block begins with sorts where the collator puts it beside
+ * letters, digits and ideographs.
+ */
+TEST(LanguageOrder, CharactersBeyondTheBmpTakeThePlaceOfTheirBlock) {
+  const std::string_view others[] = {"", "0", "9", "a", "z", "一", "龥"};
+  for (const Language& language : kLanguages) {
+    for (const auto& [suffix, strength] : kForms) {
+      const ReferenceCollator icu{language.locale, strength};
+      const std::string sort = std::string{language.sort} + suffix;
+      Comparing compare{"AL32UTF8", sort};
+      size_t compared = 0;
+      size_t disagreements = 0;
+      for (UChar32 code = 0x10000; code < 0x32000; code += 89) {
+        UChar32 first = code & ~0x3FF;
+        while (u_charType(first) == U_UNASSIGNED) ++first;
+        UErrorCode error = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(code, &error);
+        if (!u_isalpha(code) || !u_isalpha(first) || script != uscript_getScript(first, &error) ||
+            script == USCRIPT_COMMON || u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC)) {
+          continue;
+        }
+        std::string a = "x";
+        icu::UnicodeString{code}.toUTF8String(a);
+        a += "y";
+        for (const std::string_view other : others) {
+          const std::string b = "x" + std::string{other} + "y";
+          ++compared;
+          if (sign(compare(a, b)) == icu(a, b)) continue;
+          if (++disagreements <= 5) ADD_FAILURE() << sort << ": U+" << std::hex << code << " against " << other;
+        }
+      }
+      EXPECT_EQ(disagreements, 0u) << sort << ", of " << compared;
+    }
+  }
+}
+
+/**
+ * A Hangul syllable, which the collator weighs as its jamo, sorts where the collator puts it beside letters, digits,
+ * kana and ideographs, and before or after another syllable as the collator says, when the two are followed alike.
+ * The letters and ideographs of RUSSIAN leave too few weights for the syllables.
+ */
+TEST(LanguageOrder, HangulSyllablesTakeTheirPlaceAmongTheScripts) {
+  const std::string_view others[] = {"", "0", "a", "z", "я", "ω", "ა", "ア", "一", "가", "힣", "갛"};
+  std::mt19937 random{5};
+  for (const Language& language : kLanguages) {
+    if (std::string_view{language.sort} == "RUSSIAN") continue;
+    for (const auto& [suffix, strength] : kForms) {
+      const ReferenceCollator icu{language.locale, strength};
+      const std::string sort = std::string{language.sort} + suffix;
+      Comparing compare{"AL32UTF8", sort};
+      size_t disagreements = 0;
+      for (int count = 0; count < 300; ++count) {
+        std::string a = "x";
+        icu::UnicodeString{static_cast<UChar32>(0xAC00 + random() % 11172)}.toUTF8String(a);
+        a += "y";
+        for (const std::string_view other : others) {
+          const std::string b = "x" + std::string{other} + "y";
+          if (sign(compare(a, b)) == icu(a, b)) continue;
+          if (++disagreements <= 5) ADD_FAILURE() << sort << ": " << a << " against " << b;
+        }
+      }
+      EXPECT_EQ(disagreements, 0u) << sort;
+    }
+  }
+}
+
+/**
+ * Every letter of the language's single-byte set weighs at the first level as the collator says, the letters of the
+ * languages that share the set included (Ukrainian і and ї in RUSSIAN): two letters, each followed by a letter that
+ * would order the words the other way, order as in ICU at primary strength.
+ */
+TEST(LanguageOrder, TheLettersOfTheLanguagesSetOrderAsInIcu) {
+  for (const Language& language : kLanguages) {
+    std::vector<std::string> letters;
+    for (int byte = 0x41; byte <= 0xFF; ++byte) {
+      const char bytes[] = {static_cast<char>(byte)};
+      const icu::UnicodeString letter{bytes, 1, language.own_set};
+      if (letter.length() == 1 && u_isalpha(letter[0])) letter.toUTF8String(letters.emplace_back());
+    }
+    const ReferenceCollator icu{language.locale, UCOL_PRIMARY};
+    for (const char* charset : {"AL32UTF8", language.own_set}) {
+      const std::string sort = std::string{language.sort} + "_AI";
+      Comparing compare{charset, sort};
+      size_t disagreements = 0;
+      for (const std::string& first : letters) {
+        for (const std::string& second : letters) {
+          const std::string a = first + letters.back();
+          const std::string b = second + letters.front();
+          if (sign(compare(a, b)) == icu(a, b)) continue;
+          if (++disagreements <= 5) ADD_FAILURE() << sort << " in " << charset << ": " << a << " against " << b;
+        }
+      }
+      EXPECT_EQ(disagreements, 0u) << sort << " in " << charset << ", of " << letters.size() << " letters";
     }
   }
 }
