@@ -144,9 +144,24 @@ u64 convert_counted(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& fr
 
 u64 convert_gb18030(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& from, const Counts<u64>& counts,
                     u8 report, lxglo* glo) {
-  TextConversion conversion{TextReader(gb18030_side(from, to), {.together = true}),
-                            without_odd_byte(from, counts.input(src)), TextWriter(gb18030_side(to, from)),
-                            counts.output(dst)};
+  const Encoding source = gb18030_side(from, to);
+  const Encoding destination = gb18030_side(to, from);
+  Input text = without_odd_byte(from, counts.input(src));
+  Output out = counts.output(dst);
+  // Without budgets most texts are one run of ordinary characters, which needs none of the loop's set-up.
+  const bool unbudgeted = counts.source_characters == nullptr && counts.destination_characters == nullptr;
+  if (report == LXG_REPORT_IN_AREA && unbudgeted) {
+    if (const RunConverter run = ordinary_run_between(source, destination, true); run != nullptr) {
+      take_run(run(from, text.at(), text.left(), to, out.at(), out.room()), source, text, destination, out);
+      if (text.left() == 0) {
+        glo->source_state = glo->source_designated = 0;
+        glo->consumed = text.taken();
+        glo->chars_written = out.characters();
+        return out.written();
+      }
+    }
+  }
+  TextConversion conversion{TextReader(source, {.together = true}), text, TextWriter(destination), out};
   Input& input = conversion.input;
   const Stop stop = finish(conversion, glo);
   conversion.reader.suspend(*glo);

@@ -136,7 +136,7 @@ class PageSide : public TableSide {
   explicit PageSide(const lxcsobj& cs) : pages_(plane_pages(cs, 0)) {}
 
   u32 write(u8* out, u64 room, u32 value) const {
-    if (pages_ == nullptr || room < kMaxCodeBytes) return 0;
+    if (pages_ == nullptr) return 0;
     const PageEntry& page = page_entry(pages_, static_cast<u16>(value));
     if (page.flags == 0) return 0;
     const u8* entries = pages_ + page.offset;
@@ -148,7 +148,7 @@ class PageSide : public TableSide {
     }
     const u32 size = page.flags & PageEntry::kEntryBytes;
     if (size != 2 || (page.flags & PageEntry::kFourByte) != 0) {
-      return write_page_entry(page, entries + index * size, out);
+      return write_longer(page, entries + index * size, out, room);
     }
     // A whole code at once: two bytes, or one behind a zero.
     const u8* entry = entries + 2 * index;
@@ -156,11 +156,22 @@ class PageSide : public TableSide {
       out[0] = entry[1];
       return 1;
     }
+    if (room < 2) return 0;
     store<u16>(out, load<u16>(entry));
     return 2;
   }
 
  private:
+  /** Near the end of the room the code is spelled aside first, as only the entry tells its length. */
+  static u32 write_longer(const PageEntry& page, const u8* entry, u8* out, u64 room) {
+    if (room >= kMaxCodeBytes) return write_page_entry(page, entry, out);
+    u8 code[kMaxCodeBytes];
+    const u32 length = write_page_entry(page, entry, code);
+    if (length > room) return 0;
+    std::memcpy(out, code, length);
+    return length;
+  }
+
   static u32 counted_bits_before(const u8* bitmap, u32 count) {
     const u32 whole_words = count / 64;
     u32 bits =
@@ -328,8 +339,8 @@ constexpr std::array kConverters = {
     kConvertersFrom<MatrixSide>,
     kConvertersFrom<TrieSide>};
 
-Side side_of(const Encoding& encoding) {
-  switch (encoding.codec) {
+Side side_of(Codec codec, const lxcsobj& cs) {
+  switch (codec) {
     case Codec::Utf16Le: return kLittleEndian;
     case Codec::Utf16Be: return kBigEndian;
     case Codec::Utf8:
@@ -338,16 +349,44 @@ Side side_of(const Encoding& encoding) {
     case Codec::None: return kNoSide;
     default: break;
   }
-  if (has(*encoding.set, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
-  if (encoding.codec == Codec::Table && encoding.set->width == 1) return kSingleByte;
-  return decodes_by_trie(*encoding.set) ? kTrie : kMatrix;
+  if (has(cs, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
+  if (codec == Codec::Table && cs.width == 1) return kSingleByte;
+  return decodes_by_trie(cs) ? kTrie : kMatrix;
+}
+
+RunConverter converter_between(Side source, Side destination) {
+  if (destination >= kMatrix && counts_bits()) return kCountingConvertersToPages[source];
+  return kConverters[source][destination];
+}
+
+/**
+ * The side of a set that lxgcnvb converts through runs alone: UTF-8, or a table set that no other road takes. As
+ * side_of() answers, in fewer steps.
+ */
+[[gnu::always_inline]] inline Side plain_side(const lxcsobj& cs) {
+  switch (cs.id) {
+    case LXCS_ID_AL32UTF8:
+    case LXCS_ID_UTF8: return kUtf8;
+    case LXCS_ID_AL16UTF16:
+    case LXCS_ID_AL16UTF16LE:
+    case LXCS_ID_UTFE:
+    case LXCS_ID_GB18030:
+    case LXCS_ID_NATIVE_UTF16:
+    case LXCS_ID_REPERTOIRE_INDEX:
+    case LXCS_ID_ISO2022JP_FULLKANA:
+    case LXCS_ID_ISO2022JP_HALFKANA: return kNoSide;
+    default: break;
+  }
+  if (has(cs, LXCS_FLAG_COMPOSITE | LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
+  if (cs.width == 1 && !has(cs, LXCS_FLAG_SUPPLEMENTARY)) return kSingleByte;
+  return decodes_by_trie(cs) ? kTrie : kMatrix;
 }
 
 }  // namespace
 
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
-  const Side source = side_of(from);
-  const Side destination = side_of(to);
+  const Side source = side_of(from.codec, *from.set);
+  const Side destination = side_of(to.codec, *to.set);
   if (source == kNoSide || destination == kNoSide) return nullptr;
   if (pairs && destination == kUtf8) {
     if (source == kLittleEndian) return ordered_units_to_utf8<std::endian::little, true>;
@@ -355,8 +394,15 @@ RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool
   }
   // Within one table set the bytes are kept, which a way through Unicode would not promise.
   if (from.set == to.set && source >= kSingleByte) return source == kSingleByte ? copy_bytes : nullptr;
-  if (destination >= kMatrix && counts_bits()) return kCountingConvertersToPages[source];
-  return kConverters[source][destination];
+  return converter_between(source, destination);
+}
+
+RunConverter plain_road(const lxcsobj& from, const lxcsobj& to) {
+  if (&from == &to) return nullptr;
+  const Side source = plain_side(from);
+  const Side destination = plain_side(to);
+  if (source == kNoSide || destination == kNoSide) return nullptr;
+  return converter_between(source, destination);
 }
 
 }  // namespace vornik::nls

@@ -16,6 +16,12 @@ using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, co
 /** Null when a side has no such loop. With `pairs`, two halves that the reader takes together are one character. */
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs = false);
 
+/**
+ * The converter of lxgcnvb between two sets that it converts through runs and, where a run stops, the general loop:
+ * UTF-8 and table sets without shift states, each of its own. Null for any other pair, which takes another road.
+ */
+RunConverter plain_road(const lxcsobj& from, const lxcsobj& to);
+
 /** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
 constexpr bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }
 
