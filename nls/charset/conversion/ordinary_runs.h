@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nls/charset/conversion/encoding.h"
+#include "nls/charset/conversion/short_text.h"
 #include "nls/charset/conversion/utf_kernels.h"
 
 namespace vornik::nls {
@@ -25,12 +26,23 @@ RunConverter plain_road(const lxcsobj& from, const lxcsobj& to);
 /** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
 constexpr bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }
 
-/** The two kernels between a UTF-8 set and units in the machine's order, for callers that have no time to ask. */
+/**
+ * Between a UTF-8 set and units in the machine's order, for callers that have no time to ask: the kernels, or a plain
+ * loop where short_text.h prefers it.
+ */
 inline Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
-  return kernels::chosen().to_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
+  const bool pairs = has_four_byte_characters(cs);
+  if (pairs && short_text::prefers_loop_to_units(source, size)) {
+    return short_text::to_units(source, size, out, room, pairs);
+  }
+  return kernels::chosen().to_units<std::endian::native>()(source, size, out, room, pairs);
 }
 inline Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
-  return kernels::chosen().from_units<std::endian::native>()(source, size, out, room, has_four_byte_characters(cs));
+  const bool pairs = has_four_byte_characters(cs);
+  if (pairs && short_text::prefers_loop_from_units(source, size)) {
+    return short_text::from_units(source, size, out, room, pairs);
+  }
+  return kernels::chosen().from_units<std::endian::native>()(source, size, out, room, pairs);
 }
 
 }  // namespace vornik::nls
