@@ -6,6 +6,7 @@
 
 #include "larch.h"
 #include "nls/charset/conversion/character_blocks.h"
+#include "nls/env/derived.h"
 
 namespace vornik::nls {
 namespace {
@@ -183,14 +184,93 @@ class PageSide : public TableSide {
   const u8* pages_;
 };
 
+}  // namespace
+
+/** The head, then the pages: 256 raw entries each, kUnmapped where a low byte has none. */
+struct ReverseCodes : DerivedBlock {
+  static constexpr u16 kUnmapped = 0xFFFF;
+  u32 pages[kByteValues];  // from the start of the block; 0 where the set's own page is to be read
+};
+
+namespace {
+
+/** Pages of two-byte entries are flattened, but for one that holds the mark of an unmapped low byte. */
+bool flattens(const PageEntry& page) {
+  return page.flags != 0 && (page.flags & PageEntry::kEntryBytes) == 2 && (page.flags & PageEntry::kFourByte) == 0;
+}
+
+/** Fills a flat page; false when an entry reads as the mark. */
+bool flatten(const u8* pages, const PageEntry& page, u16* codes) {
+  const u8* entries = pages + page.offset;
+  const bool bitmap = (page.flags & PageEntry::kBitmap) != 0;
+  for (u32 low = 0; low < kByteValues; ++low) {
+    codes[low] = ReverseCodes::kUnmapped;
+    if (bitmap && (entries[low / 8] >> low % 8 & 1) == 0) continue;
+    const u32 index = bitmap ? bits_before(entries, low) : low;
+    codes[low] = load<u16>(entries + (bitmap ? kPageBitmapBytes : 0) + 2 * index);
+    if (codes[low] == ReverseCodes::kUnmapped) return false;
+  }
+  return true;
+}
+
+ReverseCodes* make_reverse_codes(const lxcsobj& cs) {
+  const u8* pages = plane_pages(cs, 0);
+  if (pages == nullptr) return nullptr;
+  u32 flat = 0;
+  for (u32 high = 0; high < kByteValues; ++high) flat += flattens(page_entry(pages, high << 8)) ? 1 : 0;
+  if (flat == 0) return nullptr;
+  constexpr u32 kPageBytes = kByteValues * sizeof(u16);
+  auto* codes = static_cast<ReverseCodes*>(
+      new_derived(DerivedKind::ReverseCodes, 0, sizeof(ReverseCodes) + u64{flat} * kPageBytes));
+  if (codes == nullptr) return nullptr;
+  u32 offset = sizeof(ReverseCodes);
+  for (u32 high = 0; high < kByteValues; ++high) {
+    const PageEntry& page = page_entry(pages, high << 8);
+    if (!flattens(page)) continue;
+    if (flatten(pages, page, reinterpret_cast<u16*>(reinterpret_cast<u8*>(codes) + offset)))
+      codes->pages[high] = offset;
+    offset += kPageBytes;
+  }
+  return codes;
+}
+
+/** Through the flat pages, and the set's own pages where there is none. */
+template <bool kCounts>
+class FlatPageSide : public PageSide<kCounts> {
+ public:
+  FlatPageSide(const lxcsobj& cs, const ReverseCodes& codes)
+      : PageSide<kCounts>(cs), base_(reinterpret_cast<const u8*>(&codes)), pages_(codes.pages) {}
+
+  u32 write(u8* out, u64 room, u32 value) const {
+    const u32 offset = pages_[value >> 8 & 0xFF];
+    if (offset == 0) return PageSide<kCounts>::write(out, room, value);
+    const u8* entry = base_ + offset + 2 * (value & 0xFF);
+    const u16 code = load<u16>(entry);
+    if (code == ReverseCodes::kUnmapped) return 0;
+    if (entry[0] == 0) {
+      out[0] = entry[1];
+      return 1;
+    }
+    if (room < 2) return 0;
+    store<u16>(out, code);
+    return 2;
+  }
+
+ private:
+  const u8* base_;
+  const u32* pages_;
+};
+
 // ---- The loop, for every pair of sides ----
 
 template <class From, class To>
 class RunLoop {
  public:
-  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, u8* out)
+  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, u8* out) : RunLoop(from, source, to, To(to), out) {}
+
+  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, To side, u8* out)
       : from_(from),
-        to_(to),
+        to_(side),
         copies_ascii_(From::keeps_ascii(from) && To::keeps_ascii(to)),
         source_(source),
         out_(out) {}
@@ -272,6 +352,26 @@ template <class From, class To>
   return RunLoop<From, To>(from, source, to, out).convert(size, room);
 }
 
+template <class From, bool kCounts>
+Run convert_flat_run(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to, const ReverseCodes& codes,
+                     u8* out, u64 room) {
+  return RunLoop<From, FlatPageSide<kCounts>>(from, source, to, FlatPageSide<kCounts>(to, codes), out)
+      .convert(size, room);
+}
+
+template <class From>
+[[gnu::flatten]] Run convert_flat(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to,
+                                  const ReverseCodes& codes, u8* out, u64 room) {
+  return convert_flat_run<From, false>(from, source, size, to, codes, out, room);
+}
+
+template <class From>
+[[gnu::target("popcnt"), gnu::flatten]] Run convert_flat_counting(const lxcsobj& from, const u8* source, u64 size,
+                                                                  const lxcsobj& to, const ReverseCodes& codes, u8* out,
+                                                                  u64 room) {
+  return convert_flat_run<From, true>(from, source, size, to, codes, out, room);
+}
+
 bool counts_bits() {
   constinit static std::atomic<i32> known{-1};
   i32 answer = known.load(std::memory_order_relaxed);
@@ -314,6 +414,14 @@ constexpr std::array kCountingConvertersToPages = {
     convert_run_counting<LittleEndianSide, PageSide<true>>, convert_run_counting<BigEndianSide, PageSide<true>>,
     convert_run_counting<Utf8Side, PageSide<true>>,         convert_run_counting<SingleByteSide, PageSide<true>>,
     convert_run_counting<MatrixSide, PageSide<true>>,       convert_run_counting<TrieSide, PageSide<true>>};
+
+/** Into the table sets through their ReverseCodes, for processors that count bits and for the others. */
+constexpr std::array kFlatConvertersCounting = {
+    convert_flat_counting<LittleEndianSide>, convert_flat_counting<BigEndianSide>, convert_flat_counting<Utf8Side>,
+    convert_flat_counting<SingleByteSide>,   convert_flat_counting<MatrixSide>,    convert_flat_counting<TrieSide>};
+constexpr std::array kFlatConverters = {convert_flat<LittleEndianSide>, convert_flat<BigEndianSide>,
+                                        convert_flat<Utf8Side>,         convert_flat<SingleByteSide>,
+                                        convert_flat<MatrixSide>,       convert_flat<TrieSide>};
 
 /** Between UTF-8 and units, the kernels. */
 template <class From>
@@ -397,12 +505,23 @@ RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool
   return converter_between(source, destination);
 }
 
-RunConverter plain_road(const lxcsobj& from, const lxcsobj& to) {
-  if (&from == &to) return nullptr;
+PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to) {
+  if (&from == &to) return {};
   const Side source = plain_side(from);
   const Side destination = plain_side(to);
-  if (source == kNoSide || destination == kNoSide) return nullptr;
-  return converter_between(source, destination);
+  if (source == kNoSide || destination == kNoSide) return {};
+  if (destination < kMatrix) return {converter_between(source, destination)};
+  return counts_bits() ? PlainRoad{kCountingConvertersToPages[source], kFlatConvertersCounting[source]}
+                       : PlainRoad{kConverters[source][destination], kFlatConverters[source]};
+}
+
+const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo) {
+  if (!has_table(glo)) return nullptr;
+  u32 not_found = 0;
+  const u16 index = lxpe2i(cs.id, table_of(glo), LX_OBJECT_CHARSET, &not_found, 0);
+  // A set that the caller built, or another table's, has no block here.
+  if (not_found != 0 || loaded_object(index, glo) != &cs) return nullptr;
+  return derived<ReverseCodes>(glo, index, DerivedKind::ReverseCodes, 0, [&] { return make_reverse_codes(cs); });
 }
 
 }  // namespace vornik::nls

@@ -17,11 +17,31 @@ using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, co
 /** Null when a side has no such loop. With `pairs`, two halves that the reader takes together are one character. */
 RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs = false);
 
+/** A table set's codes by Unicode value, flattened from its pages: two table reads where a page takes a count of bits.
+ */
+struct ReverseCodes;
+
+/** A run converter that writes its destination through that set's ReverseCodes. */
+using FlatRunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to,
+                                 const ReverseCodes& codes, u8* out, u64 room);
+
+/** Below this many source bytes, finding the codes costs more than they save. */
+inline constexpr u64 kReverseCodesFrom = 12;
+
+/** The codes of a loaded set of the area's table, made on first use; null where it has none, or no such block. */
+const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo);
+
+/** The way of lxgcnvb between two sets, and where the destination has pages, the same way through ReverseCodes. */
+struct PlainRoad {
+  RunConverter run = nullptr;
+  FlatRunConverter flat = nullptr;
+};
+
 /**
  * The converter of lxgcnvb between two sets that it converts through runs and, where a run stops, the general loop:
  * UTF-8 and table sets without shift states, each of its own. Null for any other pair, which takes another road.
  */
-RunConverter plain_road(const lxcsobj& from, const lxcsobj& to);
+PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to);
 
 /** AL32UTF8 has supplementary characters of its own; UTF8 spells them as halves, which are not ordinary. */
 constexpr bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXCS_ID_AL32UTF8; }

@@ -166,9 +166,14 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
   glo->consumed = glo->chars_consumed = glo->chars_written = 0;
   // The common case, decided in a few tests of the two sets: the road below comes to the same.
   if (srccs != nullptr && dstcs != nullptr && srclen != 0 && dstsize != 0) [[likely]] {
-    if (const RunConverter run = plain_road(*srccs, *dstcs); run != nullptr) {
+    if (const PlainRoad road = plain_road(*srccs, *dstcs); road.run != nullptr) {
       if (!is_shift_sensitive(*srccs)) glo->source_state = glo->source_designated = 0;
-      const Run done = run(*srccs, static_cast<const u8*>(src), srclen, *dstcs, static_cast<u8*>(dst), dstsize);
+      const auto* text = static_cast<const u8*>(src);
+      auto* out = static_cast<u8*>(dst);
+      const bool long_enough = road.flat != nullptr && srclen >= kReverseCodesFrom;
+      const ReverseCodes* codes = long_enough ? reverse_codes(*dstcs, glo) : nullptr;
+      const Run done = codes != nullptr ? road.flat(*srccs, text, srclen, *dstcs, *codes, out, dstsize)
+                                        : road.run(*srccs, text, srclen, *dstcs, out, dstsize);
       if (done.read == srclen) [[likely]] {
         return finish_run(done, *dstcs, glo);
       }

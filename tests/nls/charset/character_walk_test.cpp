@@ -2,6 +2,7 @@
 // converters does, whatever the runs and shortcuts in front of that walk: on random and hostile text, in every room.
 
 #include "lxcs.h"
+#include "nls/records/boot_file.h"
 #include "tests/nls/charset/conversion_fixture.h"
 
 namespace vornik::test {
@@ -83,10 +84,14 @@ class CharacterWalk : public ConversionTest {
     return walked;
   }
 
-  Walked convert_whole(const lxcsobj& from, std::string_view text, const lxcsobj& to, size_t size) {
+  /** Without the annex of its table, the area has no derived blocks, whose ways must come to the same. */
+  Walked convert_whole(const lxcsobj& from, std::string_view text, const lxcsobj& to, size_t size, bool annexed) {
+    auto& boot = *static_cast<lxboot*>(nls->table[0]);
+    boot.origin = annexed ? boot.origin | nls::kBootAnnexed : boot.origin & ~nls::kBootAnnexed;
     u8* out = room("", size);
     nls->source_state = 1;
     const u64 written = lxgcnv(out, &to, size, place("", text), &from, text.size(), nls);
+    boot.origin |= nls::kBootAnnexed;
     // A call that has nothing to convert, or no room, returns before it sets the state.
     if (size > 0 && !text.empty()) {
       EXPECT_EQ(nls->source_state, 0);
@@ -142,8 +147,11 @@ TEST_F(CharacterWalk, AgreesInEveryRoom) {
         const size_t ample = 8 * text.size() + 8;
         const size_t full = walk(source, text, destination, ample).text.size();
         for (size_t size = 0; size <= full + 1; ++size) {
-          ASSERT_EQ(convert_whole(source, text, destination, size), walk(source, text, destination, size))
-              << "room " << size;
+          const Walked walked = walk(source, text, destination, size);
+          for (const bool annexed : {true, false}) {
+            ASSERT_EQ(convert_whole(source, text, destination, size, annexed), walked)
+                << "room " << size << (annexed ? "" : ", no derived blocks");
+          }
         }
       }
     }
