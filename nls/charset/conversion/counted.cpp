@@ -151,8 +151,13 @@ u64 convert_gb18030(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& fr
   // Without budgets most texts are one run of ordinary characters, which needs none of the loop's set-up.
   const bool unbudgeted = counts.source_characters == nullptr && counts.destination_characters == nullptr;
   if (report == LXG_REPORT_IN_AREA && unbudgeted) {
-    if (const RunConverter run = ordinary_run_between(source, destination, true); run != nullptr) {
-      take_run(run(from, text.at(), text.left(), to, out.at(), out.room()), source, text, destination, out);
+    if (const PlainRoad road = road_between(source, destination, true); road.run != nullptr) {
+      // Most codes of GB18030 lie in plain pages, which the flat ones outrun only over longer texts.
+      constexpr u64 kCodesFrom = 4 * kReverseCodesFrom;
+      const ReverseCodes* codes = road.flat != nullptr && text.left() >= kCodesFrom ? reverse_codes(to, glo) : nullptr;
+      take_run(codes != nullptr ? road.flat(from, text.at(), text.left(), to, *codes, out.at(), out.room())
+                                : road.run(from, text.at(), text.left(), to, out.at(), out.room()),
+               source, text, destination, out);
       if (text.left() == 0) {
         glo->source_state = glo->source_designated = 0;
         glo->consumed = text.taken();

@@ -216,9 +216,9 @@ bool flatten(const u8* pages, const PageEntry& page, u16* codes) {
 ReverseCodes* make_reverse_codes(const lxcsobj& cs) {
   const u8* pages = plane_pages(cs, 0);
   if (pages == nullptr) return nullptr;
+  // A set with no page to flatten still gets its block, which sends every value to the set's pages.
   u32 flat = 0;
   for (u32 high = 0; high < kByteValues; ++high) flat += flattens(page_entry(pages, high << 8)) ? 1 : 0;
-  if (flat == 0) return nullptr;
   constexpr u32 kPageBytes = kByteValues * sizeof(u16);
   auto* codes = static_cast<ReverseCodes*>(
       new_derived(DerivedKind::ReverseCodes, 0, sizeof(ReverseCodes) + u64{flat} * kPageBytes));
@@ -462,9 +462,10 @@ Side side_of(Codec codec, const lxcsobj& cs) {
   return decodes_by_trie(cs) ? kTrie : kMatrix;
 }
 
-RunConverter converter_between(Side source, Side destination) {
-  if (destination >= kMatrix && counts_bits()) return kCountingConvertersToPages[source];
-  return kConverters[source][destination];
+PlainRoad road_of(Side source, Side destination) {
+  if (destination < kMatrix) return {kConverters[source][destination]};
+  return counts_bits() ? PlainRoad{kCountingConvertersToPages[source], kFlatConvertersCounting[source]}
+                       : PlainRoad{kConverters[source][destination], kFlatConverters[source]};
 }
 
 /**
@@ -492,17 +493,21 @@ RunConverter converter_between(Side source, Side destination) {
 
 }  // namespace
 
-RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
+PlainRoad road_between(const Encoding& from, const Encoding& to, bool pairs) {
   const Side source = side_of(from.codec, *from.set);
   const Side destination = side_of(to.codec, *to.set);
-  if (source == kNoSide || destination == kNoSide) return nullptr;
+  if (source == kNoSide || destination == kNoSide) return {};
   if (pairs && destination == kUtf8) {
-    if (source == kLittleEndian) return ordered_units_to_utf8<std::endian::little, true>;
-    if (source == kBigEndian) return ordered_units_to_utf8<std::endian::big, true>;
+    if (source == kLittleEndian) return {ordered_units_to_utf8<std::endian::little, true>};
+    if (source == kBigEndian) return {ordered_units_to_utf8<std::endian::big, true>};
   }
   // Within one table set the bytes are kept, which a way through Unicode would not promise.
-  if (from.set == to.set && source >= kSingleByte) return source == kSingleByte ? copy_bytes : nullptr;
-  return converter_between(source, destination);
+  if (from.set == to.set && source >= kSingleByte) return {source == kSingleByte ? copy_bytes : nullptr};
+  return road_of(source, destination);
+}
+
+RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
+  return road_between(from, to, pairs).run;
 }
 
 PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to) {
@@ -510,9 +515,7 @@ PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to) {
   const Side source = plain_side(from);
   const Side destination = plain_side(to);
   if (source == kNoSide || destination == kNoSide) return {};
-  if (destination < kMatrix) return {converter_between(source, destination)};
-  return counts_bits() ? PlainRoad{kCountingConvertersToPages[source], kFlatConvertersCounting[source]}
-                       : PlainRoad{kConverters[source][destination], kFlatConverters[source]};
+  return road_of(source, destination);
 }
 
 const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo) {

@@ -14,9 +14,6 @@ namespace vornik::nls {
  */
 using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to, u8* out, u64 room);
 
-/** Null when a side has no such loop. With `pairs`, two halves that the reader takes together are one character. */
-RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs = false);
-
 /** A table set's codes by Unicode value, flattened from its pages: two table reads where a page takes a count of bits.
  */
 struct ReverseCodes;
@@ -36,6 +33,12 @@ struct PlainRoad {
   RunConverter run = nullptr;
   FlatRunConverter flat = nullptr;
 };
+
+/** Null when a side has no such loop. With `pairs`, two halves that the reader takes together are one character. */
+RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs = false);
+
+/** The same, with the way through ReverseCodes where the destination has pages. */
+PlainRoad road_between(const Encoding& from, const Encoding& to, bool pairs);
 
 /**
  * The converter of lxgcnvb between two sets that it converts through runs and, where a run stops, the general loop:
