@@ -151,8 +151,12 @@ class PageSide : public TableSide {
     if (size != 2 || (page.flags & PageEntry::kFourByte) != 0) {
       return write_longer(page, entries + index * size, out, room);
     }
-    // A whole code at once: two bytes, or one behind a zero.
-    const u8* entry = entries + 2 * index;
+    return write_two_bytes(entries + 2 * index, out, room);
+  }
+
+ protected:
+  /** A whole code at once: two bytes, or one behind a zero. */
+  static u32 write_two_bytes(const u8* entry, u8* out, u64 room) {
     if (entry[0] == 0) {
       out[0] = entry[1];
       return 1;
@@ -245,15 +249,8 @@ class FlatPageSide : public PageSide<kCounts> {
     const u32 offset = pages_[value >> 8 & 0xFF];
     if (offset == 0) return PageSide<kCounts>::write(out, room, value);
     const u8* entry = base_ + offset + 2 * (value & 0xFF);
-    const u16 code = load<u16>(entry);
-    if (code == ReverseCodes::kUnmapped) return 0;
-    if (entry[0] == 0) {
-      out[0] = entry[1];
-      return 1;
-    }
-    if (room < 2) return 0;
-    store<u16>(out, code);
-    return 2;
+    if (load<u16>(entry) == ReverseCodes::kUnmapped) return 0;
+    return PageSide<kCounts>::write_two_bytes(entry, out, room);
   }
 
  private:

@@ -14,8 +14,7 @@ namespace vornik::nls {
  */
 using RunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to, u8* out, u64 room);
 
-/** A table set's codes by Unicode value, flattened from its pages: two table reads where a page takes a count of bits.
- */
+/** A table set's codes by Unicode value, flattened from its pages: no count of bits, as a bitmap page takes. */
 struct ReverseCodes;
 
 /** A run converter that writes its destination through that set's ReverseCodes. */
@@ -42,7 +41,7 @@ PlainRoad road_between(const Encoding& from, const Encoding& to, bool pairs);
 
 /**
  * The converter of lxgcnvb between two sets that it converts through runs and, where a run stops, the general loop:
- * UTF-8 and table sets without shift states, each of its own. Null for any other pair, which takes another road.
+ * UTF-8 and table sets without shift states, each of its own. No run for any other pair, which takes another road.
  */
 PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to);
 
