@@ -142,19 +142,21 @@ u64 convert_counted(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& fr
   return conversion.output.written();
 }
 
+/** `done`, when given, is what a run converted before the call. */
 u64 convert_gb18030(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& from, const Counts<u64>& counts,
-                    u8 report, lxglo* glo) {
+                    u8 report, lxglo* glo, const Run* done = nullptr) {
   const Encoding source = gb18030_side(from, to);
   const Encoding destination = gb18030_side(to, from);
   Input text = without_odd_byte(from, counts.input(src));
   Output out = counts.output(dst);
   // Without budgets most texts are one run of ordinary characters, which needs none of the loop's set-up.
   const bool unbudgeted = counts.source_characters == nullptr && counts.destination_characters == nullptr;
-  if (report == LXG_REPORT_IN_AREA && unbudgeted) {
+  if (done != nullptr) {
+    take_run(*done, source, text, destination, out);
+  } else if (report == LXG_REPORT_IN_AREA && unbudgeted) {
     if (const PlainRoad road = road_between(source, destination, true); road.run != nullptr) {
-      // Most codes of GB18030 lie in plain pages, which the flat ones outrun only over longer texts.
-      constexpr u64 kCodesFrom = 4 * kReverseCodesFrom;
-      const ReverseCodes* codes = road.flat != nullptr && text.left() >= kCodesFrom ? reverse_codes(to, glo) : nullptr;
+      const bool long_enough = road.flat != nullptr && text.left() >= reverse_codes_from(to);
+      const ReverseCodes* codes = long_enough ? reverse_codes(to, glo) : nullptr;
       take_run(codes != nullptr ? road.flat(from, text.at(), text.left(), to, *codes, out.at(), out.room())
                                 : road.run(from, text.at(), text.left(), to, out.at(), out.room()),
                source, text, destination, out);
@@ -186,6 +188,14 @@ u64 copy_gb18030(const lxcsobj& cs, Input input, Output output, lxglo* glo) {
 }
 
 }  // namespace
+
+u64 convert_gb18030_after_run(void* dst, const lxcsobj& to, u64 dstsize, const void* src, const lxcsobj& from,
+                              u64 srclen, const Run& done, lxglo* glo) {
+  const Counts<u64> counts{&dstsize, nullptr, &srclen, nullptr};
+  return convert_gb18030(static_cast<u8*>(dst), to, static_cast<const u8*>(src), from, counts, LXG_REPORT_IN_AREA, glo,
+                         &done);
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik::nls;

@@ -473,10 +473,13 @@ PlainRoad road_of(Side source, Side destination) {
   switch (cs.id) {
     case LXCS_ID_AL32UTF8:
     case LXCS_ID_UTF8: return kUtf8;
+    case LXCS_ID_GB18030:
+      return has(cs, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED) ? kNoSide
+             : decodes_by_trie(cs)                                     ? kTrie
+                                                                       : kMatrix;
     case LXCS_ID_AL16UTF16:
     case LXCS_ID_AL16UTF16LE:
     case LXCS_ID_UTFE:
-    case LXCS_ID_GB18030:
     case LXCS_ID_NATIVE_UTF16:
     case LXCS_ID_REPERTOIRE_INDEX:
     case LXCS_ID_ISO2022JP_FULLKANA:

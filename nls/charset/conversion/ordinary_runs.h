@@ -21,8 +21,11 @@ struct ReverseCodes;
 using FlatRunConverter = Run (*)(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to,
                                  const ReverseCodes& codes, u8* out, u64 room);
 
-/** Below this many source bytes, finding the codes costs more than they save. */
-inline constexpr u64 kReverseCodesFrom = 12;
+/**
+ * Below this many source bytes, finding the codes of `to` costs more than they save. Most codes of GB18030 lie in
+ * plain pages, which the flat ones outrun only over longer texts.
+ */
+constexpr u64 reverse_codes_from(const lxcsobj& to) { return to.id == LXCS_ID_GB18030 ? 48 : 12; }
 
 /** The codes of a loaded set of the area's table, made on first use; null where it has none, or no such block. */
 const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo);
@@ -40,8 +43,9 @@ RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool
 PlainRoad road_between(const Encoding& from, const Encoding& to, bool pairs);
 
 /**
- * The converter of lxgcnvb between two sets that it converts through runs and, where a run stops, the general loop:
- * UTF-8 and table sets without shift states, each of its own. No run for any other pair, which takes another road.
+ * The converter of lxgcnvb between two sets that it converts through runs and, where a run stops, the general loop or
+ * that of GB18030: UTF-8, GB18030 and table sets without shift states, each of its own. No run for any other pair,
+ * which takes another road.
  */
 PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to);
 

@@ -170,12 +170,15 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
       if (!is_shift_sensitive(*srccs)) glo->source_state = glo->source_designated = 0;
       const auto* text = static_cast<const u8*>(src);
       auto* out = static_cast<u8*>(dst);
-      const bool long_enough = road.flat != nullptr && srclen >= kReverseCodesFrom;
+      const bool long_enough = road.flat != nullptr && srclen >= reverse_codes_from(*dstcs);
       const ReverseCodes* codes = long_enough ? reverse_codes(*dstcs, glo) : nullptr;
       const Run done = codes != nullptr ? road.flat(*srccs, text, srclen, *dstcs, *codes, out, dstsize)
                                         : road.run(*srccs, text, srclen, *dstcs, out, dstsize);
       if (done.read == srclen) [[likely]] {
         return finish_run(done, *dstcs, glo);
+      }
+      if (either_is(srccs, dstcs, is_gb18030)) {
+        return convert_gb18030_after_run(dst, *dstcs, dstsize, src, *srccs, srclen, done, glo);
       }
       return convert_after_run(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, done, glo);
     }
