@@ -519,7 +519,8 @@ PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to) {
 }
 
 const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo) {
-  if (!has_table(glo)) return nullptr;
+  // A table that a host made keeps no derived blocks.
+  if (!has_table(glo) || (boot_of(glo).origin & kBootAnnexed) == 0) return nullptr;
   u32 not_found = 0;
   const u16 index = lxpe2i(cs.id, table_of(glo), LX_OBJECT_CHARSET, &not_found, 0);
   // A set that the caller built, or another table's, has no block here.
