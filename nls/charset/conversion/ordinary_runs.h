@@ -58,14 +58,14 @@ constexpr bool has_four_byte_characters(const lxcsobj& cs) { return cs.id == LXC
  */
 inline Run utf8_to_units(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
   const bool pairs = has_four_byte_characters(cs);
-  if (pairs && short_text::prefers_loop_to_units(source, size)) {
+  if (short_text::prefers_loop_to_units(source, size)) {
     return short_text::to_units(source, size, out, room, pairs);
   }
   return kernels::chosen().to_units<std::endian::native>()(source, size, out, room, pairs);
 }
 inline Run units_to_utf8(const lxcsobj& cs, const u8* source, u64 size, u8* out, u64 room) {
   const bool pairs = has_four_byte_characters(cs);
-  if (pairs && short_text::prefers_loop_from_units(source, size)) {
+  if (short_text::prefers_loop_from_units(source, size)) {
     return short_text::from_units(source, size, out, room, pairs);
   }
   return kernels::chosen().from_units<std::endian::native>()(source, size, out, room, pairs);

@@ -14,27 +14,33 @@ namespace vornik::nls {
 namespace short_text {
 
 /**
- * The texts for which the loops below are the faster choice: short ones with supplementary characters among their
- * first 16 bytes, which one load tells, where a vector step would take its slow way. Any other choice gives the same.
+ * The texts for which the loops below are the faster choice than a vector step, told by one load of their first 16
+ * bytes: short UTF-8 with ASCII and without two-byte characters, as words and emoji between spaces are, and short
+ * units with surrogates or of three-byte characters only. Any other choice gives the same.
  */
 inline constexpr u64 kMostBytes = 32;
 inline constexpr u64 kMostUnitBytes = 64;
 
 inline __m128i first_bytes(const u8* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
 
-/** A byte from 0xF0 on, with which a four-byte character begins. */
 inline bool prefers_loop_to_units(const u8* s, u64 size) {
-  if (size < 16 || size > kMostBytes) return false;
+  if (size < 16) return true;
+  if (size > kMostBytes) return false;
+  // Moved by 0xBE, the leads of two bytes, 0xC2 to 0xDF, are the signed bytes below -98.
   const __m128i bytes = first_bytes(s);
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(-0x10)), bytes)) != 0;
+  const __m128i two_byte_leads =
+      _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xBE))), _mm_set1_epi8(-98));
+  return _mm_movemask_epi8(bytes) != 0xFFFF && _mm_movemask_epi8(two_byte_leads) == 0;
 }
 
-/** A surrogate, in units in the machine's order. */
+/** Units in the machine's order: with a surrogate, or of three-byte characters only. */
 inline bool prefers_loop_from_units(const u8* s, u64 size) {
-  if (size < 16 || size > kMostUnitBytes) return false;
-  const __m128i halves =
-      _mm_cmpeq_epi16(_mm_and_si128(first_bytes(s), _mm_set1_epi16(-0x800)), _mm_set1_epi16(-0x2800));
-  return _mm_movemask_epi8(halves) != 0;
+  if (size < 16) return true;
+  if (size > kMostUnitBytes) return false;
+  const __m128i high_bits = _mm_and_si128(first_bytes(s), _mm_set1_epi16(-0x800));
+  const __m128i halves = _mm_cmpeq_epi16(high_bits, _mm_set1_epi16(-0x2800));
+  const __m128i below_three_bytes = _mm_cmpeq_epi16(high_bits, _mm_setzero_si128());
+  return _mm_movemask_epi8(halves) != 0 || _mm_movemask_epi8(below_three_bytes) == 0;
 }
 
 inline constexpr u64 kAsciiBytes = 0x8080808080808080;
@@ -56,7 +62,9 @@ inline Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
   u8* o = out;
   u8* const limit = out + (room & ~u64{1});
   Progress done;
-  while (s < end && o < limit) {
+  for (;;) {
+    if (s >= end) break;
+    if (o >= limit) break;
     const u32 lead = s[0];
     if (lead < 0x80) {
       // Eight at a time, as every processor has the instructions for.
@@ -66,24 +74,28 @@ inline Run to_units(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
         s += 8, o += 16, done.characters += 8;
         continue;
       }
+      // The rest of a run of ASCII, without looking for blocks of it again.
       do {
         store<u16>(o, static_cast<u16>(*s));
         s += 1, o += 2, ++done.characters;
       } while (s < end && o < limit && *s < 0x80);
       continue;
     }
+    if (lead >= 0xE0 && lead < 0xF0) {
+      if (end - s < 3) break;
+      const u32 trails = load<u16>(s + 1);
+      if ((trails & 0xC0C0) != 0x8080) break;
+      const u32 value = (lead & 0x0F) << 12 | (trails & 0x3F) << 6 | (trails >> 8 & 0x3F);
+      // Neither overlong nor a surrogate, and below U+FFFD.
+      if (value - 0x800 >= 0xD800 - 0x800 && value - 0xE000 >= kReplacementCharacter - 0xE000) break;
+      store<u16>(o, static_cast<u16>(value));
+      s += 3, o += 2, ++done.characters;
+      continue;
+    }
     if (lead < 0xE0) {
       if (lead < 0xC2 || end - s < 2 || !utf8::is_trail(s[1])) break;
       store<u16>(o, static_cast<u16>((lead & 0x1F) << 6 | (s[1] & 0x3F)));
       s += 2, o += 2, ++done.characters;
-      continue;
-    }
-    if (lead < 0xF0) {
-      if (end - s < 3 || (load<u16>(s + 1) & 0xC0C0) != 0x8080) break;
-      const u32 value = utf8::three_byte_bits(s);
-      if (value < 0x800 || utf16::is_surrogate(value) || value >= kReplacementCharacter) break;
-      store<u16>(o, static_cast<u16>(value));
-      s += 3, o += 2, ++done.characters;
       continue;
     }
     if (!pairs || end - s < 4 || limit - o < 4) break;

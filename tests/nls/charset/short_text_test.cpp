@@ -110,15 +110,5 @@ TEST_F(ShortText, ConvertsAsTheKernelsDo) {
   }
 }
 
-TEST_F(ShortText, ChoosesTheLoopForSupplementaryCharactersNearTheStart) {
-  const std::string emoji = "ok 👍 see you 👋 yes";
-  const std::u16string units = u"ok \U0001F44D see you";
-  const auto* unit_bytes = reinterpret_cast<const u8*>(units.data());
-  EXPECT_TRUE(nls::short_text::prefers_loop_to_units(reinterpret_cast<const u8*>(emoji.data()), emoji.size()));
-  EXPECT_FALSE(nls::short_text::prefers_loop_to_units(reinterpret_cast<const u8*>("plain words, no more"), 20));
-  EXPECT_TRUE(nls::short_text::prefers_loop_from_units(unit_bytes, 2 * units.size()));
-  EXPECT_FALSE(nls::short_text::prefers_loop_from_units(unit_bytes, 4));
-}
-
 }  // namespace
 }  // namespace vornik::test
