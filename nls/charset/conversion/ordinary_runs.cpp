@@ -198,7 +198,7 @@ struct ReverseCodes : DerivedBlock {
 
 namespace {
 
-/** Pages of two-byte entries are flattened, but for one that holds the mark of an unmapped low byte. */
+/** Whether a page is of two-byte entries, which a flat page can hold. */
 bool flattens(const PageEntry& page) {
   return page.flags != 0 && (page.flags & PageEntry::kEntryBytes) == 2 && (page.flags & PageEntry::kFourByte) == 0;
 }
@@ -466,8 +466,8 @@ PlainRoad road_of(Side source, Side destination) {
 }
 
 /**
- * The side of a set that lxgcnvb converts through runs alone: UTF-8, or a table set that no other road takes. As
- * side_of() answers, in fewer steps.
+ * The side of a set that lxgcnvb converts through a run first: UTF-8, GB18030 or a table set without shift states and
+ * escape sequences. As side_of() answers, in fewer steps.
  */
 [[gnu::always_inline]] inline Side plain_side(const lxcsobj& cs) {
   switch (cs.id) {
