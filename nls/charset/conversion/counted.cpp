@@ -142,11 +142,33 @@ u64 convert_counted(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& fr
   return conversion.output.written();
 }
 
+/** `done`, when given, is what a run converted before the call. */
 u64 convert_gb18030(u8* dst, const lxcsobj& to, const u8* src, const lxcsobj& from, const Counts<u64>& counts,
-                    u8 report, lxglo* glo) {
-  TextConversion conversion{TextReader(gb18030_side(from, to), {.together = true}),
-                            without_odd_byte(from, counts.input(src)), TextWriter(gb18030_side(to, from)),
-                            counts.output(dst)};
+                    u8 report, lxglo* glo, const Run* done = nullptr) {
+  const Encoding source = gb18030_side(from, to);
+  const Encoding destination = gb18030_side(to, from);
+  Input text = without_odd_byte(from, counts.input(src));
+  Output out = counts.output(dst);
+  // Without budgets most texts are one run of ordinary characters, which needs none of the loop's set-up.
+  const bool unbudgeted = counts.source_characters == nullptr && counts.destination_characters == nullptr;
+  if (done != nullptr) {
+    take_run(*done, source, text, destination, out);
+  } else if (report == LXG_REPORT_IN_AREA && unbudgeted) {
+    if (const PlainRoad road = road_between(source, destination, true); road.run != nullptr) {
+      const bool long_enough = road.flat != nullptr && text.left() >= reverse_codes_from(to);
+      const ReverseCodes* codes = long_enough ? reverse_codes(to, glo) : nullptr;
+      take_run(codes != nullptr ? road.flat(from, text.at(), text.left(), to, *codes, out.at(), out.room())
+                                : road.run(from, text.at(), text.left(), to, out.at(), out.room()),
+               source, text, destination, out);
+      if (text.left() == 0) {
+        glo->source_state = glo->source_designated = 0;
+        glo->consumed = text.taken();
+        glo->chars_written = out.characters();
+        return out.written();
+      }
+    }
+  }
+  TextConversion conversion{TextReader(source, {.together = true}), text, TextWriter(destination), out};
   Input& input = conversion.input;
   const Stop stop = finish(conversion, glo);
   conversion.reader.suspend(*glo);
@@ -166,6 +188,14 @@ u64 copy_gb18030(const lxcsobj& cs, Input input, Output output, lxglo* glo) {
 }
 
 }  // namespace
+
+u64 convert_gb18030_after_run(void* dst, const lxcsobj& to, u64 dstsize, const void* src, const lxcsobj& from,
+                              u64 srclen, const Run& done, lxglo* glo) {
+  const Counts<u64> counts{&dstsize, nullptr, &srclen, nullptr};
+  return convert_gb18030(static_cast<u8*>(dst), to, static_cast<const u8*>(src), from, counts, LXG_REPORT_IN_AREA, glo,
+                         &done);
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik::nls;

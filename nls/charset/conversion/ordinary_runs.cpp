@@ -6,6 +6,7 @@
 
 #include "larch.h"
 #include "nls/charset/conversion/character_blocks.h"
+#include "nls/env/derived.h"
 
 namespace vornik::nls {
 namespace {
@@ -136,7 +137,7 @@ class PageSide : public TableSide {
   explicit PageSide(const lxcsobj& cs) : pages_(plane_pages(cs, 0)) {}
 
   u32 write(u8* out, u64 room, u32 value) const {
-    if (pages_ == nullptr || room < kMaxCodeBytes) return 0;
+    if (pages_ == nullptr) return 0;
     const PageEntry& page = page_entry(pages_, static_cast<u16>(value));
     if (page.flags == 0) return 0;
     const u8* entries = pages_ + page.offset;
@@ -148,19 +149,34 @@ class PageSide : public TableSide {
     }
     const u32 size = page.flags & PageEntry::kEntryBytes;
     if (size != 2 || (page.flags & PageEntry::kFourByte) != 0) {
-      return write_page_entry(page, entries + index * size, out);
+      return write_longer(page, entries + index * size, out, room);
     }
-    // A whole code at once: two bytes, or one behind a zero.
-    const u8* entry = entries + 2 * index;
+    return write_two_bytes(entries + 2 * index, out, room);
+  }
+
+ protected:
+  /** A whole code at once: two bytes, or one behind a zero. */
+  static u32 write_two_bytes(const u8* entry, u8* out, u64 room) {
     if (entry[0] == 0) {
       out[0] = entry[1];
       return 1;
     }
+    if (room < 2) return 0;
     store<u16>(out, load<u16>(entry));
     return 2;
   }
 
  private:
+  /** Near the end of the room the code is spelled aside first, as only the entry tells its length. */
+  static u32 write_longer(const PageEntry& page, const u8* entry, u8* out, u64 room) {
+    if (room >= kMaxCodeBytes) return write_page_entry(page, entry, out);
+    u8 code[kMaxCodeBytes];
+    const u32 length = write_page_entry(page, entry, code);
+    if (length > room) return 0;
+    std::memcpy(out, code, length);
+    return length;
+  }
+
   static u32 counted_bits_before(const u8* bitmap, u32 count) {
     const u32 whole_words = count / 64;
     u32 bits =
@@ -172,14 +188,86 @@ class PageSide : public TableSide {
   const u8* pages_;
 };
 
+}  // namespace
+
+/** The head, then the pages: 256 raw entries each, kUnmapped where a low byte has none. */
+struct ReverseCodes : DerivedBlock {
+  static constexpr u16 kUnmapped = 0xFFFF;
+  u32 pages[kByteValues];  // from the start of the block; 0 where the set's own page is to be read
+};
+
+namespace {
+
+/** Whether a page is of two-byte entries, which a flat page can hold. */
+bool flattens(const PageEntry& page) {
+  return page.flags != 0 && (page.flags & PageEntry::kEntryBytes) == 2 && (page.flags & PageEntry::kFourByte) == 0;
+}
+
+/** Fills a flat page; false when an entry reads as the mark. */
+bool flatten(const u8* pages, const PageEntry& page, u16* codes) {
+  const u8* entries = pages + page.offset;
+  const bool bitmap = (page.flags & PageEntry::kBitmap) != 0;
+  for (u32 low = 0; low < kByteValues; ++low) {
+    codes[low] = ReverseCodes::kUnmapped;
+    if (bitmap && (entries[low / 8] >> low % 8 & 1) == 0) continue;
+    const u32 index = bitmap ? bits_before(entries, low) : low;
+    codes[low] = load<u16>(entries + (bitmap ? kPageBitmapBytes : 0) + 2 * index);
+    if (codes[low] == ReverseCodes::kUnmapped) return false;
+  }
+  return true;
+}
+
+ReverseCodes* make_reverse_codes(const lxcsobj& cs) {
+  const u8* pages = plane_pages(cs, 0);
+  if (pages == nullptr) return nullptr;
+  // A set with no page to flatten still gets its block, which sends every value to the set's pages.
+  u32 flat = 0;
+  for (u32 high = 0; high < kByteValues; ++high) flat += flattens(page_entry(pages, high << 8)) ? 1 : 0;
+  constexpr u32 kPageBytes = kByteValues * sizeof(u16);
+  auto* codes = static_cast<ReverseCodes*>(
+      new_derived(DerivedKind::ReverseCodes, 0, sizeof(ReverseCodes) + u64{flat} * kPageBytes));
+  if (codes == nullptr) return nullptr;
+  u32 offset = sizeof(ReverseCodes);
+  for (u32 high = 0; high < kByteValues; ++high) {
+    const PageEntry& page = page_entry(pages, high << 8);
+    if (!flattens(page)) continue;
+    if (flatten(pages, page, reinterpret_cast<u16*>(reinterpret_cast<u8*>(codes) + offset)))
+      codes->pages[high] = offset;
+    offset += kPageBytes;
+  }
+  return codes;
+}
+
+/** Through the flat pages, and the set's own pages where there is none. */
+template <bool kCounts>
+class FlatPageSide : public PageSide<kCounts> {
+ public:
+  FlatPageSide(const lxcsobj& cs, const ReverseCodes& codes)
+      : PageSide<kCounts>(cs), base_(reinterpret_cast<const u8*>(&codes)), pages_(codes.pages) {}
+
+  u32 write(u8* out, u64 room, u32 value) const {
+    const u32 offset = pages_[value >> 8 & 0xFF];
+    if (offset == 0) return PageSide<kCounts>::write(out, room, value);
+    const u8* entry = base_ + offset + 2 * (value & 0xFF);
+    if (load<u16>(entry) == ReverseCodes::kUnmapped) return 0;
+    return PageSide<kCounts>::write_two_bytes(entry, out, room);
+  }
+
+ private:
+  const u8* base_;
+  const u32* pages_;
+};
+
 // ---- The loop, for every pair of sides ----
 
 template <class From, class To>
 class RunLoop {
  public:
-  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, u8* out)
+  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, u8* out) : RunLoop(from, source, to, To(to), out) {}
+
+  RunLoop(const lxcsobj& from, const u8* source, const lxcsobj& to, To side, u8* out)
       : from_(from),
-        to_(to),
+        to_(side),
         copies_ascii_(From::keeps_ascii(from) && To::keeps_ascii(to)),
         source_(source),
         out_(out) {}
@@ -261,6 +349,26 @@ template <class From, class To>
   return RunLoop<From, To>(from, source, to, out).convert(size, room);
 }
 
+template <class From, bool kCounts>
+Run convert_flat_run(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to, const ReverseCodes& codes,
+                     u8* out, u64 room) {
+  return RunLoop<From, FlatPageSide<kCounts>>(from, source, to, FlatPageSide<kCounts>(to, codes), out)
+      .convert(size, room);
+}
+
+template <class From>
+[[gnu::flatten]] Run convert_flat(const lxcsobj& from, const u8* source, u64 size, const lxcsobj& to,
+                                  const ReverseCodes& codes, u8* out, u64 room) {
+  return convert_flat_run<From, false>(from, source, size, to, codes, out, room);
+}
+
+template <class From>
+[[gnu::target("popcnt"), gnu::flatten]] Run convert_flat_counting(const lxcsobj& from, const u8* source, u64 size,
+                                                                  const lxcsobj& to, const ReverseCodes& codes, u8* out,
+                                                                  u64 room) {
+  return convert_flat_run<From, true>(from, source, size, to, codes, out, room);
+}
+
 bool counts_bits() {
   constinit static std::atomic<i32> known{-1};
   i32 answer = known.load(std::memory_order_relaxed);
@@ -304,6 +412,14 @@ constexpr std::array kCountingConvertersToPages = {
     convert_run_counting<Utf8Side, PageSide<true>>,         convert_run_counting<SingleByteSide, PageSide<true>>,
     convert_run_counting<MatrixSide, PageSide<true>>,       convert_run_counting<TrieSide, PageSide<true>>};
 
+/** Into the table sets through their ReverseCodes, for processors that count bits and for the others. */
+constexpr std::array kFlatConvertersCounting = {
+    convert_flat_counting<LittleEndianSide>, convert_flat_counting<BigEndianSide>, convert_flat_counting<Utf8Side>,
+    convert_flat_counting<SingleByteSide>,   convert_flat_counting<MatrixSide>,    convert_flat_counting<TrieSide>};
+constexpr std::array kFlatConverters = {convert_flat<LittleEndianSide>, convert_flat<BigEndianSide>,
+                                        convert_flat<Utf8Side>,         convert_flat<SingleByteSide>,
+                                        convert_flat<MatrixSide>,       convert_flat<TrieSide>};
+
 /** Between UTF-8 and units, the kernels. */
 template <class From>
 constexpr auto with_kernels(std::array<RunConverter, kNoSide> converters, RunConverter to_little, RunConverter to_big,
@@ -328,8 +444,8 @@ constexpr std::array kConverters = {
     kConvertersFrom<MatrixSide>,
     kConvertersFrom<TrieSide>};
 
-Side side_of(const Encoding& encoding) {
-  switch (encoding.codec) {
+Side side_of(Codec codec, const lxcsobj& cs) {
+  switch (codec) {
     case Codec::Utf16Le: return kLittleEndian;
     case Codec::Utf16Be: return kBigEndian;
     case Codec::Utf8:
@@ -338,25 +454,78 @@ Side side_of(const Encoding& encoding) {
     case Codec::None: return kNoSide;
     default: break;
   }
-  if (has(*encoding.set, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
-  if (encoding.codec == Codec::Table && encoding.set->width == 1) return kSingleByte;
-  return decodes_by_trie(*encoding.set) ? kTrie : kMatrix;
+  if (has(cs, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
+  if (codec == Codec::Table && cs.width == 1) return kSingleByte;
+  return decodes_by_trie(cs) ? kTrie : kMatrix;
+}
+
+PlainRoad road_of(Side source, Side destination) {
+  if (destination < kMatrix) return {kConverters[source][destination]};
+  return counts_bits() ? PlainRoad{kCountingConvertersToPages[source], kFlatConvertersCounting[source]}
+                       : PlainRoad{kConverters[source][destination], kFlatConverters[source]};
+}
+
+/**
+ * The side of a set that lxgcnvb converts through a run first: UTF-8, GB18030 or a table set without shift states and
+ * escape sequences. As side_of() answers, in fewer steps.
+ */
+[[gnu::always_inline]] inline Side plain_side(const lxcsobj& cs) {
+  switch (cs.id) {
+    case LXCS_ID_AL32UTF8:
+    case LXCS_ID_UTF8: return kUtf8;
+    case LXCS_ID_GB18030:
+      return has(cs, LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED) ? kNoSide
+             : decodes_by_trie(cs)                                     ? kTrie
+                                                                       : kMatrix;
+    case LXCS_ID_AL16UTF16:
+    case LXCS_ID_AL16UTF16LE:
+    case LXCS_ID_UTFE:
+    case LXCS_ID_NATIVE_UTF16:
+    case LXCS_ID_REPERTOIRE_INDEX:
+    case LXCS_ID_ISO2022JP_FULLKANA:
+    case LXCS_ID_ISO2022JP_HALFKANA: return kNoSide;
+    default: break;
+  }
+  if (has(cs, LXCS_FLAG_COMPOSITE | LXCS_FLAG_SHIFT_SENSITIVE | LXCS_FLAG_UTF8_BASED)) return kNoSide;
+  if (cs.width == 1 && !has(cs, LXCS_FLAG_SUPPLEMENTARY)) return kSingleByte;
+  return decodes_by_trie(cs) ? kTrie : kMatrix;
 }
 
 }  // namespace
 
-RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
-  const Side source = side_of(from);
-  const Side destination = side_of(to);
-  if (source == kNoSide || destination == kNoSide) return nullptr;
+PlainRoad road_between(const Encoding& from, const Encoding& to, bool pairs) {
+  const Side source = side_of(from.codec, *from.set);
+  const Side destination = side_of(to.codec, *to.set);
+  if (source == kNoSide || destination == kNoSide) return {};
   if (pairs && destination == kUtf8) {
-    if (source == kLittleEndian) return ordered_units_to_utf8<std::endian::little, true>;
-    if (source == kBigEndian) return ordered_units_to_utf8<std::endian::big, true>;
+    if (source == kLittleEndian) return {ordered_units_to_utf8<std::endian::little, true>};
+    if (source == kBigEndian) return {ordered_units_to_utf8<std::endian::big, true>};
   }
   // Within one table set the bytes are kept, which a way through Unicode would not promise.
-  if (from.set == to.set && source >= kSingleByte) return source == kSingleByte ? copy_bytes : nullptr;
-  if (destination >= kMatrix && counts_bits()) return kCountingConvertersToPages[source];
-  return kConverters[source][destination];
+  if (from.set == to.set && source >= kSingleByte) return {source == kSingleByte ? copy_bytes : nullptr};
+  return road_of(source, destination);
+}
+
+RunConverter ordinary_run_between(const Encoding& from, const Encoding& to, bool pairs) {
+  return road_between(from, to, pairs).run;
+}
+
+PlainRoad plain_road(const lxcsobj& from, const lxcsobj& to) {
+  if (&from == &to) return {};
+  const Side source = plain_side(from);
+  const Side destination = plain_side(to);
+  if (source == kNoSide || destination == kNoSide) return {};
+  return road_of(source, destination);
+}
+
+const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo) {
+  // A table that a host made keeps no derived blocks.
+  if (!has_table(glo) || (boot_of(glo).origin & kBootAnnexed) == 0) return nullptr;
+  u32 not_found = 0;
+  const u16 index = lxpe2i(cs.id, table_of(glo), LX_OBJECT_CHARSET, &not_found, 0);
+  // A set that the caller built, or another table's, has no block here.
+  if (not_found != 0 || loaded_object(index, glo) != &cs) return nullptr;
+  return derived<ReverseCodes>(glo, index, DerivedKind::ReverseCodes, 0, [&] { return make_reverse_codes(cs); });
 }
 
 }  // namespace vornik::nls

@@ -61,21 +61,20 @@ Stop convert_text(TextConversion& conversion, lxglo* glo) {
   return stop;
 }
 
-u64 convert_between(const lxcsobj& from, Input input, const lxcsobj& to, Output output, lxglo* glo) {
-  input = without_odd_byte(from, input);
+u64 finish_run(const Run& done, const lxcsobj& to, lxglo* glo) {
+  glo->consumed = done.read;
+  glo->chars_written = done.pairs == 0 ? done.characters : characters_of(Encoding(to), done);
+  return done.written;
+}
+
+/** Goes on with the general loop where a run of ordinary characters stopped, which its frame keeps from the run's. */
+[[gnu::noinline]] u64 convert_after_run(const lxcsobj& from, Input input, const lxcsobj& to, Output output,
+                                        const Run& done, lxglo* glo) {
   const Encoding source(from);
   const Encoding destination(to);
-  const bool pairs = keeps_pairs(from, to);
-  // Most texts are ordinary characters only, which one run converts without the set-up of the general loop.
-  if (const RunConverter run = ordinary_run_between(source, destination, pairs); run != nullptr) {
-    take_run(run(from, input.at(), input.left(), to, output.at(), output.room()), source, input, destination, output);
-    if (input.left() == 0) {
-      glo->consumed = input.taken();
-      glo->chars_written = output.characters();
-      return output.written();
-    }
-  }
-  TextConversion conversion{TextReader(source, {.together = pairs}), input, TextWriter(destination), output};
+  take_run(done, source, input, destination, output);
+  TextConversion conversion{TextReader(source, {.together = keeps_pairs(from, to)}), input, TextWriter(destination),
+                            output};
   const Stop stop = convert_text(conversion, glo);
   if (stop != Stop::SourceEnd) glo->status = stop == Stop::Cut ? LX_STATUS_INCOMPLETE : LX_STATUS_NO_ROOM;
   glo->consumed = conversion.input.taken();
@@ -102,7 +101,14 @@ u64 convert_with_tables(const lxcsobj& from, Input input, const lxcsobj& to, Out
     return convert_repertoire_codes(from, input, to, output, glo);
   }
   if (is_native_utf16(from) || is_native_utf16(to)) return convert_native_buffer(from, input, to, output, flags, glo);
-  return convert_between(from, input, to, output, glo);
+  input = without_odd_byte(from, input);
+  Run done;
+  // Most texts are ordinary characters only, which one run converts without the set-up of the general loop.
+  if (const RunConverter run = ordinary_run_between(Encoding(from), Encoding(to), keeps_pairs(from, to))) {
+    done = run(from, input.at(), input.left(), to, output.at(), output.room());
+    if (done.read == input.left()) return finish_run(done, to, glo);
+  }
+  return convert_after_run(from, input, to, output, done, glo);
 }
 
 }  // namespace
@@ -123,21 +129,9 @@ u64 convert_native_buffer(const lxcsobj& from, Input input, const lxcsobj& to, O
   return written;
 }
 
-}  // namespace vornik::nls
-
-using namespace vornik::nls;
-
-extern "C" {
-
-u64 lxgcnv(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const lxcsobj* srccs, u64 srclen,
-           lxglo* glo) {
-  return lxgcnvb(dst, dstcs, dstsize, src, srccs, srclen, 0, glo);
-}
-
-u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const lxcsobj* srccs, u64 srclen, u16 flags,
-            lxglo* glo) {
-  clear_verdict(glo);
-  glo->consumed = glo->chars_consumed = glo->chars_written = 0;
+/** lxgcnvb behind its first steps, for any pair of sets. */
+[[gnu::noinline]] u64 convert_any_buffer(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src,
+                                         const lxcsobj* srccs, u64 srclen, u16 flags, lxglo* glo) {
   if ((srclen == 0 || dstsize == 0) && !either_is(srccs, dstcs, is_native_utf16)) {
     return srclen == 0 ? 0 : fail(glo, LX_STATUS_NO_ROOM);
   }
@@ -153,6 +147,43 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
     return lxgbcnv(out, dstcs, &dstsize, nullptr, text, srccs, &srclen, nullptr, LXG_REPORT_IN_AREA, glo);
   }
   return convert_with_tables(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, flags, glo);
+}
+
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
+
+extern "C" {
+
+u64 lxgcnv(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const lxcsobj* srccs, u64 srclen,
+           lxglo* glo) {
+  return lxgcnvb(dst, dstcs, dstsize, src, srccs, srclen, 0, glo);
+}
+
+u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const lxcsobj* srccs, u64 srclen, u16 flags,
+            lxglo* glo) {
+  clear_verdict(glo);
+  glo->consumed = glo->chars_consumed = glo->chars_written = 0;
+  // The common case, decided in a few tests of the two sets: the road below comes to the same.
+  if (srccs != nullptr && dstcs != nullptr && srclen != 0 && dstsize != 0) [[likely]] {
+    if (const PlainRoad road = plain_road(*srccs, *dstcs); road.run != nullptr) {
+      if (!is_shift_sensitive(*srccs)) glo->source_state = glo->source_designated = 0;
+      const auto* text = static_cast<const u8*>(src);
+      auto* out = static_cast<u8*>(dst);
+      const bool long_enough = road.flat != nullptr && srclen >= reverse_codes_from(*dstcs);
+      const ReverseCodes* codes = long_enough ? reverse_codes(*dstcs, glo) : nullptr;
+      const Run done = codes != nullptr ? road.flat(*srccs, text, srclen, *dstcs, *codes, out, dstsize)
+                                        : road.run(*srccs, text, srclen, *dstcs, out, dstsize);
+      if (done.read == srclen) [[likely]] {
+        return finish_run(done, *dstcs, glo);
+      }
+      if (either_is(srccs, dstcs, is_gb18030)) {
+        return convert_gb18030_after_run(dst, *dstcs, dstsize, src, *srccs, srclen, done, glo);
+      }
+      return convert_after_run(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, done, glo);
+    }
+  }
+  return convert_any_buffer(dst, dstcs, dstsize, src, srccs, srclen, flags, glo);
 }
 
 u64 lxgratio(const lxcsobj* dstcs, const lxcsobj* srccs, lxglo* glo) {
