@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "lxcs.h"
+#include "lxl.h"
+#include "nls/env/derived.h"
 #include "nls/records/boot_file.h"
 #include "tests/nls/env/installation.h"
 #include "tests/support/guarded_buffer.h"
@@ -390,6 +392,36 @@ TEST_F(TerritoryTexts, AreConvertedAsTheSlowPathConvertsThem) {
           set + std::to_string(index));
     }
   }
+}
+
+// Handles built from a specification are kept and copied on the next build from the same text, up to a limit.
+TEST_F(TerritoryTexts, KeptHandlesAreBuiltAsTheSlowPathBuildsThem) {
+  std::vector<std::string> specifications = {"AMERICAN_AMERICA",
+                                             "american_america",
+                                             " GERMAN _ GERMANY . UTF8 ",
+                                             "",
+                                             "FRENCH_.UTF8",
+                                             "FRENCH_MARS.UTF9",
+                                             "JAPANESE",
+                                             ".KOI8-R",
+                                             "FRENC",
+                                             "GERMAN.CP930",
+                                             "_SPAIN.ISO-2022-JP"};
+  for (const std::string& language : names(LX_OBJECT_LANGUAGE)) specifications.push_back(language + ".AL32UTF8");
+  specifications.push_back(std::string(80, 'A'));
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& specification : specifications) {
+      for (const u32 mode : {LX_BUILD_LENIENT, LX_BUILD_STRICT}) {
+        const u32 options = specification.size() % 2 == 0 ? LX_AREA_ROOM_GUARANTEED : 0;
+        const auto build = [&](lxhnd& out) {
+          return lxhLaToId(specification.data(), specification.size(), &out, mode, nls) != nullptr;
+        };
+        ASSERT_EQ(outcome(true, options, lxhnd{}, build), outcome(false, options, lxhnd{}, build))
+            << specification << ", mode " << mode << ", round " << round;
+      }
+    }
+  }
+  EXPECT_EQ(lxdcntblk(nls, 0, static_cast<u32>(nls::DerivedKind::BuiltHandle)), 16U);
 }
 
 TEST(DisplaySet, OnlyAnAlternateSetServes) {
