@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lxcs.h"
@@ -422,6 +424,41 @@ TEST_F(TerritoryTexts, KeptHandlesAreBuiltAsTheSlowPathBuildsThem) {
     }
   }
   EXPECT_EQ(lxdcntblk(nls, 0, static_cast<u32>(nls::DerivedKind::BuiltHandle)), 16U);
+}
+
+// Threads that race to build the same specifications, more of them than are kept, all get what one thread built alone.
+TEST(KeptHandleThreads, RacingBuildsAgree) {
+  Nls nls;
+  std::vector<std::string> specifications;
+  for (const std::string& language : nls.names(LX_OBJECT_LANGUAGE)) specifications.push_back(language + "_.UTF8");
+  auto& boot = *static_cast<lxboot*>(nls->table[0]);
+  boot.origin &= ~nls::kBootAnnexed;
+  std::vector<lxhnd> expected(specifications.size());
+  for (size_t i = 0; i < specifications.size(); ++i) expected[i] = nls.handle(specifications[i]);
+  boot.origin |= nls::kBootAnnexed;
+
+  constexpr int kThreads = 4;
+  std::barrier together(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      lxglo area;
+      lxinitc(&area, nls->table, nullptr, 0);
+      together.arrive_and_wait();
+      for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < specifications.size(); ++k) {
+          const size_t i = (k + static_cast<size_t>(t)) % specifications.size();
+          lxhnd handle;
+          lxhnd wanted = expected[i];
+          wanted.area = &area;
+          ASSERT_NE(lxhLaToId(specifications[i].data(), specifications[i].size(), &handle, LX_BUILD_STRICT, &area),
+                    nullptr);
+          EXPECT_EQ(std::memcmp(&handle, &wanted, sizeof handle), 0) << specifications[i];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 TEST(DisplaySet, OnlyAnAlternateSetServes) {
