@@ -24,13 +24,19 @@ ldxdate on_day(const ldxdate& date, i64 year, u32 month, u32 day) {
 }
 
 /** The Gregorian month arithmetic. It reads `date` a field at a time, and writes `out` once, after the last read. */
-Error months_later(const ldxdate& date, i32 months, ldxdate& out) {
+[[gnu::always_inline]] inline Error months_later(const ldxdate& date, i32 months, ldxdate& out) {
   const i64 count = i64{date.year} * kMonthsPerYear + date.month - 1 + months;
-  i64 year = floor_div(count, kMonthsPerYear);
+  // Rounded down, from one division.
+  i64 year = count / kMonthsPerYear;
+  i64 months_into_year = count % kMonthsPerYear;
+  if (months_into_year < 0) {
+    months_into_year += kMonthsPerYear;
+    --year;
+  }
   if (year == 0) year = year_beyond_zero(date.year <= 0);
   if (!is_valid_year(year)) return LDX_ERROR_YEAR;
 
-  const auto month = static_cast<u8>(floor_mod(count, kMonthsPerYear) + 1);
+  const auto month = static_cast<u8>(months_into_year + 1);
   const auto last_day = static_cast<u32>(days_in_month(static_cast<i32>(year), month));
   u32 day = is_last_day_of_month(date) ? last_day : std::min<u32>(date.day, last_day);
   // Out of the gap of 1582, as leave_gap() does.
