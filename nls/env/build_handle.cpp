@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "nls/env/conversion_trace.h"
@@ -154,12 +155,20 @@ using namespace vornik::nls;
 extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, lxglo* area) {
   if (mode == LX_BUILD_TERMINATED && text != nullptr) length = Name{static_cast<const char*>(text)}.size();
   area->status = LX_STATUS_OK;
-  *out = {};
-  if (!has_table(area)) return fail<lxhnd*>(area, LX_STATUS_NO_MEMORY, nullptr);
   const Name specification = name_from(text, length);
   const bool strict = mode == LX_BUILD_STRICT;
-  SlotAnnex* annex = specification.size() <= BuiltHandle::kLongestText ? annex_of(table_of(area), kBootSlot) : nullptr;
-  if (annex == nullptr) return build(specification, strict, out, area) ? out : nullptr;
+  // A text inside the handle is read as the cleared handle has it, as a build reads it.
+  const auto handle_start = reinterpret_cast<uintptr_t>(out);
+  const auto text_start = reinterpret_cast<uintptr_t>(specification.data());
+  const bool in_handle = text_start < handle_start + sizeof *out && handle_start < text_start + specification.size();
+  SlotAnnex* annex = specification.size() <= BuiltHandle::kLongestText && has_table(area) && !in_handle
+                         ? annex_of(table_of(area), kBootSlot)
+                         : nullptr;
+  if (annex == nullptr) {
+    *out = {};
+    if (!has_table(area)) return fail<lxhnd*>(area, LX_STATUS_NO_MEMORY, nullptr);
+    return build(specification, strict, out, area) ? out : nullptr;
+  }
 
   const u32 key = key_of(specification, strict, area->options);
   u32 kept = 0;
@@ -171,6 +180,7 @@ extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, 
     area->status = LX_STATUS_OK;
     return out;
   }
+  *out = {};
   const lxglo before = *area;
   if (!build(specification, strict, out, area)) return nullptr;
   if (built == nullptr && kept < BuiltHandle::kMostKept)

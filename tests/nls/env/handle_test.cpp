@@ -426,6 +426,19 @@ TEST_F(TerritoryTexts, KeptHandlesAreBuiltAsTheSlowPathBuildsThem) {
   EXPECT_EQ(lxdcntblk(nls, 0, static_cast<u32>(nls::DerivedKind::BuiltHandle)), 16U);
 }
 
+// A specification inside the handle that is built is read after the handle is cleared, whether or not one is kept.
+TEST_F(Handles, ASpecificationInsideTheHandleIsReadCleared) {
+  const lxhnd defaults = nls.handle("");
+  for (int use = 0; use < 2; ++use) {
+    lxhnd german;
+    ASSERT_NE(lxhLaToId("GERMAN", 6, &german, LX_BUILD_LENIENT, nls), nullptr);
+    lxhnd handle{};
+    std::memcpy(handle.display_language, "GERMAN", 6);
+    ASSERT_NE(lxhLaToId(handle.display_language, 6, &handle, LX_BUILD_LENIENT, nls), nullptr);
+    EXPECT_EQ(std::memcmp(&handle, &defaults, sizeof handle), 0);
+  }
+}
+
 // Threads that race to build the same specifications, more of them than are kept, all get what one thread built alone.
 TEST(KeptHandleThreads, RacingBuildsAgree) {
   Nls nls;
