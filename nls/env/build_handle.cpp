@@ -1,15 +1,22 @@
 // Building a handle from a language specification, and applying a display specification to one.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
+#include "nls/env/conversion_trace.h"
+#include "nls/env/derived.h"
 #include "nls/env/names.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
+#include "src/support/published.h"
 
 namespace vornik::nls {
 namespace {
 
 constexpr u32 kDefaultOptions = LX_OPTION_NCHAR_CONV_EXCP | LX_OPTION_NCHAR_IMP_CONV;
+constexpr u16 kBootSlot = 0;
 
 /** The language comes first, for its defaults; the territory last, for its texts are converted into the set. */
 bool set_parts(Name specification, bool strict, lxhnd* handle, lxglo* area) {
@@ -32,19 +39,10 @@ bool set_parts(Name specification, bool strict, lxhnd* handle, lxglo* area) {
   return accepted(part, LX_STATUS_NO_TERRITORY) && lxptset(territory, handle, area) != 0;
 }
 
-}  // namespace
-}  // namespace vornik::nls
-
-using namespace vornik::nls;
-
-extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, lxglo* area) {
-  if (mode == LX_BUILD_TERMINATED && text != nullptr) length = Name{static_cast<const char*>(text)}.size();
-  area->status = LX_STATUS_OK;
-  *out = {};
-  if (!has_table(area)) return fail<lxhnd*>(area, LX_STATUS_NO_MEMORY, nullptr);
-  if (!set_parts(name_from(text, length), mode == LX_BUILD_STRICT, out, area)) {
+bool build(Name specification, bool strict, lxhnd* out, lxglo* area) {
+  if (!set_parts(specification, strict, out, area)) {
     *out = {};
-    return nullptr;
+    return false;
   }
   // Case folding expects its table to be loaded. Neither its absence nor a text cut at its field is a failure.
   object_by_id<lxauxmap>(LX_ID_CASE_FOLDING, LX_OBJECT_AUXILIARY, area);
@@ -55,6 +53,138 @@ extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, 
   out->options |= kDefaultOptions;
   out->built = 1;
   out->area = area;
+  return true;
+}
+
+/**
+ * A handle as it was built from one specification, so that the next build from the same text is a copy. Only builds
+ * that succeeded in a plain, loaded set are kept: all they leave in the area is then what their territory's
+ * conversions leave there. The objects that the build read are recorded by their addresses, which are compared and
+ * never followed: a slot that holds another object since then, or none, builds anew.
+ */
+struct BuiltHandle : DerivedBlock {
+  static constexpr size_t kLongestText = 64;
+  /** A process that names more specifications than this builds the others anew each time. */
+  static constexpr u32 kMostKept = 16;
+
+  /** The slots that the build read, the case-folding map last; a handle without a sort has slot 0 in its place. */
+  static std::array<u16, 5> slots_of(const lxhnd& handle, u16 case_folding) {
+    return {handle.language, handle.charset, handle.territory, handle.sort, case_folding};
+  }
+
+  lxhnd image;  // with no area
+  ConversionTrace trace;
+  std::array<const void*, 5> objects;  // in the slots of slots_of(), null for slot 0
+  u32 options;                         // the area's
+  u16 case_folding;                    // 0 when the directory has none
+  u8 strict;
+  u8 length;
+  char text[kLongestText];
+
+  bool serves(Name specification, bool strict_build, u32 area_options) const {
+    return length == specification.size() && std::memcmp(text, specification.data(), length) == 0 &&
+           strict == u8{strict_build} && options == area_options;
+  }
+
+  /** Whether the slots hold the objects that the build read. */
+  bool holds_the_same(const lxglo* area) const {
+    const std::array<u16, 5> slots = slots_of(image, case_folding);
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i] != 0 && loaded_object(slots[i], area) != objects[i]) return false;
+    return true;
+  }
+};
+
+u32 key_of(Name specification, bool strict, u32 options) {
+  constexpr u32 kBasis = 0x811C9DC5U;
+  constexpr u32 kPrime = 0x01000193U;
+  u32 hash = kBasis;
+  for (const char c : specification) hash = (hash ^ static_cast<u8>(c)) * kPrime;
+  return (hash ^ (u32{strict} << 31U) ^ options) * kPrime;
+}
+
+/** A kept handle that serves, or null; `kept` counts the handles that the table keeps. */
+const BuiltHandle* find_built(const SlotAnnex& annex, u32 key, Name specification, bool strict, u32 options,
+                              u32& kept) {
+  for (const DerivedBlock* block = acquire(annex.derived); block != nullptr; block = block->next) {
+    if (block->kind != DerivedKind::BuiltHandle) continue;
+    ++kept;
+    const auto* built = static_cast<const BuiltHandle*>(block);
+    if (block->key == key && built->serves(specification, strict, options)) return built;
+  }
+  return nullptr;
+}
+
+/** Whether the build changed nothing in the area but the fields that a conversion leaves. */
+bool left_only_a_trace(const lxglo& before, const lxglo& after) {
+  lxglo compared = after;
+  ConversionTrace::of(before).give(&compared);
+  return std::memcmp(&compared, &before, sizeof before) == 0;
+}
+
+/** Keeps what a successful build made, where that is sure to be what the next build from the text makes. */
+void keep_built(SlotAnnex& annex, u32 key, Name specification, bool strict, const lxhnd& handle, const lxglo& before,
+                const lxglo* area) {
+  if (!left_only_a_trace(before, *area)) return;
+  const auto* charset = loaded_object<lxcsobj>(handle.charset, area);
+  if (is_set_by_number(handle.charset) || charset == nullptr || !has_class_table(*charset) || is_jis(*charset)) return;
+  u32 not_found = 0;
+  const u16 case_folding = lxpe2i(LX_ID_CASE_FOLDING, table_of(area), LX_OBJECT_AUXILIARY, &not_found, 0);
+  if (not_found == 0 && loaded_object(case_folding, area) == nullptr) return;
+
+  auto* built = static_cast<BuiltHandle*>(new_derived(DerivedKind::BuiltHandle, key, sizeof(BuiltHandle)));
+  if (built == nullptr) return;
+  built->image = handle;
+  built->image.area = nullptr;
+  built->trace = ConversionTrace::of(*area);
+  built->options = area->options;
+  built->case_folding = not_found == 0 ? case_folding : 0;
+  const std::array<u16, 5> slots = BuiltHandle::slots_of(handle, built->case_folding);
+  for (size_t i = 0; i < slots.size(); ++i) built->objects[i] = slots[i] != 0 ? loaded_object(slots[i], area) : nullptr;
+  built->strict = u8{strict};
+  built->length = static_cast<u8>(specification.size());
+  std::memcpy(built->text, specification.data(), specification.size());
+  publish_derived(annex, built);
+}
+
+}  // namespace
+}  // namespace vornik::nls
+
+using namespace vornik::nls;
+
+extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, lxglo* area) {
+  if (mode == LX_BUILD_TERMINATED && text != nullptr) length = Name{static_cast<const char*>(text)}.size();
+  area->status = LX_STATUS_OK;
+  const Name specification = name_from(text, length);
+  const bool strict = mode == LX_BUILD_STRICT;
+  // A text inside the handle is read as the cleared handle has it, as a build reads it.
+  const auto handle_start = reinterpret_cast<uintptr_t>(out);
+  const auto text_start = reinterpret_cast<uintptr_t>(specification.data());
+  const bool in_handle = text_start < handle_start + sizeof *out && handle_start < text_start + specification.size();
+  SlotAnnex* annex = specification.size() <= BuiltHandle::kLongestText && has_table(area) && !in_handle
+                         ? annex_of(table_of(area), kBootSlot)
+                         : nullptr;
+  if (annex == nullptr) {
+    *out = {};
+    if (!has_table(area)) return fail<lxhnd*>(area, LX_STATUS_NO_MEMORY, nullptr);
+    return build(specification, strict, out, area) ? out : nullptr;
+  }
+
+  const u32 key = key_of(specification, strict, area->options);
+  u32 kept = 0;
+  const BuiltHandle* built = find_built(*annex, key, specification, strict, area->options, kept);
+  if (built != nullptr && built->holds_the_same(area)) [[likely]] {
+    *out = built->image;
+    out->area = area;
+    built->trace.give(area);
+    area->status = LX_STATUS_OK;
+    return out;
+  }
+  *out = {};
+  const lxglo before = *area;
+  if (!build(specification, strict, out, area)) return nullptr;
+  if (built == nullptr && kept < BuiltHandle::kMostKept)
+    keep_built(*annex, key, specification, strict, *out, before, area);
   return out;
 }
 

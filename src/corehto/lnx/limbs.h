@@ -1,6 +1,7 @@
 // Digits regrouped into binary limbs of four, the form in which they are multiplied and divided.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "src/corehto/lnx/digits.h"
@@ -54,23 +55,51 @@ constexpr Digits to_digits(const ResultLimbs& limbs) {
   return {split_limbs(limbs[0], limbs[1]), split_limbs(limbs[2], limbs[3]), split_limbs(limbs[4], limbs[5])};
 }
 
-/** The leading limbs of the exact product of the first N limbs of a and b. The product of 1 and 1 has position 1. */
+/**
+ * The leading limbs of the exact product of the first N limbs of a and b. The product of 1 and 1 has position 1.
+ *
+ * The columns carry in two rounds that run side by side, where a ripple from the last column to the first would take a
+ * multiplication after each: after the first round no column exceeds the base by more than 5 * 10^8, after the second
+ * by more than 5, and only then, rarely, does a column still reach the base and carry on.
+ */
 template <size_t N>
 [[gnu::always_inline]] constexpr ResultLimbs limb_product(const OperandLimbs& a, const OperandLimbs& b) {
-  ResultLimbs product{};
-  u64 carry = 0;
+  constexpr size_t kPositions = 2 * N;  // position 0 takes the carry out of the first column
+  std::array<u64, kPositions + 1> columns{};
 #pragma GCC unroll 9
-  for (size_t limb = 2 * N - 1; limb > 0; --limb) {
-    u64 column = 0;
+  for (size_t limb = 1; limb < kPositions; ++limb) {
 #pragma GCC unroll 5
     for (size_t i = 0; i < N; ++i) {
-      if (const size_t j = limb - 1 - i; j < N) column += a[i] * b[j];
+      if (const size_t j = limb - 1 - i; j < N) columns[limb] += a[i] * b[j];
     }
-    column += carry;
-    carry = column / kLimbBase;
-    if (limb < product.size()) product[limb] = column % kLimbBase;
   }
-  product[0] = carry;
+  std::array<u64, kPositions + 1> carried{};
+#pragma GCC unroll 10
+  for (size_t limb = 0; limb < kPositions; ++limb)
+    carried[limb] = columns[limb] % kLimbBase + columns[limb + 1] / kLimbBase;
+  u64 reaching = 0;
+#pragma GCC unroll 10
+  for (size_t limb = 0; limb < kPositions; ++limb) {
+    const auto low = static_cast<u32>(carried[limb]);  // below 6 * 10^8
+    const auto next = static_cast<u32>(carried[limb + 1]);
+    columns[limb] = low % kLimbBase + next / kLimbBase;
+    reaching |= columns[limb] >= kLimbBase ? 1 : 0;
+  }
+  if (reaching != 0) [[unlikely]] {
+    u64 carry = 0;
+#pragma GCC unroll 10
+    for (size_t step = 0; step < kPositions; ++step) {
+      const size_t limb = kPositions - 1 - step;
+      const u64 column = columns[limb] + carry;
+      carry = column / kLimbBase;
+      columns[limb] = column % kLimbBase;
+    }
+  }
+  // Limb by limb: the columns stay in registers, and a copy of the array would load what was just stored.
+  ResultLimbs product{};
+  constexpr size_t kKept = std::min(std::tuple_size_v<ResultLimbs>, kPositions);
+#pragma GCC unroll 6
+  for (size_t limb = 0; limb < kKept; ++limb) product[limb] = columns[limb];
   return product;
 }
 

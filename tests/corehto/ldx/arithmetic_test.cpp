@@ -33,7 +33,19 @@ TEST(Arithmetic, AddsMonths) {
   for (const auto& [text, months, expected] : cases) {
     const ldxdate in = date(text);
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxadm(dates.ctx, out, &in, months); }), expected) << text;
+    // In place, and with a filler byte that the result keeps.
+    EXPECT_EQ(dates.result_of([&](ldxdate* out) {
+      *out = in;
+      ldxadm(dates.ctx, out, out, months);
+    }),
+              expected)
+        << text;
   }
+  ldxdate marked = date("2001-01-30 23:59:58");
+  marked.filler = 7;
+  ldxadm(dates.ctx, &marked, &marked, 1);
+  EXPECT_EQ(show(marked), "2001-02-28 23:59:58");
+  EXPECT_EQ(marked.filler, 7);
 }
 
 TEST(Arithmetic, AddsDaysAndSeconds) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lxcs.h"
+#include "lxl.h"
+#include "nls/env/derived.h"
 #include "nls/records/boot_file.h"
 #include "tests/nls/env/installation.h"
 #include "tests/support/guarded_buffer.h"
@@ -390,6 +394,84 @@ TEST_F(TerritoryTexts, AreConvertedAsTheSlowPathConvertsThem) {
           set + std::to_string(index));
     }
   }
+}
+
+// Handles built from a specification are kept and copied on the next build from the same text, up to a limit.
+TEST_F(TerritoryTexts, KeptHandlesAreBuiltAsTheSlowPathBuildsThem) {
+  std::vector<std::string> specifications = {"AMERICAN_AMERICA",
+                                             "american_america",
+                                             " GERMAN _ GERMANY . UTF8 ",
+                                             "",
+                                             "FRENCH_.UTF8",
+                                             "FRENCH_MARS.UTF9",
+                                             "JAPANESE",
+                                             ".KOI8-R",
+                                             "FRENC",
+                                             "GERMAN.CP930",
+                                             "_SPAIN.ISO-2022-JP"};
+  for (const std::string& language : names(LX_OBJECT_LANGUAGE)) specifications.push_back(language + ".AL32UTF8");
+  specifications.push_back(std::string(80, 'A'));
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& specification : specifications) {
+      for (const u32 mode : {LX_BUILD_LENIENT, LX_BUILD_STRICT}) {
+        const u32 options = specification.size() % 2 == 0 ? LX_AREA_ROOM_GUARANTEED : 0;
+        const auto build = [&](lxhnd& out) {
+          return lxhLaToId(specification.data(), specification.size(), &out, mode, nls) != nullptr;
+        };
+        ASSERT_EQ(outcome(true, options, lxhnd{}, build), outcome(false, options, lxhnd{}, build))
+            << specification << ", mode " << mode << ", round " << round;
+      }
+    }
+  }
+  EXPECT_EQ(lxdcntblk(nls, 0, static_cast<u32>(nls::DerivedKind::BuiltHandle)), 16U);
+}
+
+// A specification inside the handle that is built is read after the handle is cleared, whether or not one is kept.
+TEST_F(Handles, ASpecificationInsideTheHandleIsReadCleared) {
+  const lxhnd defaults = nls.handle("");
+  for (int use = 0; use < 2; ++use) {
+    lxhnd german;
+    ASSERT_NE(lxhLaToId("GERMAN", 6, &german, LX_BUILD_LENIENT, nls), nullptr);
+    lxhnd handle{};
+    std::memcpy(handle.display_language, "GERMAN", 6);
+    ASSERT_NE(lxhLaToId(handle.display_language, 6, &handle, LX_BUILD_LENIENT, nls), nullptr);
+    EXPECT_EQ(std::memcmp(&handle, &defaults, sizeof handle), 0);
+  }
+}
+
+// Threads that race to build the same specifications, more of them than are kept, all get what one thread built alone.
+TEST(KeptHandleThreads, RacingBuildsAgree) {
+  Nls nls;
+  std::vector<std::string> specifications;
+  for (const std::string& language : nls.names(LX_OBJECT_LANGUAGE)) specifications.push_back(language + "_.UTF8");
+  auto& boot = *static_cast<lxboot*>(nls->table[0]);
+  boot.origin &= ~nls::kBootAnnexed;
+  std::vector<lxhnd> expected(specifications.size());
+  for (size_t i = 0; i < specifications.size(); ++i) expected[i] = nls.handle(specifications[i]);
+  boot.origin |= nls::kBootAnnexed;
+
+  constexpr int kThreads = 4;
+  std::barrier together(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      lxglo area;
+      lxinitc(&area, nls->table, nullptr, 0);
+      together.arrive_and_wait();
+      for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < specifications.size(); ++k) {
+          const size_t i = (k + static_cast<size_t>(t)) % specifications.size();
+          lxhnd handle;
+          lxhnd wanted = expected[i];
+          wanted.area = &area;
+          ASSERT_NE(lxhLaToId(specifications[i].data(), specifications[i].size(), &handle, LX_BUILD_STRICT, &area),
+                    nullptr);
+          EXPECT_EQ(std::memcmp(&handle, &wanted, sizeof handle), 0) << specifications[i];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 TEST(DisplaySet, OnlyAnAlternateSetServes) {

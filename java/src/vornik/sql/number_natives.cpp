@@ -19,11 +19,14 @@ class NumberCall : public NativeCall {
     return result_of([&](u8* out, u64* outlen) { return operation(n.data(), n.size(), out, outlen, settings...); });
   }
 
-  /** The result of operation(a, alen, b, blen, out, outlen). */
+  /**
+   * The result of operation(a, alen, b, blen, out, outlen). The second array is read first: the operand copied last
+   * cannot be loaded until its copy has landed, and a quotient needs its divisor sooner than its dividend.
+   */
   template <class Operation>
   jbyteArray binary(Operation operation, jbyteArray first, jbyteArray second) const {
-    const NumberArgument a{*this, first};
     const NumberArgument b{*this, second};
+    const NumberArgument a{*this, first};
     if (!a || !b) return refuse<decltype(operation(nullptr, 0, nullptr, 0, nullptr, nullptr))>();
     return result_of(
         [&](u8* out, u64* outlen) { return operation(a.data(), a.size(), b.data(), b.size(), out, outlen); });

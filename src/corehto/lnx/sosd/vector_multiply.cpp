@@ -26,9 +26,12 @@ VORNIK_VECTOR_INLINE OperandLimbs load_limbs(LaneOperand operand) {
           static_cast<u32>(_mm_extract_epi32(join_lanes(digits.low), 3))};
 }
 
-/** Two limbs, each as two 16-bit halves at the bottom of a 64-bit lane. */
+/**
+ * Two limbs, each as two 16-bit halves at the bottom of a 64-bit lane. The limbs go in one at a time: limbs that were
+ * just stored side by side would otherwise be loaded as one vector, which waits for both stores to land.
+ */
 VORNIK_VECTOR_INLINE __m128 halve_limbs(u64 first, u64 second) {
-  const __m128i limbs = _mm_set_epi64x(static_cast<i64>(first), static_cast<i64>(second));
+  const __m128i limbs = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<i64>(second)), static_cast<i64>(first), 1);
   const __m128i upper = _mm_srli_epi64(_mm_mul_epu32(limbs, _mm_set1_epi64x(kHalfLimbReciprocal)), kHalfLimbShift);
   return _mm_castsi128_ps(_mm_add_epi64(limbs, _mm_mul_epu32(upper, _mm_set1_epi64x((1 << 16) - kHalfLimbBase))));
 }
