@@ -90,16 +90,28 @@ struct Sixteen {
 
   static __m128i load_vector(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
   static void store_vector(void* at, __m128i bytes) { _mm_storeu_si128(static_cast<__m128i*>(at), bytes); }
-  // Constants from memory, which instructions take as operands, rather than built in registers at every use.
+  // Constants from memory, which instructions take as operands, rather than built in registers at every use: the
+  // compiler, not seeing the values, cannot build them instead.
+  static __m128i load_constant(const void* at) {
+    asm("" : "+r"(at));
+    return load_vector(at);
+  }
+  template <i32 kValue>
+  static __m128i lanes8() {
+    alignas(16) static constexpr i8 kLanes[16] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
+                                                  kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
+    return load_constant(kLanes);
+  }
+
   template <u32 kValue>
   static __m128i lanes16() {
     alignas(16) static constexpr u16 kLanes[8] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
-    return load_vector(kLanes);
+    return load_constant(kLanes);
   }
   template <u32 kValue>
   static __m128i lanes32() {
     alignas(16) static constexpr u32 kLanes[4] = {kValue, kValue, kValue, kValue};
-    return load_vector(kLanes);
+    return load_constant(kLanes);
   }
 
   /** Units in the machine's order from units in kOrder, and back. */
@@ -215,17 +227,27 @@ struct Sixteen {
     return true;
   }
 
+  /** The bytes that begin a character: any but 0x80 to 0xBF, which are -128 to -65. */
+  static u32 starts_of(__m128i bytes) {
+    return static_cast<u32>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
+  }
+
   /** Needs kBytes of source and kRoom of output. */
   static Stride to_units(const u8* s, u8* out, bool pairs) {
     const __m128i bytes = load_vector(s);
-    const u32 high = static_cast<u32>(_mm_movemask_epi8(bytes));
+    return to_units_marked(bytes, static_cast<u32>(_mm_movemask_epi8(bytes)), starts_of(bytes), out, pairs);
+  }
+
+  /**
+   * As to_units, with the sixteen bytes' marks already found: bit i of `high` set where byte i is 0x80 or above, of
+   * `starts` where it begins a character. The lanes trust the marks for the bytes that they take.
+   */
+  static Stride to_units_marked(__m128i bytes, u32 high, u32 starts, u8* out, bool pairs) {
     if (high == 0 || (high & 0xF) == 0) {
       const u32 ascii = high == 0 ? 16 : std::countr_zero(high);
       widen(out, bytes);
       return {ascii, 2 * ascii, ascii};
     }
-    // The bytes that begin a character: any but 0x80 to 0xBF, which are -128 to -65.
-    const u32 starts = static_cast<u32>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
     if (starts == 0x5555) {
       const __m128i swapped = _mm_or_si128(_mm_slli_epi16(bytes, 8), _mm_srli_epi16(bytes, 8));
       return store_short(swapped, out) ? Stride{16, 16, 8} : Stride{};
@@ -241,6 +263,117 @@ struct Sixteen {
     const int found = pairs && layout.pattern != kNoPattern ? store_long_with_pairs(lanes(), out) : -1;
     if (found < 0) return {};
     return {layout.bytes, 2U * (layout.characters + found), layout.characters, static_cast<u32>(found)};
+  }
+
+  static constexpr u64 kBlockBytes = 64;
+  // The steps of a block begin in its first 48 bytes, whose marks cover the sixteen that each step may take.
+  static constexpr u64 kLastStepStart = kBlockBytes - kBytes;
+  // Of output before a block: two bytes a byte of source, and what the last step may store beyond.
+  static constexpr u64 kBlockRoom = 2 * kBlockBytes + kRoom;
+
+  /**
+   * A block whose characters take one to three bytes, all ordinary, converted a byte at a time: each character's unit
+   * is built in the lane of its last byte, and the lanes where characters end are closed up. `bytes` are the block's
+   * 64 and the sixteen after them. False where a byte of the block is not well placed, a character takes four bytes or
+   * is U+FFFD to U+FFFF, whatever it stored; the steps then find where to stop.
+   */
+  static bool to_units_whole_block(const __m128i (&bytes)[kBlockBytes / kBytes + 1], u64 ends, u8* out, Run& done) {
+    if (ends == 0) return false;
+    const __m128i nibble = lanes8<0x0F>();
+    const __m128i by_lead_high = load_vector(kFaultsByLeadHigh);
+    const __m128i by_lead_low = load_vector(kFaultsByLeadLow);
+    const __m128i by_byte_high = load_vector(kFaultsByByteHigh);
+    __m128i faults = _mm_setzero_si128();
+    u32 written = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kBlockBytes / kBytes; ++part) {
+      // Before the block comes the end of a character, which reads as a byte of ASCII.
+      const __m128i before = part == 0 ? _mm_setzero_si128() : bytes[part - 1];
+      const __m128i last = bytes[part];
+      const __m128i middle = _mm_alignr_epi8(last, before, 15);
+      const __m128i first = _mm_alignr_epi8(last, before, 14);
+      const __m128i found =
+          _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(by_lead_high, _mm_and_si128(_mm_srli_epi16(middle, 4), nibble)),
+                                      _mm_shuffle_epi8(by_lead_low, _mm_and_si128(middle, nibble))),
+                        _mm_shuffle_epi8(by_byte_high, _mm_and_si128(_mm_srli_epi16(last, 4), nibble)));
+      // A trail after a trail is the third of three bytes exactly where the byte two before is a lead from E0 on.
+      const __m128i third = _mm_and_si128(_mm_subs_epu8(first, lanes8<0xE0 - 0x80>()), lanes8<-128>());
+      const __m128i replacement =
+          _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(first, lanes8<-17>()), _mm_cmpeq_epi8(middle, lanes8<-65>())),
+                        _mm_cmpgt_epi8(last, lanes8<-68>()));
+      faults = _mm_or_si128(faults, _mm_or_si128(_mm_xor_si128(found, third),
+                                                 _mm_or_si128(replacement, _mm_subs_epu8(last, lanes8<-17>()))));
+      // The unit's low byte: six bits of the last byte, or all of a byte of ASCII, and two of the middle one; its high
+      // byte: four bits of the middle byte, and four of the first where there are three. Trails are the signed bytes
+      // below -64.
+      const __m128i trail = _mm_cmpgt_epi8(lanes8<-64>(), last);
+      const __m128i middle_trail = _mm_cmpgt_epi8(lanes8<-64>(), middle);
+      const __m128i low = _mm_or_si128(_mm_andnot_si128(_mm_and_si128(trail, lanes8<-64>()), last),
+                                       _mm_and_si128(trail, _mm_and_si128(_mm_slli_epi16(middle, 6), lanes8<-64>())));
+      const __m128i high = _mm_and_si128(
+          trail, _mm_or_si128(_mm_srli_epi16(_mm_and_si128(middle, lanes8<0x3C>()), 2),
+                              _mm_and_si128(middle_trail, _mm_slli_epi16(_mm_and_si128(first, nibble), 4))));
+      for (u32 half = 0; half < 2; ++half) {
+        const __m128i units = half == 0 ? _mm_unpacklo_epi8(low, high) : _mm_unpackhi_epi8(low, high);
+        const Packing& packing = kUnitPackings[ends >> (kBytes * part + 8 * half) & 0xFF];
+        store_vector(out + written, _mm_shuffle_epi8(ordered(units), load_vector(packing.shuffle.data())));
+        written += packing.length;
+      }
+    }
+    // The character that ends the block must not want more bytes.
+    if (ends >> (kBlockBytes - 1) != 0) {
+      const __m128i most =
+          _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1);
+      faults = _mm_or_si128(faults, _mm_subs_epu8(bytes[kBlockBytes / kBytes - 1], most));
+    }
+    if (!_mm_testz_si128(faults, faults)) return false;
+    done.advance(std::bit_width(ends), written, written / 2);
+    return true;
+  }
+
+  /**
+   * Blocks of 64 bytes, each classified once: converted whole where they can be, else by steps that take the marks
+   * of all its bytes, found together, so that a step waits only for where the one before it ended, not for the bytes
+   * at that place. Stops where a step cannot go on, and before the last 80 bytes of the source or 160 of the room,
+   * which the other steps take.
+   */
+  static void to_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
+    while (size - done.read >= kBlockBytes + kBytes && room - done.written >= kBlockRoom) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
+      __m128i bytes[kBlockBytes / kBytes + 1];
+      u64 high = 0;
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kBlockBytes / kBytes; ++part) {
+        bytes[part] = load_vector(s + kBytes * part);
+        high |= u64{static_cast<u32>(_mm_movemask_epi8(bytes[part]))} << (kBytes * part);
+      }
+      if (high == 0) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kBlockBytes / kBytes; ++part) widen(at + 2 * kBytes * part, bytes[part]);
+        done.advance(kBlockBytes, 2 * kBlockBytes, kBlockBytes);
+        continue;
+      }
+      u64 starts = 0;
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kBlockBytes / kBytes; ++part) starts |= u64{starts_of(bytes[part])} << (kBytes * part);
+      bytes[kBlockBytes / kBytes] = load_vector(s + kBlockBytes);
+      const u64 ends = starts >> 1 | u64{starts_of(bytes[kBlockBytes / kBytes]) & 1} << (kBlockBytes - 1);
+      if (to_units_whole_block(bytes, ends, at, done)) continue;
+      u32 read = 0, written = 0, characters = 0, found = 0;
+      while (read <= kLastStepStart) {
+        const Stride stride = to_units_marked(load_vector(s + read), static_cast<u32>(high >> read) & 0xFFFF,
+                                              static_cast<u32>(starts >> read) & 0xFFFF, at + written, pairs);
+        if (stride.read == 0) break;
+        read += stride.read;
+        written += stride.written;
+        characters += stride.characters;
+        found += stride.pairs;
+      }
+      done.advance(read, written, characters);
+      done.pairs += found;
+      if (read <= kLastStepStart) return;
+    }
   }
 
   // ---- Units towards UTF-8 ----
@@ -465,6 +598,11 @@ struct Transcoder {
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
         using Wide = Sixteen<R, kOrder>;
+        if constexpr (kToUnits) {
+          const u64 before = done.read;
+          Wide::to_units_in_blocks(source, size, out, room, pairs, done);
+          if (done.read != before) continue;
+        }
         if (convert_ascii<kToUnits>(s, left, at, free, done)) continue;
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
           const auto stride = stride_at<kToUnits>(s, at, pairs);

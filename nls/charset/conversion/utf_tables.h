@@ -102,6 +102,70 @@ alignas(16) inline constexpr auto kLaneShuffles = [] {
   return shuffles;
 }();
 
+// ---- Checking UTF-8 a block at a time: each byte with the one before it, by three nibbles ----
+
+// What a byte and the one before it may show, a bit each; a fault is a bit that all three nibbles give. Leads of four
+// bytes are refused apart from these.
+inline constexpr u8 kTooShort = 1 << 0;   // a lead, then a byte that is not a trail
+inline constexpr u8 kTooLong = 1 << 1;    // a trail after ASCII
+inline constexpr u8 kOverlong3 = 1 << 2;  // E0 80 to E0 9F
+inline constexpr u8 kSurrogate = 1 << 4;  // ED A0 to ED BF
+inline constexpr u8 kOverlong2 = 1 << 5;  // C0 or C1, then a trail
+inline constexpr u8 kTwoTrails = 1 << 7;  // a trail after a trail: a fault unless it is the last of three
+inline constexpr u8 kAfterAny = kTooShort | kTooLong | kTwoTrails;
+
+/** By the high nibble of the byte before. */
+alignas(16) inline constexpr u8 kFaultsByLeadHigh[16] = {kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTwoTrails,
+                                                         kTwoTrails,
+                                                         kTwoTrails,
+                                                         kTwoTrails,
+                                                         kTooShort | kOverlong2,
+                                                         kTooShort,
+                                                         kTooShort | kOverlong3 | kSurrogate,
+                                                         kTooShort};
+/** By the low nibble of the byte before. */
+alignas(16) inline constexpr u8 kFaultsByLeadLow[16] = {kAfterAny | kOverlong3 | kOverlong2,
+                                                        kAfterAny | kOverlong2,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny | kSurrogate,
+                                                        kAfterAny,
+                                                        kAfterAny};
+/** By the high nibble of the byte itself. */
+alignas(16) inline constexpr u8 kFaultsByByteHigh[16] = {kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooLong | kOverlong2 | kTwoTrails | kOverlong3,
+                                                         kTooLong | kOverlong2 | kTwoTrails | kOverlong3,
+                                                         kTooLong | kOverlong2 | kTwoTrails | kSurrogate,
+                                                         kTooLong | kOverlong2 | kTwoTrails | kSurrogate,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort,
+                                                         kTooShort};
+
 // ---- Units towards UTF-8: closing up the bytes of characters that were encoded a lane each ----
 
 struct Packing {
@@ -155,7 +219,20 @@ constexpr auto packings() {
   return packings;
 }
 
+/** Eight 16-bit lanes, of which those where bit i of `kept` is set are kept. */
+constexpr Packing unit_packing(u32 kept) {
+  Packing packing{};
+  packing.shuffle.fill(kZeroByte);
+  for (u32 lane = 0; lane < 8; ++lane) {
+    if ((kept >> lane & 1) == 0) continue;
+    packing.shuffle[packing.length++] = static_cast<u8>(2 * lane);
+    packing.shuffle[packing.length++] = static_cast<u8>(2 * lane + 1);
+  }
+  return packing;
+}
+
 inline constexpr auto kTwoBytePackings = packings<two_byte_packing>();
+inline constexpr auto kUnitPackings = packings<unit_packing>();
 inline constexpr auto kThreeBytePackings = packings<three_byte_packing>();
 
 // ---- The last bytes of a source ----

@@ -105,46 +105,62 @@ class UtfKernels : public testing::Test {
 
   /** Runs of one kind of character, with the bytes that end fast paths in between. */
   std::string utf8_text() {
-    static const std::string kPieces[] = {"plain words ",
-                                          "été ",
-                                          "Ñandú ",
-                                          "Москва ",
-                                          "Αθήνα ",
-                                          "القاهرة ",
-                                          "日本語の",
-                                          "中文",
-                                          "ok \xF0\x9F\x91\x8D ",
-                                          "\xF0\x9F\x98\x80",
-                                          "\xF4\x8F\xBF\xBF",
-                                          "\xEF\xBF\xBD",
-                                          "\xEF\xBF\xBF",
-                                          "\xEF\xBF\xBC",
-                                          "\xED\x9F\xBF",
-                                          "\xED\xA0\x80",
-                                          "\xE0\x9F\xBF",
-                                          "\xE0\xA0\x80",
-                                          "\xC1\xBF",
-                                          "\xC2\x80",
-                                          "\xF0\x8F\xBF\xBF",
-                                          "\xF4\x90\x80\x80",
-                                          "\xF5\x80",
-                                          "\x80",
-                                          "\xBF",
-                                          "\xE4\xB8",
-                                          "\xF0\x9F\x98",
-                                          "\xC3",
-                                          "\xFF",
-                                          std::string(1, '\0'),
-                                          "\x7F"};
     std::string text;
     const size_t pieces = below(12);
     for (size_t piece = 0; piece < pieces; ++piece) {
-      const std::string& chosen = kPieces[below(below(2) == 0 ? 9 : std::size(kPieces))];
+      const std::string_view chosen = kPieces[below(below(2) == 0 ? 9 : std::size(kPieces))];
       for (size_t times = 1 + below(3); times-- > 0;) text += chosen;
       if (below(8) == 0) text += static_cast<char>(below(256));
     }
     return text;
   }
+
+  /**
+   * Well-formed words of one to three bytes, long enough for whole blocks, and at most one piece of the others at a
+   * random place: what a block classified at once must find in any of its places.
+   */
+  std::string long_utf8_text() {
+    std::string text;
+    const size_t length = 64 + below(256);
+    const size_t fault_at = below(2) == 0 ? below(length) : length;
+    while (text.size() < length) {
+      if (text.size() >= fault_at && text.size() - fault_at < 16) text += kPieces[9 + below(std::size(kPieces) - 9)];
+      text += kPieces[below(8)];
+    }
+    return text;
+  }
+
+  static constexpr std::string_view kPieces[] = {"plain words ",
+                                                 "été ",
+                                                 "Ñandú ",
+                                                 "Москва ",
+                                                 "Αθήνα ",
+                                                 "القاهرة ",
+                                                 "日本語の",
+                                                 "中文",
+                                                 "ok \xF0\x9F\x91\x8D ",
+                                                 "\xF0\x9F\x98\x80",
+                                                 "\xF4\x8F\xBF\xBF",
+                                                 "\xEF\xBF\xBD",
+                                                 "\xEF\xBF\xBF",
+                                                 "\xEF\xBF\xBC",
+                                                 "\xED\x9F\xBF",
+                                                 "\xED\xA0\x80",
+                                                 "\xE0\x9F\xBF",
+                                                 "\xE0\xA0\x80",
+                                                 "\xC1\xBF",
+                                                 "\xC2\x80",
+                                                 "\xF0\x8F\xBF\xBF",
+                                                 "\xF4\x90\x80\x80",
+                                                 "\xF5\x80",
+                                                 "\x80",
+                                                 "\xBF",
+                                                 "\xE4\xB8",
+                                                 "\xF0\x9F\x98",
+                                                 "\xC3",
+                                                 "\xFF",
+                                                 std::string_view("", 1),
+                                                 "\x7F"};
 
   std::string units_text(bool big_endian) {
     static const u16 kUnits[] = {'a',    ' ',    0x7F,   0x80,   0xE9,   0x7FF,  0x800,  0x4E00, 0xD7FF, 0xD800,
@@ -197,6 +213,21 @@ class UtfKernels : public testing::Test {
     }
   }
 
+  /** The whole text with ample room, in both byte orders, with and without pairs. */
+  void check_whole(bool to_units, const std::string& text) {
+    const size_t ample = 2 * text.size() + 64;
+    for (const bool big_endian : {false, true}) {
+      for (const bool pairs : {false, true}) {
+        const Converted expected =
+            to_units ? expected_units(text, ample, pairs, big_endian) : expected_bytes(text, ample, pairs, big_endian);
+        for (const Kernel& kernel : kKernels) {
+          if (!kernel.runs_here) continue;
+          ASSERT_EQ(run(*kernel.kernels, to_units, big_endian, text, ample, pairs), expected) << kernel.name;
+        }
+      }
+    }
+  }
+
   GuardedBuffer source_{1 << 12};
   GuardedBuffer destination_{1 << 12};
 
@@ -210,6 +241,30 @@ TEST_F(UtfKernels, AgreeWithAPlainWalkOverUtf8) {
     SCOPED_TRACE(testing::PrintToString(text));
     const bool big_endian = round % 2 != 0;
     check(true, big_endian, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, AgreeWithAPlainWalkOverLongUtf8) {
+  for (int round = 0; round < 200; ++round) {
+    const std::string text = long_utf8_text();
+    SCOPED_TRACE(testing::PrintToString(text));
+    check(true, round % 2 != 0, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUtf8) {
+  std::string words;
+  while (words.size() < 200) words += "Москва 日本語の été plain ";
+  static const std::string kFaults[] = {"\xC3",         "\xE4\xB8",         "\xED\xA0\x80", "\xEF\xBF\xBD",
+                                        "\xEF\xBF\xBF", "\xF0\x9F\x98\x80", "\x80",         "\xE0\x9F\xBF",
+                                        "\xC1\xBF",     "\xF4\x90\x80\x80", "\xFF"};
+  for (size_t at = 0; at < 160; ++at) {
+    if ((words[at] & 0xC0) == 0x80) continue;
+    for (const std::string& fault : kFaults) {
+      const std::string text = words.substr(0, at) + fault + words.substr(at);
+      SCOPED_TRACE(testing::PrintToString(text));
+      check_whole(true, text);
+    }
   }
 }
 
