@@ -379,41 +379,43 @@ struct Sixteen {
   // ---- Units towards UTF-8 ----
 
   /**
-   * Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. With
-   * kHalves, lanes where `halves` is not zero hold two bytes of a pair, which it gives.
+   * Eight units below U+FFFD, none a surrogate, as their bytes; with kHalves, the lanes where `halves` is set hold
+   * halves of pairs, whose two bytes each `pair` gives. Returns how many bytes; stores up to 28.
    */
   template <bool kHalves>
-  static u32 store_three_bytes(__m128i values, __m128i halves, u8* out) {
-    const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32<0x3F>()), lanes32<0x80>());
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(values, 6), lanes32<0x3F>()), lanes32<0x80>());
-    const __m128i two =
-        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 6), lanes32<0xC0>()), _mm_slli_epi32(trail, 8));
-    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 12), lanes32<0xE0>()),
-                                       _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(trail, 16)));
-    const __m128i at_least_two = _mm_cmpgt_epi32(values, lanes32<0x7F>());
-    __m128i at_least_three = _mm_cmpgt_epi32(values, lanes32<0x7FF>());
-    __m128i bytes = _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three);
+  static u32 store_bytes(__m128i units, __m128i pair, __m128i halves, u8* out) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i one = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), zero);
+    __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), zero);
+    const __m128i last = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0x3F>()), lanes16<0x80>());
+    const __m128i leads = _mm_blendv_epi8(_mm_or_si128(_mm_srli_epi16(units, 12), lanes16<0xE0>()),
+                                          _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>()), below_three);
+    const __m128i first = _mm_blendv_epi8(leads, units, one);
+    // The first two bytes of each character in its 16-bit lane, the third in another.
+    __m128i head = _mm_or_si128(first, _mm_slli_epi16(_mm_blendv_epi8(middle, last, below_three), 8));
     if constexpr (kHalves) {
-      const __m128i is_half = _mm_cmpgt_epi32(halves, _mm_setzero_si128());
-      at_least_three = _mm_andnot_si128(is_half, at_least_three);
-      bytes = _mm_blendv_epi8(bytes, halves, is_half);
+      head = _mm_blendv_epi8(head, pair, halves);
+      one = _mm_andnot_si128(halves, one);
+      below_three = _mm_or_si128(below_three, halves);
     }
-    const u32 index = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(at_least_two)) |
-                                       _mm_movemask_ps(_mm_castsi128_ps(at_least_three)) << 4);
-    const Packing& packing = kThreeBytePackings[index];
-    store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
-    return packing.length;
+    const u32 lengths = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one, below_three)));
+    const Packing& low = kThreeBytePackings[(lengths & 0xF) | (lengths >> 4 & 0xF0)];
+    const Packing& high = kThreeBytePackings[(lengths >> 4 & 0xF) | (lengths >> 8 & 0xF0)];
+    store_vector(out, _mm_shuffle_epi8(_mm_unpacklo_epi16(head, last), load_vector(low.shuffle.data())));
+    store_vector(out + low.length, _mm_shuffle_epi8(_mm_unpackhi_epi16(head, last), load_vector(high.shuffle.data())));
+    return low.length + high.length;
   }
 
   /**
    * The four bytes of a supplementary character, two in the lane of each half: the high half gives the first two, and
-   * the low half the last two, with two bits of the high one. Zero in other lanes.
+   * the low half the last two, with two bits of the high one, which `before` holds in the low half's lane. Zero in
+   * other lanes.
    */
-  static __m128i pair_bytes(__m128i units, __m128i high, __m128i low) {
+  static __m128i pair_bytes(__m128i units, __m128i before, __m128i high, __m128i low) {
     const __m128i plane = _mm_add_epi16(_mm_and_si128(units, lanes16<0x3FF>()), lanes16<0x40>());
     const __m128i first = _mm_or_si128(_mm_srli_epi16(plane, 8), lanes16<0xF0>());
     const __m128i second = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(plane, 2), lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i before = _mm_slli_si128(units, 2);
     const __m128i third = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, lanes16<3>()), 4),
                                                     _mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0xF>())),
                                        lanes16<0x80>());
@@ -427,6 +429,11 @@ struct Sixteen {
     const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
     const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16<0xFFFD>()), units);
     if (_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)) != 0) return false;
+    write_eight_three_byte(units, out);
+    return true;
+  }
+
+  static void write_eight_three_byte(__m128i units, u8* out) {
     // Lead and middle byte in one 16-bit lane, the last byte alone in another.
     const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), lanes16<0xE0>());
     const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0x3F>()), lanes16<0x80>());
@@ -439,24 +446,119 @@ struct Sixteen {
     store_vector(out, _mm_or_si128(_mm_shuffle_epi8(head, head_first), _mm_shuffle_epi8(last, last_first)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
                      _mm_or_si128(_mm_shuffle_epi8(head, head_second), _mm_shuffle_epi8(last, last_second)));
-    return true;
+  }
+
+  /** Eight units below U+0800: their bytes, and how many. */
+  static u32 store_two_bytes(__m128i units, u8* out) {
+    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), _mm_setzero_si128());
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>());
+    const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
+    const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
+    const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
+    const Packing& packing = kTwoBytePackings[single];
+    store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
+    return packing.length;
+  }
+
+  static constexpr u64 kUnitBlockBytes = 64;
+  static constexpr u64 kUnitBlockRoom = 3 * kUnitBlockBytes / 2 + kRoom;
+
+  /**
+   * Blocks of 32 units, each classified once: all ASCII, all below U+0800, all from it, or mixed, with pairs where they
+   * are asked for. Stops before a block with a unit that is not ordinary, or a high half last, and before the last 64
+   * bytes of the source or 128 of the room.
+   */
+  static void from_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
+    constexpr u32 kParts = kUnitBlockBytes / kBytes;
+    while (size - done.read >= kUnitBlockBytes && room - done.written >= kUnitBlockRoom) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
+      __m128i units[kParts];
+      __m128i any = _mm_setzero_si128();
+      __m128i every = lanes16<0xFFFF>();
+      __m128i halves = _mm_setzero_si128();
+      __m128i from_fffd = _mm_setzero_si128();
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kParts; ++part) {
+        units[part] = ordered(load_vector(s + kBytes * part));
+        any = _mm_or_si128(any, units[part]);
+        every = _mm_min_epu16(every, units[part]);
+        halves =
+            _mm_or_si128(halves, _mm_cmpeq_epi16(_mm_and_si128(units[part], lanes16<0xF800>()), lanes16<0xD800>()));
+        from_fffd =
+            _mm_or_si128(from_fffd, _mm_cmpeq_epi16(_mm_max_epu16(units[part], lanes16<0xFFFD>()), units[part]));
+      }
+      if (!_mm_testz_si128(from_fffd, from_fffd)) return;
+      u32 written = 0;
+      u32 found = 0;
+      if (!_mm_testz_si128(halves, halves)) {
+        if (!pairs) return;
+        __m128i is_high[kParts], is_low[kParts + 1], high[kParts], low[kParts];
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) {
+          const __m128i tag = _mm_and_si128(units[part], lanes16<0xFC00>());
+          is_high[part] = _mm_cmpeq_epi16(tag, lanes16<0xD800>());
+          is_low[part] = _mm_cmpeq_epi16(tag, lanes16<0xDC00>());
+        }
+        is_low[kParts] = _mm_setzero_si128();
+        // A high half that ends the block waits for the next one, with its three bytes as a unit taken back.
+        const __m128i last_lane = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, -1);
+        const bool high_last = !_mm_testz_si128(is_high[kParts - 1], last_lane);
+        __m128i unpaired = _mm_setzero_si128();
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) {
+          const __m128i high_before =
+              part == 0 ? _mm_slli_si128(is_high[0], 2) : _mm_alignr_epi8(is_high[part], is_high[part - 1], 14);
+          high[part] = _mm_and_si128(is_high[part], _mm_alignr_epi8(is_low[part + 1], is_low[part], 2));
+          low[part] = _mm_and_si128(is_low[part], high_before);
+          __m128i alone = _mm_xor_si128(_mm_or_si128(is_high[part], is_low[part]), _mm_or_si128(high[part], low[part]));
+          if (part == kParts - 1) alone = _mm_andnot_si128(_mm_and_si128(is_high[part], last_lane), alone);
+          unpaired = _mm_or_si128(unpaired, alone);
+          found += static_cast<u32>(std::popcount(static_cast<u32>(_mm_movemask_epi8(high[part]))));
+        }
+        if (!_mm_testz_si128(unpaired, unpaired)) return;
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) {
+          const __m128i before =
+              part == 0 ? _mm_slli_si128(units[0], 2) : _mm_alignr_epi8(units[part], units[part - 1], 14);
+          written += store_bytes<true>(units[part], pair_bytes(units[part], before, high[part], low[part]),
+                                       _mm_or_si128(high[part], low[part]), at + written);
+        }
+        found /= 2;
+        if (high_last) {
+          done.advance(kUnitBlockBytes - 2, written - 3, kUnitBlockBytes / 2 - 1 - found);
+          done.pairs += found;
+          continue;
+        }
+      } else if (_mm_testz_si128(any, lanes16<0xFF80>())) {
+#pragma GCC unroll 2
+        for (u32 part = 0; part < kParts; part += 2)
+          store_vector(at + 8 * part, _mm_packus_epi16(units[part], units[part + 1]));
+        written = kUnitBlockBytes / 2;
+      } else if (_mm_testz_si128(any, lanes16<0xF800>())) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) written += store_two_bytes(units[part], at + written);
+      } else if (!_mm_testz_si128(_mm_cmpeq_epi16(_mm_and_si128(every, lanes16<0xF800>()), _mm_setzero_si128()),
+                                  lanes16<0xFFFF>())) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part)
+          written += store_bytes<false>(units[part], units[part], units[part], at + written);
+      } else {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) write_eight_three_byte(units[part], at + 24 * part);
+        written = 3 * kUnitBlockBytes / 2;
+      }
+      done.advance(kUnitBlockBytes, written, kUnitBlockBytes / 2 - found);
+      done.pairs += found;
+    }
   }
 
   /** Needs kBytes of source and kRoom of output. */
   static Stride from_units(const u8* s, u8* out, bool pairs) {
     __m128i units = ordered(load_vector(s));
-    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), _mm_setzero_si128());
     const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), _mm_setzero_si128());
     if (_mm_movemask_epi8(below_three) == 0 && store_eight_three_byte(units, out)) return {16, 24, 8};
-    if (_mm_movemask_epi8(below_three) == 0xFFFF) {
-      const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>());
-      const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
-      const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
-      const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
-      const Packing& packing = kTwoBytePackings[single];
-      store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
-      return {16, packing.length, 8};
-    }
+    if (_mm_movemask_epi8(below_three) == 0xFFFF) return {16, store_two_bytes(units, out), 8};
     // The units before the first that is not ordinary go on; the others become zeros, a byte each, and are not counted.
     // A pair is ordinary where pairs are asked for; its halves must lie in the block.
     const __m128i halves = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
@@ -481,17 +583,9 @@ struct Sixteen {
       high = _mm_and_si128(high, kept);
       low = _mm_and_si128(low, kept);
     }
-    const __m128i zero = _mm_setzero_si128();
-    u32 written = 0;
-    if (has_halves) {
-      const __m128i pair = pair_bytes(units, high, low);
-      written = store_three_bytes<true>(_mm_unpacklo_epi16(units, zero), _mm_unpacklo_epi16(pair, zero), out);
-      written +=
-          store_three_bytes<true>(_mm_unpackhi_epi16(units, zero), _mm_unpackhi_epi16(pair, zero), out + written);
-    } else {
-      written = store_three_bytes<false>(_mm_unpacklo_epi16(units, zero), zero, out);
-      written += store_three_bytes<false>(_mm_unpackhi_epi16(units, zero), zero, out + written);
-    }
+    const u32 written = has_halves ? store_bytes<true>(units, pair_bytes(units, _mm_slli_si128(units, 2), high, low),
+                                                       _mm_or_si128(high, low), out)
+                                   : store_bytes<false>(units, units, units, out);
     const u32 found = has_halves ? static_cast<u32>(_mm_movemask_epi8(high)) : 0;
     const u32 pair_count = found == 0 ? 0 : static_cast<u32>(std::popcount(found)) / 2;
     return {2 * taken, written - (8 - taken), taken - pair_count, pair_count};
@@ -598,11 +692,13 @@ struct Transcoder {
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
         using Wide = Sixteen<R, kOrder>;
+        const u64 before = done.read;
         if constexpr (kToUnits) {
-          const u64 before = done.read;
           Wide::to_units_in_blocks(source, size, out, room, pairs, done);
-          if (done.read != before) continue;
+        } else {
+          Wide::from_units_in_blocks(source, size, out, room, pairs, done);
         }
+        if (done.read != before) continue;
         if (convert_ascii<kToUnits>(s, left, at, free, done)) continue;
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
           const auto stride = stride_at<kToUnits>(s, at, pairs);

@@ -184,12 +184,13 @@ constexpr Packing two_byte_packing(u32 single) {
   return packing;
 }
 
-/** Four 32-bit lanes of one to three bytes: bit i of `index` set where lane i has two or more, bit 4 + i three. */
+/** Four 32-bit lanes of one to three bytes: bit i of `index` set where lane i has one, bit 4 + i where it has two or
+ * one. */
 constexpr Packing three_byte_packing(u32 index) {
   Packing packing{};
   packing.shuffle.fill(kZeroByte);
   for (u32 lane = 0; lane < 4; ++lane) {
-    const u32 length = 1 + (index >> lane & 1) + (index >> (4 + lane) & 1);
+    const u32 length = (index >> lane & 1) != 0 ? 1 : (index >> (4 + lane) & 1) != 0 ? 2 : 3;
     for (u32 byte = 0; byte < length; ++byte) packing.shuffle[packing.length++] = static_cast<u8>(4 * lane + byte);
   }
   return packing;

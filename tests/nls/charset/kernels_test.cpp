@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -125,8 +126,30 @@ class UtfKernels : public testing::Test {
     const size_t fault_at = below(2) == 0 ? below(length) : length;
     while (text.size() < length) {
       if (text.size() >= fault_at && text.size() - fault_at < 16) text += kPieces[9 + below(std::size(kPieces) - 9)];
-      text += kPieces[below(8)];
+      text += kPieces[below(2) == 0 ? 0 : below(8)];
     }
+    return text;
+  }
+
+  /** The same for units: runs of every length of bytes, pairs among them, and at most one unit that stops. */
+  std::string long_units_text(bool big_endian) {
+    static const std::u16string_view kRuns[] = {u"plain words ",
+                                                u"Москва и Киев, ",
+                                                u"Αθήνα ",
+                                                u"日本語の文章です",
+                                                u"ok \U0001F44D\U0001F600 ",
+                                                u"\U0010FFFF\U00010000",
+                                                u"été "};
+    static const char16_t kStops[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD, 0xFFFF};
+    std::u16string units;
+    const size_t length = 32 + below(160);
+    const size_t fault_at = below(2) == 0 ? below(length) : length;
+    while (units.size() < length) {
+      if (units.size() >= fault_at && units.size() - fault_at < 8) units += kStops[below(std::size(kStops))];
+      units += kRuns[below(2) == 0 ? 0 : below(std::size(kRuns))];
+    }
+    std::string text;
+    for (const char16_t unit : units) put_unit(text, unit, big_endian);
     return text;
   }
 
@@ -213,10 +236,11 @@ class UtfKernels : public testing::Test {
     }
   }
 
-  /** The whole text with ample room, in both byte orders, with and without pairs. */
-  void check_whole(bool to_units, const std::string& text) {
+  /** The whole text with ample room, with and without pairs, in both byte orders where the text has none. */
+  void check_whole(bool to_units, const std::string& text, std::optional<bool> order = std::nullopt) {
     const size_t ample = 2 * text.size() + 64;
     for (const bool big_endian : {false, true}) {
+      if (order.has_value() && *order != big_endian) continue;
       for (const bool pairs : {false, true}) {
         const Converted expected =
             to_units ? expected_units(text, ample, pairs, big_endian) : expected_bytes(text, ample, pairs, big_endian);
@@ -272,6 +296,36 @@ TEST_F(UtfKernels, AgreeWithAPlainWalkOverUnits) {
   for (int round = 0; round < 400; ++round) {
     const bool big_endian = round % 2 != 0;
     const std::string text = units_text(big_endian);
+    SCOPED_TRACE(testing::PrintToString(text));
+    check(false, big_endian, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUnits) {
+  // ASCII, two and three bytes, and pairs, in runs that fill whole blocks of each kind and mix them at their edges.
+  std::u16string words;
+  for (const char16_t* run : {u"plain words and more plain words ", u"Москва и Киев, Αθήνα ", u"日本語の文章です中文",
+                              u"ok \U0001F44D\U0001F600 x\U0001F389", u"été ", u"\U0010FFFF\U00010000"}) {
+    for (int times = 0; times < 3; ++times) words += run;
+  }
+  static const char16_t kFaults[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD, 0xFFFF};
+  for (size_t at = 0; at <= words.size(); ++at) {
+    for (const char16_t fault : kFaults) {
+      std::u16string units = words.substr(0, at) + fault + words.substr(at);
+      for (const bool big_endian : {false, true}) {
+        std::string text;
+        for (const char16_t unit : units) put_unit(text, unit, big_endian);
+        SCOPED_TRACE(testing::PrintToString(text));
+        check_whole(false, text, big_endian);
+      }
+    }
+  }
+}
+
+TEST_F(UtfKernels, AgreeWithAPlainWalkOverLongUnits) {
+  for (int round = 0; round < 60; ++round) {
+    const bool big_endian = round % 2 != 0;
+    const std::string text = long_units_text(big_endian);
     SCOPED_TRACE(testing::PrintToString(text));
     check(false, big_endian, text, round % 4 < 2);
   }
