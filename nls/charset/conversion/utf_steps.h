@@ -272,11 +272,13 @@ struct Sixteen {
   static constexpr u64 kBlockRoom = 2 * kBlockBytes + kRoom;
 
   /**
-   * A block whose characters take one to three bytes, all ordinary, converted a byte at a time: each character's unit
-   * is built in the lane of its last byte, and the lanes where characters end are closed up. `bytes` are the block's
-   * 64 and the sixteen after them. False where a byte of the block is not well placed, a character takes four bytes or
-   * is U+FFFD to U+FFFF, whatever it stored; the steps then find where to stop.
+   * A block of ordinary characters, converted a byte at a time: each character's unit is built in the lane of its last
+   * byte, and the lanes where characters end are closed up; with kFour, a character of four bytes has its high half
+   * in the lane before its last. `bytes` are the block's 64 and the sixteen after them. False where a byte of the
+   * block is not well placed or a character is U+FFFD to U+FFFF, or, without kFour, takes four bytes, whatever it
+   * stored; the steps then find where to stop.
    */
+  template <bool kFour>
   static bool to_units_whole_block(const __m128i (&bytes)[kBlockBytes / kBytes + 1], u64 ends, u8* out, Run& done) {
     if (ends == 0) return false;
     const __m128i nibble = lanes8<0x0F>();
@@ -292,30 +294,55 @@ struct Sixteen {
       const __m128i last = bytes[part];
       const __m128i middle = _mm_alignr_epi8(last, before, 15);
       const __m128i first = _mm_alignr_epi8(last, before, 14);
+      const __m128i fourth_back = _mm_alignr_epi8(last, before, 13);
       const __m128i found =
           _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(by_lead_high, _mm_and_si128(_mm_srli_epi16(middle, 4), nibble)),
                                       _mm_shuffle_epi8(by_lead_low, _mm_and_si128(middle, nibble))),
                         _mm_shuffle_epi8(by_byte_high, _mm_and_si128(_mm_srli_epi16(last, 4), nibble)));
-      // A trail after a trail is the third of three bytes exactly where the byte two before is a lead from E0 on.
-      const __m128i third = _mm_and_si128(_mm_subs_epu8(first, lanes8<0xE0 - 0x80>()), lanes8<-128>());
+      // A trail after a trail is the third of three or four bytes exactly where the byte two before is a lead from E0
+      // on, and the fourth where the byte three before is one from F0 on.
+      __m128i third = _mm_subs_epu8(first, lanes8<0xE0 - 0x80>());
+      if constexpr (kFour) third = _mm_or_si128(third, _mm_subs_epu8(fourth_back, lanes8<0xF0 - 0x80>()));
+      third = _mm_and_si128(third, lanes8<-128>());
       const __m128i replacement =
           _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(first, lanes8<-17>()), _mm_cmpeq_epi8(middle, lanes8<-65>())),
                         _mm_cmpgt_epi8(last, lanes8<-68>()));
-      faults = _mm_or_si128(faults, _mm_or_si128(_mm_xor_si128(found, third),
-                                                 _mm_or_si128(replacement, _mm_subs_epu8(last, lanes8<-17>()))));
+      faults = _mm_or_si128(faults, _mm_or_si128(_mm_xor_si128(found, third), replacement));
+      if constexpr (!kFour) faults = _mm_or_si128(faults, _mm_subs_epu8(last, lanes8<-17>()));
       // The unit's low byte: six bits of the last byte, or all of a byte of ASCII, and two of the middle one; its high
       // byte: four bits of the middle byte, and four of the first where there are three. Trails are the signed bytes
       // below -64.
       const __m128i trail = _mm_cmpgt_epi8(lanes8<-64>(), last);
       const __m128i middle_trail = _mm_cmpgt_epi8(lanes8<-64>(), middle);
-      const __m128i low = _mm_or_si128(_mm_andnot_si128(_mm_and_si128(trail, lanes8<-64>()), last),
-                                       _mm_and_si128(trail, _mm_and_si128(_mm_slli_epi16(middle, 6), lanes8<-64>())));
-      const __m128i high = _mm_and_si128(
+      __m128i low = _mm_or_si128(_mm_andnot_si128(_mm_and_si128(trail, lanes8<-64>()), last),
+                                 _mm_and_si128(trail, _mm_and_si128(_mm_slli_epi16(middle, 6), lanes8<-64>())));
+      __m128i high = _mm_and_si128(
           trail, _mm_or_si128(_mm_srli_epi16(_mm_and_si128(middle, lanes8<0x3C>()), 2),
                               _mm_and_si128(middle_trail, _mm_slli_epi16(_mm_and_si128(first, nibble), 4))));
+      u32 taken = static_cast<u32>(ends >> (kBytes * part)) & 0xFFFF;
+      __m128i high_half = _mm_setzero_si128();
+      if constexpr (kFour) {
+        // Four bytes: the high half, less 0xD7C0, from the first three in the lane of the third; the low half in the
+        // lane of the last, as the last two bytes of three would give it, with 0xDC in the high byte.
+        high_half = _mm_cmpeq_epi8(_mm_max_epu8(first, lanes8<-16>()), first);
+        const __m128i low_half = _mm_cmpeq_epi8(_mm_max_epu8(fourth_back, lanes8<-16>()), fourth_back);
+        const __m128i above = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(middle, 2), lanes8<-4>()),
+                                           _mm_and_si128(_mm_srli_epi16(last, 4), lanes8<3>()));
+        low = _mm_blendv_epi8(low, above, high_half);
+        high = _mm_blendv_epi8(high, _mm_and_si128(first, lanes8<7>()), high_half);
+        high = _mm_blendv_epi8(high, _mm_or_si128(_mm_and_si128(_mm_srli_epi16(middle, 2), lanes8<3>()), lanes8<-36>()),
+                               low_half);
+        // Where the character ends in the block.
+        taken |= static_cast<u32>(_mm_movemask_epi8(high_half)) & static_cast<u32>(ends >> (kBytes * part + 1));
+      }
       for (u32 half = 0; half < 2; ++half) {
-        const __m128i units = half == 0 ? _mm_unpacklo_epi8(low, high) : _mm_unpackhi_epi8(low, high);
-        const Packing& packing = kUnitPackings[ends >> (kBytes * part + 8 * half) & 0xFF];
+        __m128i units = half == 0 ? _mm_unpacklo_epi8(low, high) : _mm_unpackhi_epi8(low, high);
+        if constexpr (kFour) {
+          const __m128i is_high =
+              half == 0 ? _mm_unpacklo_epi8(high_half, high_half) : _mm_unpackhi_epi8(high_half, high_half);
+          units = _mm_add_epi16(units, _mm_and_si128(is_high, lanes16<0xD7C0>()));
+        }
+        const Packing& packing = kUnitPackings[taken >> (8 * half) & 0xFF];
         store_vector(out + written, _mm_shuffle_epi8(ordered(units), load_vector(packing.shuffle.data())));
         written += packing.length;
       }
@@ -327,7 +354,9 @@ struct Sixteen {
       faults = _mm_or_si128(faults, _mm_subs_epu8(bytes[kBlockBytes / kBytes - 1], most));
     }
     if (!_mm_testz_si128(faults, faults)) return false;
-    done.advance(std::bit_width(ends), written, written / 2);
+    const u32 characters = kFour ? static_cast<u32>(std::popcount(ends)) : written / 2;
+    done.advance(std::bit_width(ends), written, characters);
+    done.pairs += written / 2 - characters;
     return true;
   }
 
@@ -355,11 +384,18 @@ struct Sixteen {
         continue;
       }
       u64 starts = 0;
+      __m128i leads_of_four = _mm_setzero_si128();
 #pragma GCC unroll 4
-      for (u32 part = 0; part < kBlockBytes / kBytes; ++part) starts |= u64{starts_of(bytes[part])} << (kBytes * part);
+      for (u32 part = 0; part < kBlockBytes / kBytes; ++part) {
+        starts |= u64{starts_of(bytes[part])} << (kBytes * part);
+        leads_of_four = _mm_or_si128(leads_of_four, _mm_subs_epu8(bytes[part], lanes8<-17>()));
+      }
       bytes[kBlockBytes / kBytes] = load_vector(s + kBlockBytes);
       const u64 ends = starts >> 1 | u64{starts_of(bytes[kBlockBytes / kBytes]) & 1} << (kBlockBytes - 1);
-      if (to_units_whole_block(bytes, ends, at, done)) continue;
+      if (_mm_testz_si128(leads_of_four, leads_of_four) ? to_units_whole_block<false>(bytes, ends, at, done)
+                                                        : pairs && to_units_whole_block<true>(bytes, ends, at, done)) {
+        continue;
+      }
       u32 read = 0, written = 0, characters = 0, found = 0;
       while (read <= kLastStepStart) {
         const Stride stride = to_units_marked(load_vector(s + read), static_cast<u32>(high >> read) & 0xFFFF,

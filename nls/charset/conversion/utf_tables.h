@@ -104,15 +104,18 @@ alignas(16) inline constexpr auto kLaneShuffles = [] {
 
 // ---- Checking UTF-8 a block at a time: each byte with the one before it, by three nibbles ----
 
-// What a byte and the one before it may show, a bit each; a fault is a bit that all three nibbles give. Leads of four
-// bytes are refused apart from these.
-inline constexpr u8 kTooShort = 1 << 0;   // a lead, then a byte that is not a trail
-inline constexpr u8 kTooLong = 1 << 1;    // a trail after ASCII
-inline constexpr u8 kOverlong3 = 1 << 2;  // E0 80 to E0 9F
-inline constexpr u8 kSurrogate = 1 << 4;  // ED A0 to ED BF
-inline constexpr u8 kOverlong2 = 1 << 5;  // C0 or C1, then a trail
-inline constexpr u8 kTwoTrails = 1 << 7;  // a trail after a trail: a fault unless it is the last of three
+// What a byte and the one before it may show, a bit each; a fault is a bit that all three nibbles give.
+inline constexpr u8 kTooShort = 1 << 0;      // a lead, then a byte that is not a trail
+inline constexpr u8 kTooLong = 1 << 1;       // a trail after ASCII
+inline constexpr u8 kOverlong3 = 1 << 2;     // E0 80 to E0 9F
+inline constexpr u8 kTooLarge = 1 << 3;      // F4 90 and above, F5 to FF then 90 to BF
+inline constexpr u8 kSurrogate = 1 << 4;     // ED A0 to ED BF
+inline constexpr u8 kOverlong2 = 1 << 5;     // C0 or C1, then a trail
+inline constexpr u8 kTooLarge1000 = 1 << 6;  // F5 to FF, then 80 to 8F
+inline constexpr u8 kOverlong4 = 1 << 6;     // F0 80 to F0 8F
+inline constexpr u8 kTwoTrails = 1 << 7;     // a trail after a trail: a fault unless it is the third or fourth
 inline constexpr u8 kAfterAny = kTooShort | kTooLong | kTwoTrails;
+inline constexpr u8 kBeyond = kTooLarge | kTooLarge1000;
 
 /** By the high nibble of the byte before. */
 alignas(16) inline constexpr u8 kFaultsByLeadHigh[16] = {kTooLong,
@@ -130,41 +133,42 @@ alignas(16) inline constexpr u8 kFaultsByLeadHigh[16] = {kTooLong,
                                                          kTooShort | kOverlong2,
                                                          kTooShort,
                                                          kTooShort | kOverlong3 | kSurrogate,
-                                                         kTooShort};
+                                                         kTooShort | kBeyond | kOverlong4};
 /** By the low nibble of the byte before. */
-alignas(16) inline constexpr u8 kFaultsByLeadLow[16] = {kAfterAny | kOverlong3 | kOverlong2,
+alignas(16) inline constexpr u8 kFaultsByLeadLow[16] = {kAfterAny | kOverlong3 | kOverlong2 | kOverlong4,
                                                         kAfterAny | kOverlong2,
                                                         kAfterAny,
                                                         kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny,
-                                                        kAfterAny | kSurrogate,
-                                                        kAfterAny,
-                                                        kAfterAny};
+                                                        kAfterAny | kTooLarge,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond | kSurrogate,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond};
 /** By the high nibble of the byte itself. */
-alignas(16) inline constexpr u8 kFaultsByByteHigh[16] = {kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooLong | kOverlong2 | kTwoTrails | kOverlong3,
-                                                         kTooLong | kOverlong2 | kTwoTrails | kOverlong3,
-                                                         kTooLong | kOverlong2 | kTwoTrails | kSurrogate,
-                                                         kTooLong | kOverlong2 | kTwoTrails | kSurrogate,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort,
-                                                         kTooShort};
+alignas(16) inline constexpr u8 kFaultsByByteHigh[16] = {
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooLong | kOverlong2 | kTwoTrails | kOverlong3 | kTooLarge1000 | kOverlong4,
+    kTooLong | kOverlong2 | kTwoTrails | kOverlong3 | kTooLarge,
+    kTooLong | kOverlong2 | kTwoTrails | kSurrogate | kTooLarge,
+    kTooLong | kOverlong2 | kTwoTrails | kSurrogate | kTooLarge,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort};
 
 // ---- Units towards UTF-8: closing up the bytes of characters that were encoded a lane each ----
 

@@ -117,16 +117,19 @@ class UtfKernels : public testing::Test {
   }
 
   /**
-   * Well-formed words of one to three bytes, long enough for whole blocks, and at most one piece of the others at a
-   * random place: what a block classified at once must find in any of its places.
+   * Well-formed words, of one to three bytes or with four-byte characters among them, long enough for whole blocks,
+   * and at most one piece of the others at a random place: what a block classified at once must find in any of its
+   * places.
    */
   std::string long_utf8_text() {
     std::string text;
     const size_t length = 64 + below(256);
     const size_t fault_at = below(2) == 0 ? below(length) : length;
     while (text.size() < length) {
-      if (text.size() >= fault_at && text.size() - fault_at < 16) text += kPieces[9 + below(std::size(kPieces) - 9)];
-      text += kPieces[below(2) == 0 ? 0 : below(8)];
+      if (text.size() >= fault_at && text.size() - fault_at < 16) {
+        text += kPieces[kFirstFault + below(std::size(kPieces) - kFirstFault)];
+      }
+      text += kPieces[below(2) == 0 ? 0 : below(below(2) == 0 ? kFirstFault : 8)];
     }
     return text;
   }
@@ -153,6 +156,8 @@ class UtfKernels : public testing::Test {
     return text;
   }
 
+  // The pieces before this one are well formed.
+  static constexpr size_t kFirstFault = 11;
   static constexpr std::string_view kPieces[] = {"plain words ",
                                                  "été ",
                                                  "Ñandú ",
@@ -278,10 +283,21 @@ TEST_F(UtfKernels, AgreeWithAPlainWalkOverLongUtf8) {
 
 TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUtf8) {
   std::string words;
-  while (words.size() < 200) words += "Москва 日本語の été plain ";
-  static const std::string kFaults[] = {"\xC3",         "\xE4\xB8",         "\xED\xA0\x80", "\xEF\xBF\xBD",
-                                        "\xEF\xBF\xBF", "\xF0\x9F\x98\x80", "\x80",         "\xE0\x9F\xBF",
-                                        "\xC1\xBF",     "\xF4\x90\x80\x80", "\xFF"};
+  while (words.size() < 200) words += "Москва 日本語の été plain \xF0\x9F\x91\x8D ";
+  static const std::string kFaults[] = {"\xC3",
+                                        "\xE4\xB8",
+                                        "\xED\xA0\x80",
+                                        "\xEF\xBF\xBD",
+                                        "\xEF\xBF\xBF",
+                                        "\xF0\x9F\x98\x80",
+                                        "\x80",
+                                        "\xE0\x9F\xBF",
+                                        "\xC1\xBF",
+                                        "\xF4\x90\x80\x80",
+                                        "\xFF",
+                                        "\xF0\x8F\xBF\xBF",
+                                        "\xF5\x80\x80\x80",
+                                        "\xF0\x9F\x98"};
   for (size_t at = 0; at < 160; ++at) {
     if ((words[at] & 0xC0) == 0x80) continue;
     for (const std::string& fault : kFaults) {
