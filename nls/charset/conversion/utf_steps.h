@@ -435,9 +435,12 @@ struct Sixteen {
       one = _mm_andnot_si128(halves, one);
       below_three = _mm_or_si128(below_three, halves);
     }
-    const u32 lengths = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one, below_three)));
-    const Packing& low = kThreeBytePackings[(lengths & 0xF) | (lengths >> 4 & 0xF0)];
-    const Packing& high = kThreeBytePackings[(lengths >> 4 & 0xF) | (lengths >> 8 & 0xF0)];
+    // A byte of the lengths for each four lanes, as the packings take them.
+    const __m128i by_four = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+    const u32 lengths =
+        static_cast<u32>(_mm_movemask_epi8(_mm_shuffle_epi8(_mm_packs_epi16(one, below_three), by_four)));
+    const Packing& low = kThreeBytePackings[lengths & 0xFF];
+    const Packing& high = kThreeBytePackings[lengths >> 8];
     store_vector(out, _mm_shuffle_epi8(_mm_unpacklo_epi16(head, last), load_vector(low.shuffle.data())));
     store_vector(out + low.length, _mm_shuffle_epi8(_mm_unpackhi_epi16(head, last), load_vector(high.shuffle.data())));
     return low.length + high.length;
