@@ -349,8 +349,8 @@ struct Sixteen {
     }
     // The character that ends the block must not want more bytes.
     if (ends >> (kBlockBytes - 1) != 0) {
-      const __m128i most =
-          _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1);
+      // The most that each of the last three bytes may be: below F0, E0 and C0.
+      const __m128i most = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -17, -33, -65);
       faults = _mm_or_si128(faults, _mm_subs_epu8(bytes[kBlockBytes / kBytes - 1], most));
     }
     if (!_mm_testz_si128(faults, faults)) return false;
