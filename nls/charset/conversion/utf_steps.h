@@ -271,93 +271,144 @@ struct Sixteen {
   // Of output before a block: two bytes a byte of source, and what the last step may store beyond.
   static constexpr u64 kBlockRoom = 2 * kBlockBytes + kRoom;
 
+  /** Sixteen bytes at a time in the block conversions, where the register offers no wider ones. */
+  struct Lanes {
+    using V = __m128i;
+    static constexpr u32 kBytes = 16;
+    static V load(const u8* at) { return load_vector(at); }
+    static V zero() { return _mm_setzero_si128(); }
+    template <i32 kValue>
+    static V splat() {
+      return lanes8<kValue>();
+    }
+    static V table(const u8* at) { return load_vector(at); }
+    static V lookup(V table, V nibbles) { return _mm_shuffle_epi8(table, nibbles); }
+    static V both(V a, V b) { return _mm_and_si128(a, b); }
+    static V either(V a, V b) { return _mm_or_si128(a, b); }
+    static V differ(V a, V b) { return _mm_xor_si128(a, b); }
+    static V but(V a, V b) { return _mm_andnot_si128(b, a); }
+    static V above(V a, V b) { return _mm_cmpgt_epi8(a, b); }
+    static V same(V a, V b) { return _mm_cmpeq_epi8(a, b); }
+    static V less_floor(V a, V b) { return _mm_subs_epu8(a, b); }
+    static V at_least(V a, V b) { return _mm_cmpeq_epi8(_mm_max_epu8(a, b), a); }
+    template <int kBits>
+    static V shift_right(V a) {
+      return _mm_srli_epi16(a, kBits);
+    }
+    template <int kBits>
+    static V shift_left(V a) {
+      return _mm_slli_epi16(a, kBits);
+    }
+    static V choose(V no, V yes, V mask) { return _mm_blendv_epi8(no, yes, mask); }
+    static bool none(V a) { return _mm_testz_si128(a, a); }
+    static u32 marks(V a) { return static_cast<u32>(_mm_movemask_epi8(a)); }
+    /** The byte `kBack` places before each, `before` holding the bytes before the first. */
+    template <int kBack>
+    static V back(V bytes, V before) {
+      return _mm_alignr_epi8(bytes, before, 16 - kBack);
+    }
+    /** Each eight bytes' 16-bit lanes of `low` and `high` bytes, and of `mask` twice, with the first byte's place. */
+    template <class Each>
+    static void by_eights(V low, V high, V mask, Each each) {
+      each(_mm_unpacklo_epi8(low, high), _mm_unpacklo_epi8(mask, mask), 0);
+      each(_mm_unpackhi_epi8(low, high), _mm_unpackhi_epi8(mask, mask), 8);
+    }
+  };
+
   /**
    * A block of ordinary characters, converted a byte at a time: each character's unit is built in the lane of its last
    * byte, and the lanes where characters end are closed up; with kFour, a character of four bytes has its high half
-   * in the lane before its last. `bytes` are the block's 64 and the sixteen after them. False where a byte of the
-   * block is not well placed or a character is U+FFFD to U+FFFF, or, without kFour, takes four bytes, whatever it
-   * stored; the steps then find where to stop.
+   * in the lane before its last. False where a byte of the block is not well placed or a character is U+FFFD to
+   * U+FFFF, or, without kFour, takes four bytes, whatever it stored; the steps then find where to stop.
    */
-  template <bool kFour>
-  static bool to_units_whole_block(const __m128i (&bytes)[kBlockBytes / kBytes + 1], u64 ends, u8* out, Run& done) {
+  template <class W, bool kFour>
+  static bool to_units_whole_block(const u8* s, u64 ends, u8* out, Run& done) {
+    using V = typename W::V;
     if (ends == 0) return false;
-    const __m128i nibble = lanes8<0x0F>();
-    const __m128i by_lead_high = load_vector(kFaultsByLeadHigh);
-    const __m128i by_lead_low = load_vector(kFaultsByLeadLow);
-    const __m128i by_byte_high = load_vector(kFaultsByByteHigh);
-    __m128i faults = _mm_setzero_si128();
+    const V nibble = W::template splat<0x0F>();
+    const V by_lead_high = W::table(kFaultsByLeadHigh);
+    const V by_lead_low = W::table(kFaultsByLeadLow);
+    const V by_byte_high = W::table(kFaultsByByteHigh);
+    V faults = W::zero();
+    // Before the block comes the end of a character, which reads as a byte of ASCII.
+    V before = W::zero();
     u32 written = 0;
 #pragma GCC unroll 4
-    for (u32 part = 0; part < kBlockBytes / kBytes; ++part) {
-      // Before the block comes the end of a character, which reads as a byte of ASCII.
-      const __m128i before = part == 0 ? _mm_setzero_si128() : bytes[part - 1];
-      const __m128i last = bytes[part];
-      const __m128i middle = _mm_alignr_epi8(last, before, 15);
-      const __m128i first = _mm_alignr_epi8(last, before, 14);
-      const __m128i fourth_back = _mm_alignr_epi8(last, before, 13);
-      const __m128i found =
-          _mm_and_si128(_mm_and_si128(_mm_shuffle_epi8(by_lead_high, _mm_and_si128(_mm_srli_epi16(middle, 4), nibble)),
-                                      _mm_shuffle_epi8(by_lead_low, _mm_and_si128(middle, nibble))),
-                        _mm_shuffle_epi8(by_byte_high, _mm_and_si128(_mm_srli_epi16(last, 4), nibble)));
+    for (u32 part = 0; part < kBlockBytes / W::kBytes; ++part) {
+      const V last = W::load(s + W::kBytes * part);
+      const V middle = W::template back<1>(last, before);
+      const V first = W::template back<2>(last, before);
+      const V fourth_back = W::template back<3>(last, before);
+      before = last;
+      const V found = W::both(W::both(W::lookup(by_lead_high, W::both(W::template shift_right<4>(middle), nibble)),
+                                      W::lookup(by_lead_low, W::both(middle, nibble))),
+                              W::lookup(by_byte_high, W::both(W::template shift_right<4>(last), nibble)));
       // A trail after a trail is the third of three or four bytes exactly where the byte two before is a lead from E0
       // on, and the fourth where the byte three before is one from F0 on.
-      __m128i third = _mm_subs_epu8(first, lanes8<0xE0 - 0x80>());
-      if constexpr (kFour) third = _mm_or_si128(third, _mm_subs_epu8(fourth_back, lanes8<0xF0 - 0x80>()));
-      third = _mm_and_si128(third, lanes8<-128>());
-      const __m128i replacement =
-          _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(first, lanes8<-17>()), _mm_cmpeq_epi8(middle, lanes8<-65>())),
-                        _mm_cmpgt_epi8(last, lanes8<-68>()));
-      faults = _mm_or_si128(faults, _mm_or_si128(_mm_xor_si128(found, third), replacement));
-      if constexpr (!kFour) faults = _mm_or_si128(faults, _mm_subs_epu8(last, lanes8<-17>()));
+      V third = W::less_floor(first, W::template splat<0xE0 - 0x80>());
+      if constexpr (kFour) third = W::either(third, W::less_floor(fourth_back, W::template splat<0xF0 - 0x80>()));
+      third = W::both(third, W::template splat<-128>());
+      const V replacement =
+          W::both(W::both(W::same(first, W::template splat<-17>()), W::same(middle, W::template splat<-65>())),
+                  W::above(last, W::template splat<-68>()));
+      faults = W::either(faults, W::either(W::differ(found, third), replacement));
+      if constexpr (!kFour) faults = W::either(faults, W::less_floor(last, W::template splat<-17>()));
       // The unit's low byte: six bits of the last byte, or all of a byte of ASCII, and two of the middle one; its high
       // byte: four bits of the middle byte, and four of the first where there are three. Trails are the signed bytes
       // below -64.
-      const __m128i trail = _mm_cmpgt_epi8(lanes8<-64>(), last);
-      const __m128i middle_trail = _mm_cmpgt_epi8(lanes8<-64>(), middle);
-      __m128i low = _mm_or_si128(_mm_andnot_si128(_mm_and_si128(trail, lanes8<-64>()), last),
-                                 _mm_and_si128(trail, _mm_and_si128(_mm_slli_epi16(middle, 6), lanes8<-64>())));
-      __m128i high = _mm_and_si128(
-          trail, _mm_or_si128(_mm_srli_epi16(_mm_and_si128(middle, lanes8<0x3C>()), 2),
-                              _mm_and_si128(middle_trail, _mm_slli_epi16(_mm_and_si128(first, nibble), 4))));
-      u32 taken = static_cast<u32>(ends >> (kBytes * part)) & 0xFFFF;
-      __m128i high_half = _mm_setzero_si128();
+      const V top_two = W::template splat<-64>();
+      const V trail = W::above(top_two, last);
+      const V middle_trail = W::above(top_two, middle);
+      V low = W::either(W::but(last, W::both(trail, top_two)),
+                        W::both(trail, W::both(W::template shift_left<6>(middle), top_two)));
+      V high = W::both(trail, W::either(W::template shift_right<2>(W::both(middle, W::template splat<0x3C>())),
+                                        W::both(middle_trail, W::template shift_left<4>(W::both(first, nibble)))));
+      const u32 ended = static_cast<u32>(ends >> (W::kBytes * part));
+      u32 taken = ended;
+      V high_half = W::zero();
       if constexpr (kFour) {
         // Four bytes: the high half, less 0xD7C0, from the first three in the lane of the third; the low half in the
         // lane of the last, as the last two bytes of three would give it, with 0xDC in the high byte.
-        high_half = _mm_cmpeq_epi8(_mm_max_epu8(first, lanes8<-16>()), first);
-        const __m128i low_half = _mm_cmpeq_epi8(_mm_max_epu8(fourth_back, lanes8<-16>()), fourth_back);
-        const __m128i above = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(middle, 2), lanes8<-4>()),
-                                           _mm_and_si128(_mm_srli_epi16(last, 4), lanes8<3>()));
-        low = _mm_blendv_epi8(low, above, high_half);
-        high = _mm_blendv_epi8(high, _mm_and_si128(first, lanes8<7>()), high_half);
-        high = _mm_blendv_epi8(high, _mm_or_si128(_mm_and_si128(_mm_srli_epi16(middle, 2), lanes8<3>()), lanes8<-36>()),
-                               low_half);
+        high_half = W::at_least(first, W::template splat<-16>());
+        const V low_half = W::at_least(fourth_back, W::template splat<-16>());
+        const V rest = W::either(W::both(W::template shift_left<2>(middle), W::template splat<-4>()),
+                                 W::both(W::template shift_right<4>(last), W::template splat<3>()));
+        low = W::choose(low, rest, high_half);
+        high = W::choose(high, W::both(first, W::template splat<7>()), high_half);
+        high = W::choose(
+            high,
+            W::either(W::both(W::template shift_right<2>(middle), W::template splat<3>()), W::template splat<-36>()),
+            low_half);
         // Where the character ends in the block.
-        taken |= static_cast<u32>(_mm_movemask_epi8(high_half)) & static_cast<u32>(ends >> (kBytes * part + 1));
+        taken |= W::marks(high_half) & static_cast<u32>(ends >> (W::kBytes * part + 1));
       }
-      for (u32 half = 0; half < 2; ++half) {
-        __m128i units = half == 0 ? _mm_unpacklo_epi8(low, high) : _mm_unpackhi_epi8(low, high);
-        if constexpr (kFour) {
-          const __m128i is_high =
-              half == 0 ? _mm_unpacklo_epi8(high_half, high_half) : _mm_unpackhi_epi8(high_half, high_half);
-          units = _mm_add_epi16(units, _mm_and_si128(is_high, lanes16<0xD7C0>()));
-        }
-        const Packing& packing = kUnitPackings[taken >> (8 * half) & 0xFF];
+      W::by_eights(low, high, high_half, [&](__m128i units, __m128i is_high, u32 at) {
+        if constexpr (kFour) units = _mm_add_epi16(units, _mm_and_si128(is_high, lanes16<0xD7C0>()));
+        const Packing& packing = kUnitPackings[taken >> at & 0xFF];
         store_vector(out + written, _mm_shuffle_epi8(ordered(units), load_vector(packing.shuffle.data())));
         written += packing.length;
-      }
+      });
     }
     // The character that ends the block must not want more bytes.
     if (ends >> (kBlockBytes - 1) != 0) {
       // The most that each of the last three bytes may be: below F0, E0 and C0.
       const __m128i most = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -17, -33, -65);
-      faults = _mm_or_si128(faults, _mm_subs_epu8(bytes[kBlockBytes / kBytes - 1], most));
+      if (!_mm_testz_si128(_mm_subs_epu8(load_vector(s + kBlockBytes - kBytes), most), lanes8<-1>())) return false;
     }
-    if (!_mm_testz_si128(faults, faults)) return false;
+    if (!W::none(faults)) return false;
     const u32 characters = kFour ? static_cast<u32>(std::popcount(ends)) : written / 2;
     done.advance(std::bit_width(ends), written, characters);
     done.pairs += written / 2 - characters;
     return true;
+  }
+
+  template <bool kFour>
+  static bool to_units_whole_block(const u8* s, u64 ends, u8* out, Run& done) {
+    if constexpr (requires { typename R::BlockLanes; }) {
+      return to_units_whole_block<typename R::BlockLanes, kFour>(s, ends, out, done);
+    } else {
+      return to_units_whole_block<Lanes, kFour>(s, ends, out, done);
+    }
   }
 
   /**
@@ -392,8 +443,8 @@ struct Sixteen {
       }
       bytes[kBlockBytes / kBytes] = load_vector(s + kBlockBytes);
       const u64 ends = starts >> 1 | u64{starts_of(bytes[kBlockBytes / kBytes]) & 1} << (kBlockBytes - 1);
-      if (_mm_testz_si128(leads_of_four, leads_of_four) ? to_units_whole_block<false>(bytes, ends, at, done)
-                                                        : pairs && to_units_whole_block<true>(bytes, ends, at, done)) {
+      if (_mm_testz_si128(leads_of_four, leads_of_four) ? to_units_whole_block<false>(s, ends, at, done)
+                                                        : pairs && to_units_whole_block<true>(s, ends, at, done)) {
         continue;
       }
       u32 read = 0, written = 0, characters = 0, found = 0;
