@@ -63,6 +63,36 @@ struct Avx2Register {
     static V back(V bytes, V before) {
       return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(before, bytes, 0x21), 16 - kBack);
     }
+    template <u32 kValue>
+    static V splat16() {
+      alignas(32) static constexpr u16 kLanes[16] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
+                                                     kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
+      const void* at = kLanes;
+      asm("" : "+r"(at));
+      return _mm256_load_si256(static_cast<const __m256i*>(at));
+    }
+    static V same16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
+    static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V unit_before(V units, V before) {
+      return _mm256_alignr_epi8(units, _mm256_permute2x128_si256(before, units, 0x21), 14);
+    }
+    static V unit_after(V units, V after) {
+      return _mm256_alignr_epi8(_mm256_permute2x128_si256(units, after, 0x21), units, 2);
+    }
+    static V last_unit() { return _mm256_setr_epi16(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1); }
+    static u32 lengths_by_four(V one, V below_three) {
+      const V by_four = _mm256_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15, 0, 1, 2, 3, 8, 9, 10, 11,
+                                         4, 5, 6, 7, 12, 13, 14, 15);
+      return static_cast<u32>(_mm256_movemask_epi8(_mm256_shuffle_epi8(_mm256_packs_epi16(one, below_three), by_four)));
+    }
+    template <class Each>
+    static void by_fours(V head, V last, Each each) {
+      const V lanes[2] = {_mm256_unpacklo_epi16(head, last), _mm256_unpackhi_epi16(head, last)};
+#pragma GCC unroll 4
+      for (u32 four = 0; four < 4; ++four) {
+        each(four < 2 ? _mm256_castsi256_si128(lanes[four & 1]) : _mm256_extracti128_si256(lanes[four & 1], 1), four);
+      }
+    }
     // The lanes unpack within each half of sixteen bytes.
     template <class Each>
     static void by_eights(V low, V high, V mask, Each each) {

@@ -307,6 +307,29 @@ struct Sixteen {
     static V back(V bytes, V before) {
       return _mm_alignr_epi8(bytes, before, 16 - kBack);
     }
+    template <u32 kValue>
+    static V splat16() {
+      return lanes16<kValue>();
+    }
+    static V same16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
+    static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V max16(V a, V b) { return _mm_max_epu16(a, b); }
+    static V min16(V a, V b) { return _mm_min_epu16(a, b); }
+    /** The units in their lanes, or the one after each, `after` holding the units after the last. */
+    static V unit_before(V units, V before) { return _mm_alignr_epi8(units, before, 14); }
+    static V unit_after(V units, V after) { return _mm_alignr_epi8(after, units, 2); }
+    static V last_unit() { return _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, -1); }
+    /** A byte of each four units' lengths, one and below three, in order, as the packings take them. */
+    static u32 lengths_by_four(V one, V below_three) {
+      const __m128i by_four = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+      return static_cast<u32>(_mm_movemask_epi8(_mm_shuffle_epi8(_mm_packs_epi16(one, below_three), by_four)));
+    }
+    /** Each four units' 32-bit lanes of `head` and `last`, in order. */
+    template <class Each>
+    static void by_fours(V head, V last, Each each) {
+      each(_mm_unpacklo_epi16(head, last), 0);
+      each(_mm_unpackhi_epi16(head, last), 1);
+    }
     /** Each eight bytes' 16-bit lanes of `low` and `high` bytes, and of `mask` twice, with the first byte's place. */
     template <class Each>
     static void by_eights(V low, V high, V mask, Each each) {
@@ -466,35 +489,37 @@ struct Sixteen {
   // ---- Units towards UTF-8 ----
 
   /**
-   * Eight units below U+FFFD, none a surrogate, as their bytes; with kHalves, the lanes where `halves` is set hold
-   * halves of pairs, whose two bytes each `pair` gives. Returns how many bytes; stores up to 28.
+   * Units below U+FFFD, none a surrogate, as their bytes; with kHalves, the lanes where `halves` is set hold halves of
+   * pairs, whose two bytes each `pair` gives. Returns how many bytes; stores up to 12 + 16 past the last four units.
    */
-  template <bool kHalves>
-  static u32 store_bytes(__m128i units, __m128i pair, __m128i halves, u8* out) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i one = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), zero);
-    __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), zero);
-    const __m128i last = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i leads = _mm_blendv_epi8(_mm_or_si128(_mm_srli_epi16(units, 12), lanes16<0xE0>()),
-                                          _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>()), below_three);
-    const __m128i first = _mm_blendv_epi8(leads, units, one);
+  template <class W, bool kHalves>
+  static u32 store_bytes(typename W::V units, typename W::V pair, typename W::V halves, u8* out) {
+    using V = typename W::V;
+    const V zero = W::zero();
+    V one = W::same16(W::both(units, W::template splat16<0xFF80>()), zero);
+    V below_three = W::same16(W::both(units, W::template splat16<0xF800>()), zero);
+    const V trail = W::template splat16<0x80>();
+    const V six = W::template splat16<0x3F>();
+    const V last = W::either(W::both(units, six), trail);
+    const V middle = W::either(W::both(W::template shift_right<6>(units), six), trail);
+    const V leads = W::choose(W::either(W::template shift_right<12>(units), W::template splat16<0xE0>()),
+                              W::either(W::template shift_right<6>(units), W::template splat16<0xC0>()), below_three);
+    const V first = W::choose(leads, units, one);
     // The first two bytes of each character in its 16-bit lane, the third in another.
-    __m128i head = _mm_or_si128(first, _mm_slli_epi16(_mm_blendv_epi8(middle, last, below_three), 8));
+    V head = W::either(first, W::template shift_left<8>(W::choose(middle, last, below_three)));
     if constexpr (kHalves) {
-      head = _mm_blendv_epi8(head, pair, halves);
-      one = _mm_andnot_si128(halves, one);
-      below_three = _mm_or_si128(below_three, halves);
+      head = W::choose(head, pair, halves);
+      one = W::but(one, halves);
+      below_three = W::either(below_three, halves);
     }
-    // A byte of the lengths for each four lanes, as the packings take them.
-    const __m128i by_four = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
-    const u32 lengths =
-        static_cast<u32>(_mm_movemask_epi8(_mm_shuffle_epi8(_mm_packs_epi16(one, below_three), by_four)));
-    const Packing& low = kThreeBytePackings[lengths & 0xFF];
-    const Packing& high = kThreeBytePackings[lengths >> 8];
-    store_vector(out, _mm_shuffle_epi8(_mm_unpacklo_epi16(head, last), load_vector(low.shuffle.data())));
-    store_vector(out + low.length, _mm_shuffle_epi8(_mm_unpackhi_epi16(head, last), load_vector(high.shuffle.data())));
-    return low.length + high.length;
+    const u32 lengths = W::lengths_by_four(one, below_three);
+    u32 written = 0;
+    W::by_fours(head, last, [&](__m128i lanes, u32 four) {
+      const Packing& packing = kThreeBytePackings[lengths >> (8 * four) & 0xFF];
+      store_vector(out + written, _mm_shuffle_epi8(lanes, load_vector(packing.shuffle.data())));
+      written += packing.length;
+    });
+    return written;
   }
 
   /**
@@ -502,16 +527,20 @@ struct Sixteen {
    * the low half the last two, with two bits of the high one, which `before` holds in the low half's lane. Zero in
    * other lanes.
    */
-  static __m128i pair_bytes(__m128i units, __m128i before, __m128i high, __m128i low) {
-    const __m128i plane = _mm_add_epi16(_mm_and_si128(units, lanes16<0x3FF>()), lanes16<0x40>());
-    const __m128i first = _mm_or_si128(_mm_srli_epi16(plane, 8), lanes16<0xF0>());
-    const __m128i second = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(plane, 2), lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i third = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, lanes16<3>()), 4),
-                                                    _mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0xF>())),
-                                       lanes16<0x80>());
-    const __m128i fourth = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
-    return _mm_or_si128(_mm_and_si128(high, _mm_or_si128(first, _mm_slli_epi16(second, 8))),
-                        _mm_and_si128(low, _mm_or_si128(third, _mm_slli_epi16(fourth, 8))));
+  template <class W>
+  static typename W::V pair_bytes(typename W::V units, typename W::V before, typename W::V high, typename W::V low) {
+    using V = typename W::V;
+    const V trail = W::template splat16<0x80>();
+    const V six = W::template splat16<0x3F>();
+    const V plane = W::add16(W::both(units, W::template splat16<0x3FF>()), W::template splat16<0x40>());
+    const V first = W::either(W::template shift_right<8>(plane), W::template splat16<0xF0>());
+    const V second = W::either(W::both(W::template shift_right<2>(plane), six), trail);
+    const V third = W::either(W::either(W::template shift_left<4>(W::both(before, W::template splat16<3>())),
+                                        W::both(W::template shift_right<6>(units), W::template splat16<0xF>())),
+                              trail);
+    const V fourth = W::either(W::both(units, six), trail);
+    return W::either(W::both(high, W::either(first, W::template shift_left<8>(second))),
+                     W::both(low, W::either(third, W::template shift_left<8>(fourth))));
   }
 
   /** Eight units from U+0800 on, none a surrogate nor from U+FFFD on: their 24 bytes. */
@@ -558,6 +587,73 @@ struct Sixteen {
    * are asked for. Stops before a block with a unit that is not ordinary, or a high half last, and before the last 64
    * bytes of the source or 128 of the room.
    */
+  /** Units in the machine's order from units in kOrder, in any register. */
+  template <class W>
+  static typename W::V ordered_units(typename W::V units) {
+    if constexpr (kOrder == std::endian::little) return units;
+    return W::either(W::template shift_left<8>(units), W::template shift_right<8>(units));
+  }
+
+  /**
+   * A block of 32 units with halves of pairs among them and no unit from U+FFFD, as bytes. False where a half is
+   * alone, but for a high half last, which `high_last` tells and whose three bytes as a unit end what it wrote.
+   */
+  template <class W>
+  static bool pairs_block(const u8* s, u8* out, u32& written, u32& found, bool& high_last) {
+    using V = typename W::V;
+    constexpr u32 kParts = kUnitBlockBytes / W::kBytes;
+    V units[kParts], is_high[kParts], is_low[kParts + 1];
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kParts; ++part) {
+      units[part] = ordered_units<W>(W::load(s + W::kBytes * part));
+      const V tag = W::both(units[part], W::template splat16<0xFC00>());
+      is_high[part] = W::same16(tag, W::template splat16<0xD800>());
+      is_low[part] = W::same16(tag, W::template splat16<0xDC00>());
+    }
+    is_low[kParts] = W::zero();
+    high_last = !W::none(W::both(is_high[kParts - 1], W::last_unit()));
+    V unpaired = W::zero();
+    written = 0;
+    found = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kParts; ++part) {
+      const V before = part == 0 ? W::zero() : units[part - 1];
+      const V high_before = part == 0 ? W::zero() : is_high[part - 1];
+      const V high = W::both(is_high[part], W::unit_after(is_low[part], is_low[part + 1]));
+      const V low = W::both(is_low[part], W::unit_before(is_high[part], high_before));
+      const V half = W::either(high, low);
+      V alone = W::differ(W::either(is_high[part], is_low[part]), half);
+      if (part == kParts - 1) alone = W::but(alone, W::both(is_high[part], W::last_unit()));
+      unpaired = W::either(unpaired, alone);
+      found += static_cast<u32>(std::popcount(W::marks(high)));
+      written += store_bytes<W, true>(
+          units[part], pair_bytes<W>(units[part], W::unit_before(units[part], before), high, low), half, out + written);
+    }
+    found /= 2;
+    return W::none(unpaired);
+  }
+
+  /** A block of 32 units of one to three bytes, none a surrogate nor from U+FFFD, as bytes: how many. */
+  template <class W>
+  static u32 mixed_block(const u8* s, u8* out) {
+    u32 written = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kUnitBlockBytes / W::kBytes; ++part) {
+      const typename W::V units = ordered_units<W>(W::load(s + W::kBytes * part));
+      written += store_bytes<W, false>(units, units, units, out + written);
+    }
+    return written;
+  }
+
+  template <class Each>
+  static auto with_block_lanes(Each each) {
+    if constexpr (requires { typename R::BlockLanes; }) {
+      return each(static_cast<typename R::BlockLanes*>(nullptr));
+    } else {
+      return each(static_cast<Lanes*>(nullptr));
+    }
+  }
+
   static void from_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
     constexpr u32 kParts = kUnitBlockBytes / kBytes;
     while (size - done.read >= kUnitBlockBytes && room - done.written >= kUnitBlockRoom) {
@@ -583,38 +679,10 @@ struct Sixteen {
       u32 found = 0;
       if (!_mm_testz_si128(halves, halves)) {
         if (!pairs) return;
-        __m128i is_high[kParts], is_low[kParts + 1], high[kParts], low[kParts];
-#pragma GCC unroll 4
-        for (u32 part = 0; part < kParts; ++part) {
-          const __m128i tag = _mm_and_si128(units[part], lanes16<0xFC00>());
-          is_high[part] = _mm_cmpeq_epi16(tag, lanes16<0xD800>());
-          is_low[part] = _mm_cmpeq_epi16(tag, lanes16<0xDC00>());
-        }
-        is_low[kParts] = _mm_setzero_si128();
-        // A high half that ends the block waits for the next one, with its three bytes as a unit taken back.
-        const __m128i last_lane = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, -1);
-        const bool high_last = !_mm_testz_si128(is_high[kParts - 1], last_lane);
-        __m128i unpaired = _mm_setzero_si128();
-#pragma GCC unroll 4
-        for (u32 part = 0; part < kParts; ++part) {
-          const __m128i high_before =
-              part == 0 ? _mm_slli_si128(is_high[0], 2) : _mm_alignr_epi8(is_high[part], is_high[part - 1], 14);
-          high[part] = _mm_and_si128(is_high[part], _mm_alignr_epi8(is_low[part + 1], is_low[part], 2));
-          low[part] = _mm_and_si128(is_low[part], high_before);
-          __m128i alone = _mm_xor_si128(_mm_or_si128(is_high[part], is_low[part]), _mm_or_si128(high[part], low[part]));
-          if (part == kParts - 1) alone = _mm_andnot_si128(_mm_and_si128(is_high[part], last_lane), alone);
-          unpaired = _mm_or_si128(unpaired, alone);
-          found += static_cast<u32>(std::popcount(static_cast<u32>(_mm_movemask_epi8(high[part]))));
-        }
-        if (!_mm_testz_si128(unpaired, unpaired)) return;
-#pragma GCC unroll 4
-        for (u32 part = 0; part < kParts; ++part) {
-          const __m128i before =
-              part == 0 ? _mm_slli_si128(units[0], 2) : _mm_alignr_epi8(units[part], units[part - 1], 14);
-          written += store_bytes<true>(units[part], pair_bytes(units[part], before, high[part], low[part]),
-                                       _mm_or_si128(high[part], low[part]), at + written);
-        }
-        found /= 2;
+        bool high_last = false;
+        const bool paired =
+            with_block_lanes([&]<class W>(W*) { return pairs_block<W>(s, at, written, found, high_last); });
+        if (!paired) return;
         if (high_last) {
           done.advance(kUnitBlockBytes - 2, written - 3, kUnitBlockBytes / 2 - 1 - found);
           done.pairs += found;
@@ -630,9 +698,7 @@ struct Sixteen {
         for (u32 part = 0; part < kParts; ++part) written += store_two_bytes(units[part], at + written);
       } else if (!_mm_testz_si128(_mm_cmpeq_epi16(_mm_and_si128(every, lanes16<0xF800>()), _mm_setzero_si128()),
                                   lanes16<0xFFFF>())) {
-#pragma GCC unroll 4
-        for (u32 part = 0; part < kParts; ++part)
-          written += store_bytes<false>(units[part], units[part], units[part], at + written);
+        written = with_block_lanes([&]<class W>(W*) { return mixed_block<W>(s, at); });
       } else {
 #pragma GCC unroll 4
         for (u32 part = 0; part < kParts; ++part) write_eight_three_byte(units[part], at + 24 * part);
@@ -673,9 +739,10 @@ struct Sixteen {
       high = _mm_and_si128(high, kept);
       low = _mm_and_si128(low, kept);
     }
-    const u32 written = has_halves ? store_bytes<true>(units, pair_bytes(units, _mm_slli_si128(units, 2), high, low),
-                                                       _mm_or_si128(high, low), out)
-                                   : store_bytes<false>(units, units, units, out);
+    const u32 written =
+        has_halves ? store_bytes<Lanes, true>(units, pair_bytes<Lanes>(units, _mm_slli_si128(units, 2), high, low),
+                                              _mm_or_si128(high, low), out)
+                   : store_bytes<Lanes, false>(units, units, units, out);
     const u32 found = has_halves ? static_cast<u32>(_mm_movemask_epi8(high)) : 0;
     const u32 pair_count = found == 0 ? 0 : static_cast<u32>(std::popcount(found)) / 2;
     return {2 * taken, written - (8 - taken), taken - pair_count, pair_count};

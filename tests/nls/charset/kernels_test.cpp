@@ -321,7 +321,8 @@ TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUnits) {
   // ASCII, two and three bytes, and pairs, in runs that fill whole blocks of each kind and mix them at their edges.
   std::u16string words;
   for (const char16_t* run : {u"plain words and more plain words ", u"Москва и Киев, Αθήνα ", u"日本語の文章です中文",
-                              u"ok \U0001F44D\U0001F600 x\U0001F389", u"été ", u"\U0010FFFF\U00010000"}) {
+                              u"ok \U0001F44D\U0001F600 x\U0001F389", u"été ", u"\U0010FFFF\U00010000",
+                              u"x\U0001F600x\U0001F600x\U0001F600x\U0001F600"}) {
     for (int times = 0; times < 3; ++times) words += run;
   }
   static const char16_t kFaults[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD, 0xFFFF};
@@ -333,6 +334,24 @@ TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUnits) {
         for (const char16_t unit : units) put_unit(text, unit, big_endian);
         SCOPED_TRACE(testing::PrintToString(text));
         check_whole(false, text, big_endian);
+      }
+    }
+  }
+}
+
+TEST_F(UtfKernels, FindAHalfAloneBesideAPairInEveryPlace) {
+  for (size_t pair = 0; pair + 1 < 72; ++pair) {
+    for (size_t alone = 0; alone < 72; ++alone) {
+      if (alone == pair || alone == pair + 1) continue;
+      for (const char16_t half : {u'\xD800', u'\xDC00'}) {
+        std::u16string units(72, u'a');
+        units[pair] = 0xD83D;
+        units[pair + 1] = 0xDE00;
+        units[alone] = half;
+        std::string text;
+        for (const char16_t unit : units) put_unit(text, unit, false);
+        SCOPED_TRACE(testing::PrintToString(text));
+        check_whole(false, text, false);
       }
     }
   }
