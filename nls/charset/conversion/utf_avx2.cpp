@@ -25,16 +25,11 @@ struct Avx2Register {
     static constexpr u32 kBytes = 32;
     static V load(const u8* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
     static V zero() { return _mm256_setzero_si256(); }
-    // From memory, as the sixteen-byte steps take their constants.
     template <i32 kValue>
     static V splat() {
-      alignas(32) static constexpr i8 kLanes[32] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
-                                                    kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
-                                                    kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
-                                                    kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
-      const void* at = kLanes;
-      asm("" : "+r"(at));
-      return _mm256_load_si256(static_cast<const __m256i*>(at));
+      constexpr u32 kSlot = slot_of(kByteConstants, static_cast<i8>(kValue));
+      static_assert(kSlot < std::size(kByteConstants));
+      return _mm256_load_si256(reinterpret_cast<const __m256i*>(kBroadcasts.bytes[kSlot].data()));
     }
     static V table(const u8* at) {
       return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
@@ -65,11 +60,9 @@ struct Avx2Register {
     }
     template <u32 kValue>
     static V splat16() {
-      alignas(32) static constexpr u16 kLanes[16] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
-                                                     kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
-      const void* at = kLanes;
-      asm("" : "+r"(at));
-      return _mm256_load_si256(static_cast<const __m256i*>(at));
+      constexpr u32 kSlot = slot_of(kUnitConstants, static_cast<u16>(kValue));
+      static_assert(kSlot < std::size(kUnitConstants));
+      return _mm256_load_si256(reinterpret_cast<const __m256i*>(kBroadcasts.units[kSlot].data()));
     }
     static V same16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     static V add16(V a, V b) { return _mm256_add_epi16(a, b); }

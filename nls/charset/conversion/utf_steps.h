@@ -98,6 +98,8 @@ struct Sixteen {
   }
   template <i32 kValue>
   static __m128i lanes8() {
+    constexpr u32 kSlot = slot_of(kByteConstants, static_cast<i8>(kValue));
+    if constexpr (kSlot < std::size(kByteConstants)) return load_vector(kBroadcasts.bytes[kSlot].data());
     alignas(16) static constexpr i8 kLanes[16] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
                                                   kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
     return load_constant(kLanes);
@@ -105,6 +107,8 @@ struct Sixteen {
 
   template <u32 kValue>
   static __m128i lanes16() {
+    constexpr u32 kSlot = slot_of(kUnitConstants, static_cast<u16>(kValue));
+    if constexpr (kSlot < std::size(kUnitConstants)) return load_vector(kBroadcasts.units[kSlot].data());
     alignas(16) static constexpr u16 kLanes[8] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
     return load_constant(kLanes);
   }

@@ -240,6 +240,38 @@ inline constexpr auto kTwoBytePackings = packings<two_byte_packing>();
 inline constexpr auto kUnitPackings = packings<unit_packing>();
 inline constexpr auto kThreeBytePackings = packings<three_byte_packing>();
 
+// ---- Constants in every lane of a 32-byte register, which the wider kernels read from memory ----
+
+inline constexpr i8 kByteConstants[] = {-128, -68, -65, -64, -36, -17, -16, -4, -1, 3, 7, 0x0F, 0x3C, 0x60, 0x70};
+inline constexpr u16 kUnitConstants[] = {3,     0xF,    0x3F,   0x40,   0x7F,   0x80,   0xC0,   0xE0,   0xF0,
+                                         0x3FF, 0xD7C0, 0xD800, 0xDC00, 0xF800, 0xFC00, 0xFF80, 0xFFFD, 0xFFFF};
+
+template <class T, size_t kCount>
+constexpr u32 slot_of(const T (&values)[kCount], T value) {
+  for (u32 slot = 0; slot < kCount; ++slot) {
+    if (values[slot] == value) return slot;
+  }
+  return kCount;
+}
+
+struct alignas(32) Broadcasts {
+  std::array<std::array<i8, 32>, std::size(kByteConstants)> bytes;
+  std::array<std::array<u16, 16>, std::size(kUnitConstants)> units;
+};
+
+constexpr Broadcasts broadcasts() {
+  Broadcasts all{};
+  for (u32 slot = 0; slot < all.bytes.size(); ++slot) all.bytes[slot].fill(kByteConstants[slot]);
+  for (u32 slot = 0; slot < all.units.size(); ++slot) all.units[slot].fill(kUnitConstants[slot]);
+  return all;
+}
+
+/**
+ * Defined apart from the kernels, so that they read the constants as operands from memory, which is what the wider
+ * registers do best, rather than build them from their values at every use.
+ */
+[[gnu::visibility("hidden")]] extern const Broadcasts kBroadcasts;
+
 // ---- The last bytes of a source ----
 
 /**
