@@ -5,6 +5,8 @@
 //   static u64 high_bits(Block)                        bit i set where byte i is 0x80 or above
 //   template <endian> static void widen(u8*, Block)    writes the kBytes ASCII bytes as kBytes units
 //   template <endian> static bool narrow(const u8*, u8*)  writes kBytes / 2 units as bytes when all are ASCII
+//   struct BlockLanes (optional)                       the operations of Sixteen::Lanes over a wider register, which
+//                                                      the conversions of whole blocks then take
 //
 // The steps of sixteen bytes between are the same for every processor that has vector instructions. A file includes
 // this between VORNIK_KERNEL_TARGET_BEGIN and VORNIK_KERNEL_TARGET_END, after the headers that it needs:
@@ -586,11 +588,6 @@ struct Sixteen {
   static constexpr u64 kUnitBlockBytes = 64;
   static constexpr u64 kUnitBlockRoom = 3 * kUnitBlockBytes / 2 + kRoom;
 
-  /**
-   * Blocks of 32 units, each classified once: all ASCII, all below U+0800, all from it, or mixed, with pairs where they
-   * are asked for. Stops before a block with a unit that is not ordinary, or a high half last, and before the last 64
-   * bytes of the source or 128 of the room.
-   */
   /** Units in the machine's order from units in kOrder, in any register. */
   template <class W>
   static typename W::V ordered_units(typename W::V units) {
@@ -637,6 +634,15 @@ struct Sixteen {
     return W::none(unpaired);
   }
 
+  /** Whether 32 units are all ASCII. */
+  template <class W>
+  static bool ascii_block(const u8* s) {
+    typename W::V any = W::zero();
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kUnitBlockBytes / W::kBytes; ++part) any = W::either(any, W::load(s + W::kBytes * part));
+    return W::none(W::both(ordered_units<W>(any), W::template splat16<0xFF80>()));
+  }
+
   /** A block of 32 units of one to three bytes, none a surrogate nor from U+FFFD, as bytes: how many. */
   template <class W>
   static u32 mixed_block(const u8* s, u8* out) {
@@ -658,11 +664,25 @@ struct Sixteen {
     }
   }
 
+  /**
+   * Blocks of 32 units, each classified once: all ASCII, all below U+0800, all from it, or mixed, with pairs where they
+   * are asked for; ASCII is looked for first, in the widest register. Stops before a block with a unit that is not
+   * ordinary, or a high half last, and before the last 64 bytes of the source or 128 of the room.
+   */
   static void from_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
     constexpr u32 kParts = kUnitBlockBytes / kBytes;
     while (size - done.read >= kUnitBlockBytes && room - done.written >= kUnitBlockRoom) {
       const u8* s = source + done.read;
       u8* at = out + done.written;
+      if (with_block_lanes([&]<class W>(W*) { return ascii_block<W>(s); })) {
+#pragma GCC unroll 2
+        for (u32 part = 0; part < kParts; part += 2) {
+          store_vector(at + 8 * part, _mm_packus_epi16(ordered(load_vector(s + kBytes * part)),
+                                                       ordered(load_vector(s + kBytes * (part + 1)))));
+        }
+        done.advance(kUnitBlockBytes, kUnitBlockBytes / 2, kUnitBlockBytes / 2);
+        continue;
+      }
       __m128i units[kParts];
       __m128i any = _mm_setzero_si128();
       __m128i every = lanes16<0xFFFF>();
@@ -692,11 +712,6 @@ struct Sixteen {
           done.pairs += found;
           continue;
         }
-      } else if (_mm_testz_si128(any, lanes16<0xFF80>())) {
-#pragma GCC unroll 2
-        for (u32 part = 0; part < kParts; part += 2)
-          store_vector(at + 8 * part, _mm_packus_epi16(units[part], units[part + 1]));
-        written = kUnitBlockBytes / 2;
       } else if (_mm_testz_si128(any, lanes16<0xF800>())) {
 #pragma GCC unroll 4
         for (u32 part = 0; part < kParts; ++part) written += store_two_bytes(units[part], at + written);
