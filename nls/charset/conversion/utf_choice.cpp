@@ -1,6 +1,7 @@
 // Which kernels between UTF-8 and UTF-16 this processor runs.
 #include "larch.h"
 #include "nls/charset/conversion/utf_kernels.h"
+#include "nls/charset/conversion/utf_tables.h"
 
 namespace vornik::nls::kernels {
 namespace {
@@ -18,6 +19,8 @@ const Kernels* widest() {
 }  // namespace
 
 constinit std::atomic<const Kernels*> chosen_kernels{nullptr};
+
+constinit const Broadcasts kBroadcasts = broadcasts();
 
 const Kernels& choose() {
   const Kernels* kernels = widest();

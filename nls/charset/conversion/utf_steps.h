@@ -5,6 +5,8 @@
 //   static u64 high_bits(Block)                        bit i set where byte i is 0x80 or above
 //   template <endian> static void widen(u8*, Block)    writes the kBytes ASCII bytes as kBytes units
 //   template <endian> static bool narrow(const u8*, u8*)  writes kBytes / 2 units as bytes when all are ASCII
+//   struct BlockLanes (optional)                       the operations of Sixteen::Lanes over a wider register, which
+//                                                      the conversions of whole blocks then take
 //
 // The steps of sixteen bytes between are the same for every processor that has vector instructions. A file includes
 // this between VORNIK_KERNEL_TARGET_BEGIN and VORNIK_KERNEL_TARGET_END, after the headers that it needs:
@@ -90,16 +92,32 @@ struct Sixteen {
 
   static __m128i load_vector(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
   static void store_vector(void* at, __m128i bytes) { _mm_storeu_si128(static_cast<__m128i*>(at), bytes); }
-  // Constants from memory, which instructions take as operands, rather than built in registers at every use.
+  // Constants from memory, which instructions take as operands, rather than built in registers at every use: the
+  // compiler, not seeing the values, cannot build them instead.
+  static __m128i load_constant(const void* at) {
+    asm("" : "+r"(at));
+    return load_vector(at);
+  }
+  template <i32 kValue>
+  static __m128i lanes8() {
+    constexpr u32 kSlot = slot_of(kByteConstants, static_cast<i8>(kValue));
+    if constexpr (kSlot < std::size(kByteConstants)) return load_vector(kBroadcasts.bytes[kSlot].data());
+    alignas(16) static constexpr i8 kLanes[16] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue,
+                                                  kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
+    return load_constant(kLanes);
+  }
+
   template <u32 kValue>
   static __m128i lanes16() {
+    constexpr u32 kSlot = slot_of(kUnitConstants, static_cast<u16>(kValue));
+    if constexpr (kSlot < std::size(kUnitConstants)) return load_vector(kBroadcasts.units[kSlot].data());
     alignas(16) static constexpr u16 kLanes[8] = {kValue, kValue, kValue, kValue, kValue, kValue, kValue, kValue};
-    return load_vector(kLanes);
+    return load_constant(kLanes);
   }
   template <u32 kValue>
   static __m128i lanes32() {
     alignas(16) static constexpr u32 kLanes[4] = {kValue, kValue, kValue, kValue};
-    return load_vector(kLanes);
+    return load_constant(kLanes);
   }
 
   /** Units in the machine's order from units in kOrder, and back. */
@@ -215,17 +233,27 @@ struct Sixteen {
     return true;
   }
 
+  /** The bytes that begin a character: any but 0x80 to 0xBF, which are -128 to -65. */
+  static u32 starts_of(__m128i bytes) {
+    return static_cast<u32>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
+  }
+
   /** Needs kBytes of source and kRoom of output. */
   static Stride to_units(const u8* s, u8* out, bool pairs) {
     const __m128i bytes = load_vector(s);
-    const u32 high = static_cast<u32>(_mm_movemask_epi8(bytes));
+    return to_units_marked(bytes, static_cast<u32>(_mm_movemask_epi8(bytes)), starts_of(bytes), out, pairs);
+  }
+
+  /**
+   * As to_units, with the sixteen bytes' marks already found: bit i of `high` set where byte i is 0x80 or above, of
+   * `starts` where it begins a character. The lanes trust the marks for the bytes that they take.
+   */
+  static Stride to_units_marked(__m128i bytes, u32 high, u32 starts, u8* out, bool pairs) {
     if (high == 0 || (high & 0xF) == 0) {
       const u32 ascii = high == 0 ? 16 : std::countr_zero(high);
       widen(out, bytes);
       return {ascii, 2 * ascii, ascii};
     }
-    // The bytes that begin a character: any but 0x80 to 0xBF, which are -128 to -65.
-    const u32 starts = static_cast<u32>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
     if (starts == 0x5555) {
       const __m128i swapped = _mm_or_si128(_mm_slli_epi16(bytes, 8), _mm_srli_epi16(bytes, 8));
       return store_short(swapped, out) ? Stride{16, 16, 8} : Stride{};
@@ -243,50 +271,282 @@ struct Sixteen {
     return {layout.bytes, 2U * (layout.characters + found), layout.characters, static_cast<u32>(found)};
   }
 
+  static constexpr u64 kBlockBytes = 64;
+  // The steps of a block begin in its first 48 bytes, whose marks cover the sixteen that each step may take.
+  static constexpr u64 kLastStepStart = kBlockBytes - kBytes;
+  // Of output before a block: two bytes a byte of source, and what the last step may store beyond.
+  static constexpr u64 kBlockRoom = 2 * kBlockBytes + kRoom;
+
+  /** Sixteen bytes at a time in the block conversions, where the register offers no wider ones. */
+  struct Lanes {
+    using V = __m128i;
+    static constexpr u32 kBytes = 16;
+    static V load(const u8* at) { return load_vector(at); }
+    static V zero() { return _mm_setzero_si128(); }
+    template <i32 kValue>
+    static V splat() {
+      return lanes8<kValue>();
+    }
+    static V table(const u8* at) { return load_vector(at); }
+    static V lookup(V table, V nibbles) { return _mm_shuffle_epi8(table, nibbles); }
+    static V both(V a, V b) { return _mm_and_si128(a, b); }
+    static V either(V a, V b) { return _mm_or_si128(a, b); }
+    static V differ(V a, V b) { return _mm_xor_si128(a, b); }
+    static V but(V a, V b) { return _mm_andnot_si128(b, a); }
+    static V above(V a, V b) { return _mm_cmpgt_epi8(a, b); }
+    static V same(V a, V b) { return _mm_cmpeq_epi8(a, b); }
+    static V less_floor(V a, V b) { return _mm_subs_epu8(a, b); }
+    static V at_least(V a, V b) { return _mm_cmpeq_epi8(_mm_max_epu8(a, b), a); }
+    template <int kBits>
+    static V shift_right(V a) {
+      return _mm_srli_epi16(a, kBits);
+    }
+    template <int kBits>
+    static V shift_left(V a) {
+      return _mm_slli_epi16(a, kBits);
+    }
+    static V choose(V no, V yes, V mask) { return _mm_blendv_epi8(no, yes, mask); }
+    static bool none(V a) { return _mm_testz_si128(a, a); }
+    static u32 marks(V a) { return static_cast<u32>(_mm_movemask_epi8(a)); }
+    /** The byte `kBack` places before each, `before` holding the bytes before the first. */
+    template <int kBack>
+    static V back(V bytes, V before) {
+      return _mm_alignr_epi8(bytes, before, 16 - kBack);
+    }
+    template <u32 kValue>
+    static V splat16() {
+      return lanes16<kValue>();
+    }
+    static V same16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
+    static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V max16(V a, V b) { return _mm_max_epu16(a, b); }
+    static V min16(V a, V b) { return _mm_min_epu16(a, b); }
+    /** The units in their lanes, or the one after each, `after` holding the units after the last. */
+    static V unit_before(V units, V before) { return _mm_alignr_epi8(units, before, 14); }
+    static V unit_after(V units, V after) { return _mm_alignr_epi8(after, units, 2); }
+    static V last_unit() { return _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, -1); }
+    /** A byte of each four units' lengths, one and below three, in order, as the packings take them. */
+    static u32 lengths_by_four(V one, V below_three) {
+      const __m128i by_four = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 13, 14, 15);
+      return static_cast<u32>(_mm_movemask_epi8(_mm_shuffle_epi8(_mm_packs_epi16(one, below_three), by_four)));
+    }
+    /** Each four units' 32-bit lanes of `head` and `last`, in order. */
+    template <class Each>
+    static void by_fours(V head, V last, Each each) {
+      each(_mm_unpacklo_epi16(head, last), 0);
+      each(_mm_unpackhi_epi16(head, last), 1);
+    }
+    /** Each eight bytes' 16-bit lanes of `low` and `high` bytes, and of `mask` twice, with the first byte's place. */
+    template <class Each>
+    static void by_eights(V low, V high, V mask, Each each) {
+      each(_mm_unpacklo_epi8(low, high), _mm_unpacklo_epi8(mask, mask), 0);
+      each(_mm_unpackhi_epi8(low, high), _mm_unpackhi_epi8(mask, mask), 8);
+    }
+  };
+
+  /**
+   * A block of ordinary characters, converted a byte at a time: each character's unit is built in the lane of its last
+   * byte, and the lanes where characters end are closed up; with kFour, a character of four bytes has its high half
+   * in the lane before its last. False where a byte of the block is not well placed or a character is U+FFFD to
+   * U+FFFF, or, without kFour, takes four bytes, whatever it stored; the steps then find where to stop.
+   */
+  template <class W, bool kFour>
+  static bool to_units_whole_block(const u8* s, u64 ends, u8* out, Run& done) {
+    using V = typename W::V;
+    if (ends == 0) return false;
+    const V nibble = W::template splat<0x0F>();
+    const V by_lead_high = W::table(kFaultsByLeadHigh);
+    const V by_lead_low = W::table(kFaultsByLeadLow);
+    const V by_byte_high = W::table(kFaultsByByteHigh);
+    V faults = W::zero();
+    // Before the block comes the end of a character, which reads as a byte of ASCII.
+    V before = W::zero();
+    u32 written = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kBlockBytes / W::kBytes; ++part) {
+      const V last = W::load(s + W::kBytes * part);
+      const V middle = W::template back<1>(last, before);
+      const V first = W::template back<2>(last, before);
+      const V fourth_back = W::template back<3>(last, before);
+      before = last;
+      const V found = W::both(W::both(W::lookup(by_lead_high, W::both(W::template shift_right<4>(middle), nibble)),
+                                      W::lookup(by_lead_low, W::both(middle, nibble))),
+                              W::lookup(by_byte_high, W::both(W::template shift_right<4>(last), nibble)));
+      // A trail after a trail is the third of three or four bytes exactly where the byte two before is a lead from E0
+      // on, and the fourth where the byte three before is one from F0 on.
+      V third = W::less_floor(first, W::template splat<0xE0 - 0x80>());
+      if constexpr (kFour) third = W::either(third, W::less_floor(fourth_back, W::template splat<0xF0 - 0x80>()));
+      third = W::both(third, W::template splat<-128>());
+      const V replacement =
+          W::both(W::both(W::same(first, W::template splat<-17>()), W::same(middle, W::template splat<-65>())),
+                  W::above(last, W::template splat<-68>()));
+      faults = W::either(faults, W::either(W::differ(found, third), replacement));
+      if constexpr (!kFour) faults = W::either(faults, W::less_floor(last, W::template splat<-17>()));
+      // The unit's low byte: six bits of the last byte, or all of a byte of ASCII, and two of the middle one; its high
+      // byte: four bits of the middle byte, and four of the first where there are three. Trails are the signed bytes
+      // below -64.
+      const V top_two = W::template splat<-64>();
+      const V trail = W::above(top_two, last);
+      const V middle_trail = W::above(top_two, middle);
+      V low = W::either(W::but(last, W::both(trail, top_two)),
+                        W::both(trail, W::both(W::template shift_left<6>(middle), top_two)));
+      V high = W::both(trail, W::either(W::template shift_right<2>(W::both(middle, W::template splat<0x3C>())),
+                                        W::both(middle_trail, W::template shift_left<4>(W::both(first, nibble)))));
+      const u32 ended = static_cast<u32>(ends >> (W::kBytes * part));
+      u32 taken = ended;
+      V high_half = W::zero();
+      if constexpr (kFour) {
+        // Four bytes: the high half, less 0xD7C0, from the first three in the lane of the third; the low half in the
+        // lane of the last, as the last two bytes of three would give it, with 0xDC in the high byte.
+        high_half = W::at_least(first, W::template splat<-16>());
+        const V low_half = W::at_least(fourth_back, W::template splat<-16>());
+        const V rest = W::either(W::both(W::template shift_left<2>(middle), W::template splat<-4>()),
+                                 W::both(W::template shift_right<4>(last), W::template splat<3>()));
+        low = W::choose(low, rest, high_half);
+        high = W::choose(high, W::both(first, W::template splat<7>()), high_half);
+        high = W::choose(
+            high,
+            W::either(W::both(W::template shift_right<2>(middle), W::template splat<3>()), W::template splat<-36>()),
+            low_half);
+        // Where the character ends in the block.
+        taken |= W::marks(high_half) & static_cast<u32>(ends >> (W::kBytes * part + 1));
+      }
+      W::by_eights(low, high, high_half, [&](__m128i units, __m128i is_high, u32 at) {
+        if constexpr (kFour) units = _mm_add_epi16(units, _mm_and_si128(is_high, lanes16<0xD7C0>()));
+        const Packing& packing = kUnitPackings[taken >> at & 0xFF];
+        store_vector(out + written, _mm_shuffle_epi8(ordered(units), load_vector(packing.shuffle.data())));
+        written += packing.length;
+      });
+    }
+    // The character that ends the block must not want more bytes.
+    if (ends >> (kBlockBytes - 1) != 0) {
+      // The most that each of the last three bytes may be: below F0, E0 and C0.
+      const __m128i most = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -17, -33, -65);
+      if (!_mm_testz_si128(_mm_subs_epu8(load_vector(s + kBlockBytes - kBytes), most), lanes8<-1>())) return false;
+    }
+    if (!W::none(faults)) return false;
+    const u32 characters = kFour ? static_cast<u32>(std::popcount(ends)) : written / 2;
+    done.advance(std::bit_width(ends), written, characters);
+    done.pairs += written / 2 - characters;
+    return true;
+  }
+
+  template <bool kFour>
+  static bool to_units_whole_block(const u8* s, u64 ends, u8* out, Run& done) {
+    if constexpr (requires { typename R::BlockLanes; }) {
+      return to_units_whole_block<typename R::BlockLanes, kFour>(s, ends, out, done);
+    } else {
+      return to_units_whole_block<Lanes, kFour>(s, ends, out, done);
+    }
+  }
+
+  /**
+   * Blocks of 64 bytes, each classified once: converted whole where they can be, else by steps that take the marks
+   * of all its bytes, found together, so that a step waits only for where the one before it ended, not for the bytes
+   * at that place. Stops where a step cannot go on, and before the last 80 bytes of the source or 160 of the room,
+   * which the other steps take.
+   */
+  static void to_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
+    while (size - done.read >= kBlockBytes + kBytes && room - done.written >= kBlockRoom) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
+      __m128i bytes[kBlockBytes / kBytes + 1];
+      u64 high = 0;
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kBlockBytes / kBytes; ++part) {
+        bytes[part] = load_vector(s + kBytes * part);
+        high |= u64{static_cast<u32>(_mm_movemask_epi8(bytes[part]))} << (kBytes * part);
+      }
+      if (high == 0) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kBlockBytes / kBytes; ++part) widen(at + 2 * kBytes * part, bytes[part]);
+        done.advance(kBlockBytes, 2 * kBlockBytes, kBlockBytes);
+        continue;
+      }
+      u64 starts = 0;
+      __m128i leads_of_four = _mm_setzero_si128();
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kBlockBytes / kBytes; ++part) {
+        starts |= u64{starts_of(bytes[part])} << (kBytes * part);
+        leads_of_four = _mm_or_si128(leads_of_four, _mm_subs_epu8(bytes[part], lanes8<-17>()));
+      }
+      bytes[kBlockBytes / kBytes] = load_vector(s + kBlockBytes);
+      const u64 ends = starts >> 1 | u64{starts_of(bytes[kBlockBytes / kBytes]) & 1} << (kBlockBytes - 1);
+      if (_mm_testz_si128(leads_of_four, leads_of_four) ? to_units_whole_block<false>(s, ends, at, done)
+                                                        : pairs && to_units_whole_block<true>(s, ends, at, done)) {
+        continue;
+      }
+      u32 read = 0, written = 0, characters = 0, found = 0;
+      while (read <= kLastStepStart) {
+        const Stride stride = to_units_marked(load_vector(s + read), static_cast<u32>(high >> read) & 0xFFFF,
+                                              static_cast<u32>(starts >> read) & 0xFFFF, at + written, pairs);
+        if (stride.read == 0) break;
+        read += stride.read;
+        written += stride.written;
+        characters += stride.characters;
+        found += stride.pairs;
+      }
+      done.advance(read, written, characters);
+      done.pairs += found;
+      if (read <= kLastStepStart) return;
+    }
+  }
+
   // ---- Units towards UTF-8 ----
 
   /**
-   * Four values below 0x10000 in 32-bit lanes, with none a surrogate: writes their bytes and returns how many. With
-   * kHalves, lanes where `halves` is not zero hold two bytes of a pair, which it gives.
+   * Units below U+FFFD, none a surrogate, as their bytes; with kHalves, the lanes where `halves` is set hold halves of
+   * pairs, whose two bytes each `pair` gives. Returns how many bytes; stores up to 12 + 16 past the last four units.
    */
-  template <bool kHalves>
-  static u32 store_three_bytes(__m128i values, __m128i halves, u8* out) {
-    const __m128i trail = _mm_or_si128(_mm_and_si128(values, lanes32<0x3F>()), lanes32<0x80>());
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(values, 6), lanes32<0x3F>()), lanes32<0x80>());
-    const __m128i two =
-        _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 6), lanes32<0xC0>()), _mm_slli_epi32(trail, 8));
-    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(values, 12), lanes32<0xE0>()),
-                                       _mm_or_si128(_mm_slli_epi32(middle, 8), _mm_slli_epi32(trail, 16)));
-    const __m128i at_least_two = _mm_cmpgt_epi32(values, lanes32<0x7F>());
-    __m128i at_least_three = _mm_cmpgt_epi32(values, lanes32<0x7FF>());
-    __m128i bytes = _mm_blendv_epi8(_mm_blendv_epi8(values, two, at_least_two), three, at_least_three);
+  template <class W, bool kHalves>
+  static u32 store_bytes(typename W::V units, typename W::V pair, typename W::V halves, u8* out) {
+    using V = typename W::V;
+    const V zero = W::zero();
+    V one = W::same16(W::both(units, W::template splat16<0xFF80>()), zero);
+    V below_three = W::same16(W::both(units, W::template splat16<0xF800>()), zero);
+    const V trail = W::template splat16<0x80>();
+    const V six = W::template splat16<0x3F>();
+    const V last = W::either(W::both(units, six), trail);
+    const V middle = W::either(W::both(W::template shift_right<6>(units), six), trail);
+    const V leads = W::choose(W::either(W::template shift_right<12>(units), W::template splat16<0xE0>()),
+                              W::either(W::template shift_right<6>(units), W::template splat16<0xC0>()), below_three);
+    const V first = W::choose(leads, units, one);
+    // The first two bytes of each character in its 16-bit lane, the third in another.
+    V head = W::either(first, W::template shift_left<8>(W::choose(middle, last, below_three)));
     if constexpr (kHalves) {
-      const __m128i is_half = _mm_cmpgt_epi32(halves, _mm_setzero_si128());
-      at_least_three = _mm_andnot_si128(is_half, at_least_three);
-      bytes = _mm_blendv_epi8(bytes, halves, is_half);
+      head = W::choose(head, pair, halves);
+      one = W::but(one, halves);
+      below_three = W::either(below_three, halves);
     }
-    const u32 index = static_cast<u32>(_mm_movemask_ps(_mm_castsi128_ps(at_least_two)) |
-                                       _mm_movemask_ps(_mm_castsi128_ps(at_least_three)) << 4);
-    const Packing& packing = kThreeBytePackings[index];
-    store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
-    return packing.length;
+    const u32 lengths = W::lengths_by_four(one, below_three);
+    u32 written = 0;
+    W::by_fours(head, last, [&](__m128i lanes, u32 four) {
+      const Packing& packing = kThreeBytePackings[lengths >> (8 * four) & 0xFF];
+      store_vector(out + written, _mm_shuffle_epi8(lanes, load_vector(packing.shuffle.data())));
+      written += packing.length;
+    });
+    return written;
   }
 
   /**
    * The four bytes of a supplementary character, two in the lane of each half: the high half gives the first two, and
-   * the low half the last two, with two bits of the high one. Zero in other lanes.
+   * the low half the last two, with two bits of the high one, which `before` holds in the low half's lane. Zero in
+   * other lanes.
    */
-  static __m128i pair_bytes(__m128i units, __m128i high, __m128i low) {
-    const __m128i plane = _mm_add_epi16(_mm_and_si128(units, lanes16<0x3FF>()), lanes16<0x40>());
-    const __m128i first = _mm_or_si128(_mm_srli_epi16(plane, 8), lanes16<0xF0>());
-    const __m128i second = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(plane, 2), lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i before = _mm_slli_si128(units, 2);
-    const __m128i third = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(before, lanes16<3>()), 4),
-                                                    _mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0xF>())),
-                                       lanes16<0x80>());
-    const __m128i fourth = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
-    return _mm_or_si128(_mm_and_si128(high, _mm_or_si128(first, _mm_slli_epi16(second, 8))),
-                        _mm_and_si128(low, _mm_or_si128(third, _mm_slli_epi16(fourth, 8))));
+  template <class W>
+  static typename W::V pair_bytes(typename W::V units, typename W::V before, typename W::V high, typename W::V low) {
+    using V = typename W::V;
+    const V trail = W::template splat16<0x80>();
+    const V six = W::template splat16<0x3F>();
+    const V plane = W::add16(W::both(units, W::template splat16<0x3FF>()), W::template splat16<0x40>());
+    const V first = W::either(W::template shift_right<8>(plane), W::template splat16<0xF0>());
+    const V second = W::either(W::both(W::template shift_right<2>(plane), six), trail);
+    const V third = W::either(W::either(W::template shift_left<4>(W::both(before, W::template splat16<3>())),
+                                        W::both(W::template shift_right<6>(units), W::template splat16<0xF>())),
+                              trail);
+    const V fourth = W::either(W::both(units, six), trail);
+    return W::either(W::both(high, W::either(first, W::template shift_left<8>(second))),
+                     W::both(low, W::either(third, W::template shift_left<8>(fourth))));
   }
 
   /** Eight units from U+0800 on, none a surrogate nor from U+FFFD on: their 24 bytes. */
@@ -294,6 +554,11 @@ struct Sixteen {
     const __m128i surrogate = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
     const __m128i from_fffd = _mm_cmpeq_epi16(_mm_max_epu16(units, lanes16<0xFFFD>()), units);
     if (_mm_movemask_epi8(_mm_or_si128(surrogate, from_fffd)) != 0) return false;
+    write_eight_three_byte(units, out);
+    return true;
+  }
+
+  static void write_eight_three_byte(__m128i units, u8* out) {
     // Lead and middle byte in one 16-bit lane, the last byte alone in another.
     const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), lanes16<0xE0>());
     const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0x3F>()), lanes16<0x80>());
@@ -306,24 +571,169 @@ struct Sixteen {
     store_vector(out, _mm_or_si128(_mm_shuffle_epi8(head, head_first), _mm_shuffle_epi8(last, last_first)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
                      _mm_or_si128(_mm_shuffle_epi8(head, head_second), _mm_shuffle_epi8(last, last_second)));
-    return true;
+  }
+
+  /** Eight units below U+0800: their bytes, and how many. */
+  static u32 store_two_bytes(__m128i units, u8* out) {
+    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), _mm_setzero_si128());
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>());
+    const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
+    const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
+    const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
+    const Packing& packing = kTwoBytePackings[single];
+    store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
+    return packing.length;
+  }
+
+  static constexpr u64 kUnitBlockBytes = 64;
+  static constexpr u64 kUnitBlockRoom = 3 * kUnitBlockBytes / 2 + kRoom;
+
+  /** Units in the machine's order from units in kOrder, in any register. */
+  template <class W>
+  static typename W::V ordered_units(typename W::V units) {
+    if constexpr (kOrder == std::endian::little) return units;
+    return W::either(W::template shift_left<8>(units), W::template shift_right<8>(units));
+  }
+
+  /**
+   * A block of 32 units with halves of pairs among them and no unit from U+FFFD, as bytes. False where a half is
+   * alone, but for a high half last, which `high_last` tells and whose three bytes as a unit end what it wrote.
+   */
+  template <class W>
+  static bool pairs_block(const u8* s, u8* out, u32& written, u32& found, bool& high_last) {
+    using V = typename W::V;
+    constexpr u32 kParts = kUnitBlockBytes / W::kBytes;
+    V units[kParts], is_high[kParts], is_low[kParts + 1];
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kParts; ++part) {
+      units[part] = ordered_units<W>(W::load(s + W::kBytes * part));
+      const V tag = W::both(units[part], W::template splat16<0xFC00>());
+      is_high[part] = W::same16(tag, W::template splat16<0xD800>());
+      is_low[part] = W::same16(tag, W::template splat16<0xDC00>());
+    }
+    is_low[kParts] = W::zero();
+    high_last = !W::none(W::both(is_high[kParts - 1], W::last_unit()));
+    V unpaired = W::zero();
+    written = 0;
+    found = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kParts; ++part) {
+      const V before = part == 0 ? W::zero() : units[part - 1];
+      const V high_before = part == 0 ? W::zero() : is_high[part - 1];
+      const V high = W::both(is_high[part], W::unit_after(is_low[part], is_low[part + 1]));
+      const V low = W::both(is_low[part], W::unit_before(is_high[part], high_before));
+      const V half = W::either(high, low);
+      V alone = W::differ(W::either(is_high[part], is_low[part]), half);
+      if (part == kParts - 1) alone = W::but(alone, W::both(is_high[part], W::last_unit()));
+      unpaired = W::either(unpaired, alone);
+      found += static_cast<u32>(std::popcount(W::marks(high)));
+      written += store_bytes<W, true>(
+          units[part], pair_bytes<W>(units[part], W::unit_before(units[part], before), high, low), half, out + written);
+    }
+    found /= 2;
+    return W::none(unpaired);
+  }
+
+  /** Whether 32 units are all ASCII. */
+  template <class W>
+  static bool ascii_block(const u8* s) {
+    typename W::V any = W::zero();
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kUnitBlockBytes / W::kBytes; ++part) any = W::either(any, W::load(s + W::kBytes * part));
+    return W::none(W::both(ordered_units<W>(any), W::template splat16<0xFF80>()));
+  }
+
+  /** A block of 32 units of one to three bytes, none a surrogate nor from U+FFFD, as bytes: how many. */
+  template <class W>
+  static u32 mixed_block(const u8* s, u8* out) {
+    u32 written = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kUnitBlockBytes / W::kBytes; ++part) {
+      const typename W::V units = ordered_units<W>(W::load(s + W::kBytes * part));
+      written += store_bytes<W, false>(units, units, units, out + written);
+    }
+    return written;
+  }
+
+  template <class Each>
+  static auto with_block_lanes(Each each) {
+    if constexpr (requires { typename R::BlockLanes; }) {
+      return each(static_cast<typename R::BlockLanes*>(nullptr));
+    } else {
+      return each(static_cast<Lanes*>(nullptr));
+    }
+  }
+
+  /**
+   * Blocks of 32 units, each classified once: all ASCII, all below U+0800, all from it, or mixed, with pairs where they
+   * are asked for; ASCII is looked for first, in the widest register. Stops before a block with a unit that is not
+   * ordinary, or a high half last, and before the last 64 bytes of the source or 128 of the room.
+   */
+  static void from_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
+    constexpr u32 kParts = kUnitBlockBytes / kBytes;
+    while (size - done.read >= kUnitBlockBytes && room - done.written >= kUnitBlockRoom) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
+      if (with_block_lanes([&]<class W>(W*) { return ascii_block<W>(s); })) {
+#pragma GCC unroll 2
+        for (u32 part = 0; part < kParts; part += 2) {
+          store_vector(at + 8 * part, _mm_packus_epi16(ordered(load_vector(s + kBytes * part)),
+                                                       ordered(load_vector(s + kBytes * (part + 1)))));
+        }
+        done.advance(kUnitBlockBytes, kUnitBlockBytes / 2, kUnitBlockBytes / 2);
+        continue;
+      }
+      __m128i units[kParts];
+      __m128i any = _mm_setzero_si128();
+      __m128i every = lanes16<0xFFFF>();
+      __m128i halves = _mm_setzero_si128();
+      __m128i from_fffd = _mm_setzero_si128();
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kParts; ++part) {
+        units[part] = ordered(load_vector(s + kBytes * part));
+        any = _mm_or_si128(any, units[part]);
+        every = _mm_min_epu16(every, units[part]);
+        halves =
+            _mm_or_si128(halves, _mm_cmpeq_epi16(_mm_and_si128(units[part], lanes16<0xF800>()), lanes16<0xD800>()));
+        from_fffd =
+            _mm_or_si128(from_fffd, _mm_cmpeq_epi16(_mm_max_epu16(units[part], lanes16<0xFFFD>()), units[part]));
+      }
+      if (!_mm_testz_si128(from_fffd, from_fffd)) return;
+      u32 written = 0;
+      u32 found = 0;
+      if (!_mm_testz_si128(halves, halves)) {
+        if (!pairs) return;
+        bool high_last = false;
+        const bool paired =
+            with_block_lanes([&]<class W>(W*) { return pairs_block<W>(s, at, written, found, high_last); });
+        if (!paired) return;
+        if (high_last) {
+          done.advance(kUnitBlockBytes - 2, written - 3, kUnitBlockBytes / 2 - 1 - found);
+          done.pairs += found;
+          continue;
+        }
+      } else if (_mm_testz_si128(any, lanes16<0xF800>())) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) written += store_two_bytes(units[part], at + written);
+      } else if (!_mm_testz_si128(_mm_cmpeq_epi16(_mm_and_si128(every, lanes16<0xF800>()), _mm_setzero_si128()),
+                                  lanes16<0xFFFF>())) {
+        written = with_block_lanes([&]<class W>(W*) { return mixed_block<W>(s, at); });
+      } else {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) write_eight_three_byte(units[part], at + 24 * part);
+        written = 3 * kUnitBlockBytes / 2;
+      }
+      done.advance(kUnitBlockBytes, written, kUnitBlockBytes / 2 - found);
+      done.pairs += found;
+    }
   }
 
   /** Needs kBytes of source and kRoom of output. */
   static Stride from_units(const u8* s, u8* out, bool pairs) {
     __m128i units = ordered(load_vector(s));
-    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), _mm_setzero_si128());
     const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), _mm_setzero_si128());
     if (_mm_movemask_epi8(below_three) == 0 && store_eight_three_byte(units, out)) return {16, 24, 8};
-    if (_mm_movemask_epi8(below_three) == 0xFFFF) {
-      const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>());
-      const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
-      const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
-      const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
-      const Packing& packing = kTwoBytePackings[single];
-      store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
-      return {16, packing.length, 8};
-    }
+    if (_mm_movemask_epi8(below_three) == 0xFFFF) return {16, store_two_bytes(units, out), 8};
     // The units before the first that is not ordinary go on; the others become zeros, a byte each, and are not counted.
     // A pair is ordinary where pairs are asked for; its halves must lie in the block.
     const __m128i halves = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());
@@ -348,17 +758,10 @@ struct Sixteen {
       high = _mm_and_si128(high, kept);
       low = _mm_and_si128(low, kept);
     }
-    const __m128i zero = _mm_setzero_si128();
-    u32 written = 0;
-    if (has_halves) {
-      const __m128i pair = pair_bytes(units, high, low);
-      written = store_three_bytes<true>(_mm_unpacklo_epi16(units, zero), _mm_unpacklo_epi16(pair, zero), out);
-      written +=
-          store_three_bytes<true>(_mm_unpackhi_epi16(units, zero), _mm_unpackhi_epi16(pair, zero), out + written);
-    } else {
-      written = store_three_bytes<false>(_mm_unpacklo_epi16(units, zero), zero, out);
-      written += store_three_bytes<false>(_mm_unpackhi_epi16(units, zero), zero, out + written);
-    }
+    const u32 written =
+        has_halves ? store_bytes<Lanes, true>(units, pair_bytes<Lanes>(units, _mm_slli_si128(units, 2), high, low),
+                                              _mm_or_si128(high, low), out)
+                   : store_bytes<Lanes, false>(units, units, units, out);
     const u32 found = has_halves ? static_cast<u32>(_mm_movemask_epi8(high)) : 0;
     const u32 pair_count = found == 0 ? 0 : static_cast<u32>(std::popcount(found)) / 2;
     return {2 * taken, written - (8 - taken), taken - pair_count, pair_count};
@@ -465,6 +868,13 @@ struct Transcoder {
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
         using Wide = Sixteen<R, kOrder>;
+        const u64 before = done.read;
+        if constexpr (kToUnits) {
+          Wide::to_units_in_blocks(source, size, out, room, pairs, done);
+        } else {
+          Wide::from_units_in_blocks(source, size, out, room, pairs, done);
+        }
+        if (done.read != before) continue;
         if (convert_ascii<kToUnits>(s, left, at, free, done)) continue;
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
           const auto stride = stride_at<kToUnits>(s, at, pairs);

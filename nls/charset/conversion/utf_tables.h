@@ -102,6 +102,74 @@ alignas(16) inline constexpr auto kLaneShuffles = [] {
   return shuffles;
 }();
 
+// ---- Checking UTF-8 a block at a time: each byte with the one before it, by three nibbles ----
+
+// What a byte and the one before it may show, a bit each; a fault is a bit that all three nibbles give.
+inline constexpr u8 kTooShort = 1 << 0;      // a lead, then a byte that is not a trail
+inline constexpr u8 kTooLong = 1 << 1;       // a trail after ASCII
+inline constexpr u8 kOverlong3 = 1 << 2;     // E0 80 to E0 9F
+inline constexpr u8 kTooLarge = 1 << 3;      // F4 90 and above, F5 to FF then 90 to BF
+inline constexpr u8 kSurrogate = 1 << 4;     // ED A0 to ED BF
+inline constexpr u8 kOverlong2 = 1 << 5;     // C0 or C1, then a trail
+inline constexpr u8 kTooLarge1000 = 1 << 6;  // F5 to FF, then 80 to 8F
+inline constexpr u8 kOverlong4 = 1 << 6;     // F0 80 to F0 8F
+inline constexpr u8 kTwoTrails = 1 << 7;     // a trail after a trail: a fault unless it is the third or fourth
+inline constexpr u8 kAfterAny = kTooShort | kTooLong | kTwoTrails;
+inline constexpr u8 kBeyond = kTooLarge | kTooLarge1000;
+
+/** By the high nibble of the byte before. */
+alignas(16) inline constexpr u8 kFaultsByLeadHigh[16] = {kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTooLong,
+                                                         kTwoTrails,
+                                                         kTwoTrails,
+                                                         kTwoTrails,
+                                                         kTwoTrails,
+                                                         kTooShort | kOverlong2,
+                                                         kTooShort,
+                                                         kTooShort | kOverlong3 | kSurrogate,
+                                                         kTooShort | kBeyond | kOverlong4};
+/** By the low nibble of the byte before. */
+alignas(16) inline constexpr u8 kFaultsByLeadLow[16] = {kAfterAny | kOverlong3 | kOverlong2 | kOverlong4,
+                                                        kAfterAny | kOverlong2,
+                                                        kAfterAny,
+                                                        kAfterAny,
+                                                        kAfterAny | kTooLarge,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond | kSurrogate,
+                                                        kAfterAny | kBeyond,
+                                                        kAfterAny | kBeyond};
+/** By the high nibble of the byte itself. */
+alignas(16) inline constexpr u8 kFaultsByByteHigh[16] = {
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooLong | kOverlong2 | kTwoTrails | kOverlong3 | kTooLarge1000 | kOverlong4,
+    kTooLong | kOverlong2 | kTwoTrails | kOverlong3 | kTooLarge,
+    kTooLong | kOverlong2 | kTwoTrails | kSurrogate | kTooLarge,
+    kTooLong | kOverlong2 | kTwoTrails | kSurrogate | kTooLarge,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort};
+
 // ---- Units towards UTF-8: closing up the bytes of characters that were encoded a lane each ----
 
 struct Packing {
@@ -120,12 +188,13 @@ constexpr Packing two_byte_packing(u32 single) {
   return packing;
 }
 
-/** Four 32-bit lanes of one to three bytes: bit i of `index` set where lane i has two or more, bit 4 + i three. */
+/** Four 32-bit lanes of one to three bytes: bit i of `index` set where lane i has one, bit 4 + i where it has two or
+ * one. */
 constexpr Packing three_byte_packing(u32 index) {
   Packing packing{};
   packing.shuffle.fill(kZeroByte);
   for (u32 lane = 0; lane < 4; ++lane) {
-    const u32 length = 1 + (index >> lane & 1) + (index >> (4 + lane) & 1);
+    const u32 length = (index >> lane & 1) != 0 ? 1 : (index >> (4 + lane) & 1) != 0 ? 2 : 3;
     for (u32 byte = 0; byte < length; ++byte) packing.shuffle[packing.length++] = static_cast<u8>(4 * lane + byte);
   }
   return packing;
@@ -155,8 +224,53 @@ constexpr auto packings() {
   return packings;
 }
 
+/** Eight 16-bit lanes, of which those where bit i of `kept` is set are kept. */
+constexpr Packing unit_packing(u32 kept) {
+  Packing packing{};
+  packing.shuffle.fill(kZeroByte);
+  for (u32 lane = 0; lane < 8; ++lane) {
+    if ((kept >> lane & 1) == 0) continue;
+    packing.shuffle[packing.length++] = static_cast<u8>(2 * lane);
+    packing.shuffle[packing.length++] = static_cast<u8>(2 * lane + 1);
+  }
+  return packing;
+}
+
 inline constexpr auto kTwoBytePackings = packings<two_byte_packing>();
+inline constexpr auto kUnitPackings = packings<unit_packing>();
 inline constexpr auto kThreeBytePackings = packings<three_byte_packing>();
+
+// ---- Constants in every lane of a 32-byte register, which the wider kernels read from memory ----
+
+inline constexpr i8 kByteConstants[] = {-128, -68, -65, -64, -36, -17, -16, -4, -1, 3, 7, 0x0F, 0x3C, 0x60, 0x70};
+inline constexpr u16 kUnitConstants[] = {3,     0xF,    0x3F,   0x40,   0x7F,   0x80,   0xC0,   0xE0,   0xF0,
+                                         0x3FF, 0xD7C0, 0xD800, 0xDC00, 0xF800, 0xFC00, 0xFF80, 0xFFFD, 0xFFFF};
+
+template <class T, size_t kCount>
+constexpr u32 slot_of(const T (&values)[kCount], T value) {
+  for (u32 slot = 0; slot < kCount; ++slot) {
+    if (values[slot] == value) return slot;
+  }
+  return kCount;
+}
+
+struct alignas(32) Broadcasts {
+  std::array<std::array<i8, 32>, std::size(kByteConstants)> bytes;
+  std::array<std::array<u16, 16>, std::size(kUnitConstants)> units;
+};
+
+constexpr Broadcasts broadcasts() {
+  Broadcasts all{};
+  for (u32 slot = 0; slot < all.bytes.size(); ++slot) all.bytes[slot].fill(kByteConstants[slot]);
+  for (u32 slot = 0; slot < all.units.size(); ++slot) all.units[slot].fill(kUnitConstants[slot]);
+  return all;
+}
+
+/**
+ * Defined apart from the kernels, so that they read the constants as operands from memory, which is what the wider
+ * registers do best, rather than build them from their values at every use.
+ */
+[[gnu::visibility("hidden")]] extern const Broadcasts kBroadcasts;
 
 // ---- The last bytes of a source ----
 

@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,46 +106,89 @@ class UtfKernels : public testing::Test {
 
   /** Runs of one kind of character, with the bytes that end fast paths in between. */
   std::string utf8_text() {
-    static const std::string kPieces[] = {"plain words ",
-                                          "été ",
-                                          "Ñandú ",
-                                          "Москва ",
-                                          "Αθήνα ",
-                                          "القاهرة ",
-                                          "日本語の",
-                                          "中文",
-                                          "ok \xF0\x9F\x91\x8D ",
-                                          "\xF0\x9F\x98\x80",
-                                          "\xF4\x8F\xBF\xBF",
-                                          "\xEF\xBF\xBD",
-                                          "\xEF\xBF\xBF",
-                                          "\xEF\xBF\xBC",
-                                          "\xED\x9F\xBF",
-                                          "\xED\xA0\x80",
-                                          "\xE0\x9F\xBF",
-                                          "\xE0\xA0\x80",
-                                          "\xC1\xBF",
-                                          "\xC2\x80",
-                                          "\xF0\x8F\xBF\xBF",
-                                          "\xF4\x90\x80\x80",
-                                          "\xF5\x80",
-                                          "\x80",
-                                          "\xBF",
-                                          "\xE4\xB8",
-                                          "\xF0\x9F\x98",
-                                          "\xC3",
-                                          "\xFF",
-                                          std::string(1, '\0'),
-                                          "\x7F"};
     std::string text;
     const size_t pieces = below(12);
     for (size_t piece = 0; piece < pieces; ++piece) {
-      const std::string& chosen = kPieces[below(below(2) == 0 ? 9 : std::size(kPieces))];
+      const std::string_view chosen = kPieces[below(below(2) == 0 ? 9 : std::size(kPieces))];
       for (size_t times = 1 + below(3); times-- > 0;) text += chosen;
       if (below(8) == 0) text += static_cast<char>(below(256));
     }
     return text;
   }
+
+  /**
+   * Well-formed words, of one to three bytes or with four-byte characters among them, long enough for whole blocks,
+   * and at most one piece of the others at a random place: what a block classified at once must find in any of its
+   * places.
+   */
+  std::string long_utf8_text() {
+    std::string text;
+    const size_t length = 64 + below(256);
+    const size_t fault_at = below(2) == 0 ? below(length) : length;
+    while (text.size() < length) {
+      if (text.size() >= fault_at && text.size() - fault_at < 16) {
+        text += kPieces[kFirstFault + below(std::size(kPieces) - kFirstFault)];
+      }
+      text += kPieces[below(2) == 0 ? 0 : below(below(2) == 0 ? kFirstFault : 8)];
+    }
+    return text;
+  }
+
+  /** The same for units: runs of every length of bytes, pairs among them, and at most one unit that stops. */
+  std::string long_units_text(bool big_endian) {
+    static const std::u16string_view kRuns[] = {u"plain words ",
+                                                u"Москва и Киев, ",
+                                                u"Αθήνα ",
+                                                u"日本語の文章です",
+                                                u"ok \U0001F44D\U0001F600 ",
+                                                u"\U0010FFFF\U00010000",
+                                                u"été "};
+    static const char16_t kStops[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD, 0xFFFF};
+    std::u16string units;
+    const size_t length = 32 + below(160);
+    const size_t fault_at = below(2) == 0 ? below(length) : length;
+    while (units.size() < length) {
+      if (units.size() >= fault_at && units.size() - fault_at < 8) units += kStops[below(std::size(kStops))];
+      units += kRuns[below(2) == 0 ? 0 : below(std::size(kRuns))];
+    }
+    std::string text;
+    for (const char16_t unit : units) put_unit(text, unit, big_endian);
+    return text;
+  }
+
+  // The pieces before this one are well formed.
+  static constexpr size_t kFirstFault = 11;
+  static constexpr std::string_view kPieces[] = {"plain words ",
+                                                 "été ",
+                                                 "Ñandú ",
+                                                 "Москва ",
+                                                 "Αθήνα ",
+                                                 "القاهرة ",
+                                                 "日本語の",
+                                                 "中文",
+                                                 "ok \xF0\x9F\x91\x8D ",
+                                                 "\xF0\x9F\x98\x80",
+                                                 "\xF4\x8F\xBF\xBF",
+                                                 "\xEF\xBF\xBD",
+                                                 "\xEF\xBF\xBF",
+                                                 "\xEF\xBF\xBC",
+                                                 "\xED\x9F\xBF",
+                                                 "\xED\xA0\x80",
+                                                 "\xE0\x9F\xBF",
+                                                 "\xE0\xA0\x80",
+                                                 "\xC1\xBF",
+                                                 "\xC2\x80",
+                                                 "\xF0\x8F\xBF\xBF",
+                                                 "\xF4\x90\x80\x80",
+                                                 "\xF5\x80",
+                                                 "\x80",
+                                                 "\xBF",
+                                                 "\xE4\xB8",
+                                                 "\xF0\x9F\x98",
+                                                 "\xC3",
+                                                 "\xFF",
+                                                 std::string_view("", 1),
+                                                 "\x7F"};
 
   std::string units_text(bool big_endian) {
     static const u16 kUnits[] = {'a',    ' ',    0x7F,   0x80,   0xE9,   0x7FF,  0x800,  0x4E00, 0xD7FF, 0xD800,
@@ -197,6 +241,22 @@ class UtfKernels : public testing::Test {
     }
   }
 
+  /** The whole text with ample room, with and without pairs, in both byte orders where the text has none. */
+  void check_whole(bool to_units, const std::string& text, std::optional<bool> order = std::nullopt) {
+    const size_t ample = 2 * text.size() + 64;
+    for (const bool big_endian : {false, true}) {
+      if (order.has_value() && *order != big_endian) continue;
+      for (const bool pairs : {false, true}) {
+        const Converted expected =
+            to_units ? expected_units(text, ample, pairs, big_endian) : expected_bytes(text, ample, pairs, big_endian);
+        for (const Kernel& kernel : kKernels) {
+          if (!kernel.runs_here) continue;
+          ASSERT_EQ(run(*kernel.kernels, to_units, big_endian, text, ample, pairs), expected) << kernel.name;
+        }
+      }
+    }
+  }
+
   GuardedBuffer source_{1 << 12};
   GuardedBuffer destination_{1 << 12};
 
@@ -213,10 +273,94 @@ TEST_F(UtfKernels, AgreeWithAPlainWalkOverUtf8) {
   }
 }
 
+TEST_F(UtfKernels, AgreeWithAPlainWalkOverLongUtf8) {
+  for (int round = 0; round < 200; ++round) {
+    const std::string text = long_utf8_text();
+    SCOPED_TRACE(testing::PrintToString(text));
+    check(true, round % 2 != 0, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUtf8) {
+  std::string words;
+  while (words.size() < 200) words += "Москва 日本語の été plain \xF0\x9F\x91\x8D ";
+  static const std::string kFaults[] = {"\xC3",
+                                        "\xE4\xB8",
+                                        "\xED\xA0\x80",
+                                        "\xEF\xBF\xBD",
+                                        "\xEF\xBF\xBF",
+                                        "\xF0\x9F\x98\x80",
+                                        "\x80",
+                                        "\xE0\x9F\xBF",
+                                        "\xC1\xBF",
+                                        "\xF4\x90\x80\x80",
+                                        "\xFF",
+                                        "\xF0\x8F\xBF\xBF",
+                                        "\xF5\x80\x80\x80",
+                                        "\xF0\x9F\x98"};
+  for (size_t at = 0; at < 160; ++at) {
+    if ((words[at] & 0xC0) == 0x80) continue;
+    for (const std::string& fault : kFaults) {
+      const std::string text = words.substr(0, at) + fault + words.substr(at);
+      SCOPED_TRACE(testing::PrintToString(text));
+      check_whole(true, text);
+    }
+  }
+}
+
 TEST_F(UtfKernels, AgreeWithAPlainWalkOverUnits) {
   for (int round = 0; round < 400; ++round) {
     const bool big_endian = round % 2 != 0;
     const std::string text = units_text(big_endian);
+    SCOPED_TRACE(testing::PrintToString(text));
+    check(false, big_endian, text, round % 4 < 2);
+  }
+}
+
+TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUnits) {
+  // ASCII, two and three bytes, and pairs, in runs that fill whole blocks of each kind and mix them at their edges.
+  std::u16string words;
+  for (const char16_t* run : {u"plain words and more plain words ", u"Москва и Киев, Αθήνα ", u"日本語の文章です中文",
+                              u"ok \U0001F44D\U0001F600 x\U0001F389", u"été ", u"\U0010FFFF\U00010000",
+                              u"x\U0001F600x\U0001F600x\U0001F600x\U0001F600"}) {
+    for (int times = 0; times < 3; ++times) words += run;
+  }
+  static const char16_t kFaults[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFD, 0xFFFF};
+  for (size_t at = 0; at <= words.size(); ++at) {
+    for (const char16_t fault : kFaults) {
+      std::u16string units = words.substr(0, at) + fault + words.substr(at);
+      for (const bool big_endian : {false, true}) {
+        std::string text;
+        for (const char16_t unit : units) put_unit(text, unit, big_endian);
+        SCOPED_TRACE(testing::PrintToString(text));
+        check_whole(false, text, big_endian);
+      }
+    }
+  }
+}
+
+TEST_F(UtfKernels, FindAHalfAloneBesideAPairInEveryPlace) {
+  for (size_t pair = 0; pair + 1 < 72; ++pair) {
+    for (size_t alone = 0; alone < 72; ++alone) {
+      if (alone == pair || alone == pair + 1) continue;
+      for (const char16_t half : {u'\xD800', u'\xDC00'}) {
+        std::u16string units(72, u'a');
+        units[pair] = 0xD83D;
+        units[pair + 1] = 0xDE00;
+        units[alone] = half;
+        std::string text;
+        for (const char16_t unit : units) put_unit(text, unit, false);
+        SCOPED_TRACE(testing::PrintToString(text));
+        check_whole(false, text, false);
+      }
+    }
+  }
+}
+
+TEST_F(UtfKernels, AgreeWithAPlainWalkOverLongUnits) {
+  for (int round = 0; round < 60; ++round) {
+    const bool big_endian = round % 2 != 0;
+    const std::string text = long_units_text(big_endian);
     SCOPED_TRACE(testing::PrintToString(text));
     check(false, big_endian, text, round % 4 < 2);
   }
