@@ -42,6 +42,8 @@ TEST_F(Characters, DecodersRefuseMalformedBytes) {
   } kCases[] = {
       {lxcsm2uAL32UTF8, "AL32UTF8", "\xF0\x90\x80\x80", 0xD800DC00},
       {lxcsm2uAL32UTF8, "AL32UTF8", "\xF4\x90\x80\x80", 0xFFFD},
+      {lxcsm2uAL32UTF8, "AL32UTF8", "\xF9\x80\x80\x80", 0xFFFD},
+      {lxcsm2uAL32UTF8, "AL32UTF8", "\xFC\x80\x80\x80", 0xFFFD},
       {lxcsm2uAL32UTF8, "AL32UTF8", "\xF0\x8F\xBF\xBF", 0xFFFD},
       {lxcsm2uAL32UTF8, "AL32UTF8", "\xED\xA0\x80", 0xFFFD},
       {lxcsm2uAL32UTF8, "AL32UTF8", "\xC0\x80", 0},

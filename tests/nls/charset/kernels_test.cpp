@@ -297,6 +297,7 @@ TEST_F(UtfKernels, FindAFaultInEveryPlaceOfLongUtf8) {
                                         "\xFF",
                                         "\xF0\x8F\xBF\xBF",
                                         "\xF5\x80\x80\x80",
+                                        "\xFC\x80\x80\x80",
                                         "\xF0\x9F\x98"};
   for (size_t at = 0; at < 160; ++at) {
     if ((words[at] & 0xC0) == 0x80) continue;

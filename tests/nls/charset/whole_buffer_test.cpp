@@ -50,6 +50,33 @@ TEST_F(WholeBuffer, StopsAndReplacesAsEachRoadDoes) {
   }
 }
 
+TEST_F(WholeBuffer, LeadsBeyondF4GiveTheReplacementOnEveryRoad) {
+  std::string words;
+  while (words.size() < 100) words += "Москва été plain \xF0\x9F\x91\x8D 日本語 ";
+  for (const char lead : {'\xF9', '\xFA', '\xFB', '\xFC'}) {
+    for (size_t at = 0; at < 80; ++at) {
+      if ((words[at] & 0xC0) == 0x80) continue;
+      const std::string text = words.substr(0, at) + lead + "\x80\x80\x80" + words.substr(at);
+      SCOPED_TRACE(testing::PrintToString(text));
+      // The lead starts no character, so it and each of its trails stand alone.
+      const std::u16string expected = icu_decode("UTF-8", words.substr(0, at)) + u"\uFFFD\uFFFD\uFFFD\uFFFD" +
+                                      icu_decode("UTF-8", words.substr(at));
+      std::u16string units(expected.size() + 8, u'\0');
+      const auto* source = place("AL32UTF8", text);
+      units.resize(
+          lxgt2u(reinterpret_cast<u16*>(units.data()), units.size(), source, set("AL32UTF8"), text.size(), 0, nls));
+      EXPECT_EQ(units, expected);
+      units.assign(expected.size() + 8, u'\0');
+      u32 room = 2 * units.size(), characters = room, length = text.size(), read = length;
+      units.resize(lxgt2uc(reinterpret_cast<u16*>(units.data()), &room, &characters, source, set("AL32UTF8"), &length,
+                           &read, 0, nls));
+      EXPECT_EQ(units, expected);
+      EXPECT_EQ(convert("AL32UTF8", text, "UTF8").text, encode(expected, "UTF8"));
+      EXPECT_EQ(convert("AL32UTF8", text, "AL16UTF16").text, icu_encode("UTF-16BE", expected));
+    }
+  }
+}
+
 TEST_F(WholeBuffer, CopiesWithoutASetAndRefusesMisalignedUnits) {
   u8* out = room("", 4);
   EXPECT_EQ(outcome(out, lxgcnv(out, nullptr, 2, "abc", set("UTF8"), 3, nls)), (Outcome{"ab", LX_STATUS_COPIED}));
