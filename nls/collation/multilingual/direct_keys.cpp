@@ -302,7 +302,7 @@ class QuickComparison {
  public:
   QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
 
-  std::optional<i32> run(Bytes a, Bytes b) const {
+  [[gnu::always_inline]] std::optional<i32> run(Bytes a, Bytes b) const {
     if (a.data[0] != b.data[0]) {
       if (const i32 order = by_first_letters(a, b, 0); order != 0) return order;
     }
@@ -374,8 +374,9 @@ class QuickComparison {
     }
   }
 
+ public:
   /** The order when the first letters that differ have different primaries, as most do; else 0. */
-  i32 by_first_letters(Bytes a, Bytes b, u64 at) const {
+  [[gnu::always_inline]] i32 by_first_letters(Bytes a, Bytes b, u64 at) const {
     if (at == a.size || at == b.size) return 0;
     u32 a_width = 0;
     u32 b_width = 0;
@@ -389,6 +390,7 @@ class QuickComparison {
     return x.base > y.base ? kGreater : kLess;
   }
 
+ private:
   /** The keys of the letter at `at`, of one character or a contraction of two, and its bytes; none for any other. */
   LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
     const LetterKeys letter = character_at(text, at, width);
@@ -458,20 +460,41 @@ class QuickComparison {
   });
 }
 
-[[gnu::always_inline]] inline const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
-  const u32 key = block_key(handle, flags);
+/** The table of keys once it is made, else null; for flags without LXS_NUL_TERMINATED and LXS_BINARY. */
+[[gnu::always_inline]] inline const DirectKeys* made_direct_keys(const lxhnd* handle, u32 flags, lxcollid id,
+                                                                 lxglo* area) {
   const SlotAnnex* annex = annex_of(*area->table_ref, sort_index(id));
   if (annex == nullptr) return nullptr;
-  const DerivedBlock* found = find_derived(*annex, DerivedKind::SortWeights, key);
-  const auto* table =
-      found != nullptr ? static_cast<const DirectKeys*>(found) : first_direct_keys(handle, flags, id, key, area);
+  return static_cast<const DirectKeys*>(find_derived(*annex, DerivedKind::SortWeights, block_key(handle, flags)));
+}
+
+[[gnu::always_inline]] inline const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
+  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
+  const DirectKeys* table = made_direct_keys(handle, flags, id, area);
+  if (table == nullptr) table = first_direct_keys(handle, flags, id, block_key(handle, flags), area);
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
-std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
+[[gnu::always_inline]] inline std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
   if (table.coding == Coding::SingleByte) return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b);
   return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b);
+}
+
+/** The comparison of texts that begin alike, or whose first letters did not decide. */
+[[gnu::noinline]] i32 compare_further(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                      lxcollid id, lxglo* area) {
+  const u32 all_flags = flags | flag_of_strength(id);
+  if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
+    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
+      return *order;
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
+/** The order of two texts whose first letters have different primaries, as most have; else 0. */
+template <Coding kCoding>
+[[gnu::always_inline]] inline i32 by_first_letters(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
+  return QuickComparison<kCoding>{table, depth_for(flags)}.by_first_letters(a, b, 0);
 }
 
 }  // namespace
@@ -480,12 +503,20 @@ i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u
                                  lxcollid id, lxglo* area) {
   // As the dispatcher does first, whatever comes of it.
   area->status = LX_STATUS_OK;
+  // Most texts differ in their first letters: those are decided here, with nothing else to set up.
+  if (a[0] == b[0]) return compare_further(a, alen, b, blen, flags, handle, id, area);
   const u32 all_flags = flags | flag_of_strength(id);
-  if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
-    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
-      return *order;
+  if ((all_flags & (LXS_NUL_TERMINATED | LXS_BINARY)) == 0) [[likely]] {
+    if (const DirectKeys* table = made_direct_keys(handle, all_flags, id, area)) [[likely]] {
+      const i32 order = table->coding == Coding::Utf8
+                            ? by_first_letters<Coding::Utf8>(*table, {a, alen}, {b, blen}, all_flags)
+                        : table->coding == Coding::SingleByte
+                            ? by_first_letters<Coding::SingleByte>(*table, {a, alen}, {b, blen}, all_flags)
+                            : 0;
+      if (order != 0) return order;
+    }
   }
-  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+  return compare_further(a, alen, b, blen, flags, handle, id, area);
 }
 
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {
