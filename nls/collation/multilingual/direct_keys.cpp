@@ -356,7 +356,7 @@ class QuickComparison {
   }
 
   /** From a character at which both texts have the same state, all equal before it. */
-  std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
+  [[gnu::always_inline]] std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
     u64 a_at = at;
     u64 b_at = at;
     u32 a_second = 0;
@@ -421,7 +421,7 @@ class QuickComparison {
   }
 
   /** The keys of the letter at `at`, of one character or a contraction of two, and its bytes; none for any other. */
-  LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
+  [[gnu::always_inline]] LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
     const LetterKeys letter = character_at(text, at, width);
     if (!letter.begins_contractions) [[likely]]
       return letter;
