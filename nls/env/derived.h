@@ -48,7 +48,7 @@ struct DerivedBlock {
 inline constexpr u32 kSlotUnloadable = 0x1;  // its object could not be loaded, for another reason than memory
 
 /** The chains of derived blocks of a slot. A sort's weights alone come in a block for each set and mapping. */
-inline constexpr u32 kDerivedChains = 8;
+inline constexpr u32 kDerivedChains = 16;
 
 /** What the table keeps for each slot beside its object. */
 struct SlotAnnex {
