@@ -80,9 +80,9 @@ extern "C" u32 lxdcntblk(lxglo* area, u16 index, u32 kind) {
   const SlotAnnex* annex = annex_of(*area->table_ref, index);
   u32 count = 0;
   if (annex == nullptr) return 0;
-  for (const DerivedBlock* chain : annex->derived) {
-    for (const DerivedBlock* block = vornik::acquire(chain); block != nullptr; block = block->next)
-      count += block->kind == static_cast<DerivedKind>(kind) ? 1 : 0;
-  }
+  any_derived(*annex, [&](const DerivedBlock* block) {
+    count += block->kind == static_cast<DerivedKind>(kind) ? 1 : 0;
+    return false;
+  });
   return count;
 }

@@ -89,6 +89,17 @@ inline const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind
   return nullptr;
 }
 
+/** Calls `visit` with each published block of a slot, in no order, until it returns true. Takes no lock. */
+template <class Visit>
+requires std::convertible_to < std::invoke_result_t<Visit, const DerivedBlock*>,
+bool > bool any_derived(const SlotAnnex& annex, Visit&& visit) {
+  for (DerivedBlock* const& chain : annex.derived) {
+    for (const DerivedBlock* block = acquire(chain); block != nullptr; block = block->next)
+      if (visit(block)) return true;
+  }
+  return false;
+}
+
 /** A zeroed block of `size` bytes, its head included, from the allocation wrappers; null without memory. */
 DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size);
 
