@@ -44,12 +44,6 @@ i32 compare_with_buffer(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags, l
   return lxpoCmpStr(a, alen, &second, blen - shift_bytes, flags, id, area);
 }
 
-[[gnu::noinline]] i32 compare_uca_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
-                                          lxcollid id, lxglo* area) {
-  const i32 order = uca::compare_in_sort({a, alen}, {b, blen}, flags, handle, id, area);
-  return order != uca::kNoAnswer ? order : compare_in_full(a, alen, b, blen, flags, handle, id, area);
-}
-
 /**
  * The comparison of buffers: each kind of table-driven sort has its quick comparison, chosen here once, which falls
  * back to the full one itself. Sorts not loaded yet are loaded by the full path.
@@ -63,7 +57,7 @@ i32 compare_with_buffer(lxmcur* a, u64 alen, const u8* b, u64 blen, u32 flags, l
   if (sort == nullptr || sort->has(SortFeature::Coded)) [[unlikely]]
     return compare_in_full(a, alen, b, blen, flags, handle, id, area);
   if (sort->is(SortKind::Multilingual)) return compare_multilingual_buffers(a, alen, b, blen, flags, handle, id, area);
-  if (sort->is(SortKind::Uca)) return compare_uca_buffers(a, alen, b, blen, flags, handle, id, area);
+  if (sort->is(SortKind::Uca)) return uca::compare_in_sort({a, alen}, {b, blen}, flags, handle, id, area);
   return compare_buffers(a, alen, b, blen, flags, handle, id, area);
 }
 

@@ -106,13 +106,15 @@ u32 key_of(Name specification, bool strict, u32 options) {
 /** A kept handle that serves, or null; `kept` counts the handles that the table keeps. */
 const BuiltHandle* find_built(const SlotAnnex& annex, u32 key, Name specification, bool strict, u32 options,
                               u32& kept) {
-  for (const DerivedBlock* block = acquire(annex.derived); block != nullptr; block = block->next) {
-    if (block->kind != DerivedKind::BuiltHandle) continue;
+  const BuiltHandle* found = nullptr;
+  any_derived(annex, [&](const DerivedBlock* block) {
+    if (block->kind != DerivedKind::BuiltHandle) return false;
     ++kept;
     const auto* built = static_cast<const BuiltHandle*>(block);
-    if (block->key == key && built->serves(specification, strict, options)) return built;
-  }
-  return nullptr;
+    if (block->key == key && built->serves(specification, strict, options)) found = built;
+    return found != nullptr;
+  });
+  return found;
 }
 
 /** Whether the build changed nothing in the area but the fields that a conversion leaves. */

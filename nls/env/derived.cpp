@@ -28,8 +28,10 @@ void free_derived(lxobjtab* table) {
   const lxboot& boot = boot_of(table);
   if ((boot.origin & kBootAnnexed) == 0) return;
   for (SlotAnnex& annex : std::span(first_annex(table), boot.table_slots())) {
-    for (DerivedBlock* block = annex.derived; block != nullptr;) discard_derived(std::exchange(block, block->next));
-    annex.derived = nullptr;
+    for (DerivedBlock*& chain : annex.derived) {
+      for (DerivedBlock* block = chain; block != nullptr;) discard_derived(std::exchange(block, block->next));
+      chain = nullptr;
+    }
   }
 }
 
@@ -44,7 +46,7 @@ DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size) {
 void discard_derived(DerivedBlock* block) { ssMemFree(block); }
 
 const DerivedBlock* publish_derived(SlotAnnex& annex, DerivedBlock* block) {
-  std::atomic_ref chain(annex.derived);
+  std::atomic_ref chain(annex.derived[chain_of(block->kind, block->key)]);
   DerivedBlock* seen = chain.load(std::memory_order_acquire);
   for (;;) {
     block->next = seen;
@@ -78,7 +80,9 @@ extern "C" u32 lxdcntblk(lxglo* area, u16 index, u32 kind) {
   const SlotAnnex* annex = annex_of(*area->table_ref, index);
   u32 count = 0;
   if (annex == nullptr) return 0;
-  for (const DerivedBlock* block = vornik::acquire(annex->derived); block != nullptr; block = block->next)
+  any_derived(*annex, [&](const DerivedBlock* block) {
     count += block->kind == static_cast<DerivedKind>(kind) ? 1 : 0;
+    return false;
+  });
   return count;
 }

@@ -1,12 +1,14 @@
 // Data derived from loaded objects (caches of names, compiled formats, direct weight tables), kept with the table.
 //
-// A table made by lxlinit has, after its object slots, an annex of the same length: one chain of derived blocks for
-// each slot. A block is built on first use by the calls that it stands in for, published once by a compare-and-swap,
-// read without a lock afterwards and freed with the table. A block holds no pointer into its object, so a slot that
-// a host unloads and loads again leaves its blocks valid. Tables that a host made itself have no annex: callers then
-// take the path that the block would have saved, which gives the same result.
+// A table made by lxlinit has, after its object slots, an annex of the same length: a few chains of derived blocks for
+// each slot, a block going into the chain that its kind and key hash to, so that finding one does not depend on how
+// many others the slot has. A block is built on first use by the calls that it stands in for, published once by a
+// compare-and-swap, read without a lock afterwards and freed with the table. A block holds no pointer into its object,
+// so a slot that a host unloads and loads again leaves its blocks valid. Tables that a host made itself have no annex:
+// callers then take the path that the block would have saved, which gives the same result.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <utility>
@@ -45,15 +47,23 @@ struct DerivedBlock {
 /** Bits of SlotAnnex::flags. */
 inline constexpr u32 kSlotUnloadable = 0x1;  // its object could not be loaded, for another reason than memory
 
+/** The chains of derived blocks of a slot. A sort's weights alone come in a block for each set and mapping. */
+inline constexpr u32 kDerivedChains = 16;
+
 /** What the table keeps for each slot beside its object. */
 struct SlotAnnex {
-  DerivedBlock* derived;  // the chain; only ever prepended to
-  u32 flags;              // kSlot... bits
+  DerivedBlock* derived[kDerivedChains];  // the chains, by chain_of; only ever prepended to
+  u32 flags;                              // kSlot... bits
   u32 spare;
 };
 
-static_assert(sizeof(SlotAnnex) == 16);
-static_assert(sizeof(DerivedBlock) == sizeof(lxdblk) && offsetof(DerivedBlock, key) == offsetof(lxdblk, key));
+static_assert(sizeof(SlotAnnex) == 8 * kDerivedChains + 8);
+
+/** The chain of a block of that kind and key. */
+constexpr u32 chain_of(DerivedKind kind, u32 key) {
+  constexpr u32 kMix = 0x9E3779B1;  // 2^32 over the golden ratio: keys that differ in a few bits land far apart
+  return ((key ^ static_cast<u32>(kind) << 27) * kMix) >> (32 - std::bit_width(kDerivedChains - 1));
+}
 
 /** The bytes of a new table with `slots` object slots and their annex. */
 constexpr u64 table_bytes(u32 slots) { return slots * (sizeof(lxobjtab) + sizeof(SlotAnnex)); }
@@ -73,10 +83,21 @@ void free_derived(lxobjtab* table);
 
 /** The published block of that kind and key in a slot, or null. Takes no lock; inline, as comparisons ask per call. */
 inline const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
-  for (const DerivedBlock* block = acquire(annex.derived); block != nullptr; block = block->next)
+  for (const DerivedBlock* block = acquire(annex.derived[chain_of(kind, key)]); block != nullptr; block = block->next)
     if (block->kind == kind && block->key == key) [[likely]]
       return block;
   return nullptr;
+}
+
+/** Calls `visit` with each published block of a slot, in no order, until it returns true. Takes no lock. */
+template <class Visit>
+requires std::convertible_to < std::invoke_result_t<Visit, const DerivedBlock*>,
+bool > bool any_derived(const SlotAnnex& annex, Visit&& visit) {
+  for (DerivedBlock* const& chain : annex.derived) {
+    for (const DerivedBlock* block = acquire(chain); block != nullptr; block = block->next)
+      if (visit(block)) return true;
+  }
+  return false;
 }
 
 /** A zeroed block of `size` bytes, its head included, from the allocation wrappers; null without memory. */

@@ -32,11 +32,17 @@ constexpr u32 kMaxUtf8Width = 4;
 constexpr size_t kMostMarks = 2;
 constexpr u32 kMarkBits = 16;  // a mark key has no primary weight
 
+/** What LetterKeys::marks holds for a letter that begins contractions: the primaries it may take with the next one. */
+constexpr u32 reach_of(u16 lowest, u16 highest) { return lowest | u32{highest} << 16; }
+constexpr u16 lowest_of(u32 reach) { return static_cast<u16>(reach); }
+constexpr u16 highest_of(u32 reach) { return static_cast<u16>(reach >> 16); }
+
 /** A letter's keys: `base` 0 for a character that the full path must key. */
 struct LetterKeys {
   u32 base;   // of a contraction's first character: its key when no contraction follows
-  u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last
-  u16 unit;   // what the character reads as
+  u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last; else reach_of
+
+  u16 unit;  // what the character reads as
   bool begins_contractions;
   bool splits;  // it sorts as two letters, such as ß, the second of which is in DirectKeys::seconds by `unit`
 
@@ -221,12 +227,16 @@ class Builder {
     for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
       if (entry.length != 2 * sizeof(u16) || unit_at(entry, 0) != unit || !is_base_key(entry.key)) return {};
     }
+    u16 lowest = primary_of(alone.key);
+    u16 highest = lowest;
     for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
       if (block_->pair_key(unit, unit_at(entry, 1)) == 0) {
         block_->pairs[block_->pair_count++] = {unit, unit_at(entry, 1), entry.key};
       }
+      lowest = std::min(lowest, primary_of(entry.key));
+      highest = std::max(highest, primary_of(entry.key));
     }
-    return {alone.key, 0, unit, true, false};
+    return {alone.key, reach_of(lowest, highest), unit, true, false};
   }
 
   const lxlingobj& sort_;
@@ -302,7 +312,7 @@ class QuickComparison {
  public:
   QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
 
-  std::optional<i32> run(Bytes a, Bytes b) const {
+  [[gnu::always_inline]] std::optional<i32> run(Bytes a, Bytes b) const {
     if (a.data[0] != b.data[0]) {
       if (const i32 order = by_first_letters(a, b, 0); order != 0) return order;
     }
@@ -346,7 +356,7 @@ class QuickComparison {
   }
 
   /** From a character at which both texts have the same state, all equal before it. */
-  std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
+  [[gnu::always_inline]] std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
     u64 a_at = at;
     u64 b_at = at;
     u32 a_second = 0;
@@ -374,43 +384,73 @@ class QuickComparison {
     }
   }
 
-  /** The order when the first letters that differ have different primaries, as most do; else 0. */
-  i32 by_first_letters(Bytes a, Bytes b, u64 at) const {
+ public:
+  /**
+   * The order when the first letters that differ have different primaries, as most do; else 0. A letter that begins
+   * contractions decides when every primary that it may take lies on the same side of the other letter's.
+   */
+  [[gnu::always_inline]] i32 by_first_letters(Bytes a, Bytes b, u64 at) const {
     if (at == a.size || at == b.size) return 0;
     u32 a_width = 0;
     u32 b_width = 0;
-    const LetterKeys x = character_at(a, at, a_width);
-    const LetterKeys y = character_at(b, at, b_width);
-    if (x.base == 0 || y.base == 0 || (table_.pair_count != 0 && (x.begins_contractions || y.begins_contractions))) {
-      return 0;
+    const LetterKeys& x = entry_at(a, at, a_width);
+    const LetterKeys& y = entry_at(b, at, b_width);
+    if (x.base == 0 || y.base == 0) return 0;
+    i32 order = 0;
+    if (table_.pair_count != 0 && (x.begins_contractions || y.begins_contractions)) [[unlikely]] {
+      order = by_reach(x, y);
+      if (order == 0) return 0;
+    } else {
+      if (primary_of(x.base) == primary_of(y.base)) return 0;
+      order = x.base > y.base ? kGreater : kLess;
     }
-    if (primary_of(x.base) == primary_of(y.base)) return 0;
     if (!closes(a, at + a_width) || !closes(b, at + b_width)) return 0;
-    return x.base > y.base ? kGreater : kLess;
+    return order;
+  }
+
+ private:
+  /** The order of two letters, one of which begins contractions, by the primaries that each may take; else 0. */
+  static i32 by_reach(const LetterKeys& x, const LetterKeys& y) {
+    const auto reach = [](const LetterKeys& letter) {
+      return letter.begins_contractions ? letter.marks : reach_of(primary_of(letter.base), primary_of(letter.base));
+    };
+    const u32 x_reach = reach(x);
+    const u32 y_reach = reach(y);
+    if (highest_of(x_reach) < lowest_of(y_reach)) return kLess;
+    return lowest_of(x_reach) > highest_of(y_reach) ? kGreater : 0;
   }
 
   /** The keys of the letter at `at`, of one character or a contraction of two, and its bytes; none for any other. */
-  LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
+  [[gnu::always_inline]] LetterKeys letter_at(Bytes text, u64 at, u32& width) const {
     const LetterKeys letter = character_at(text, at, width);
-    if (table_.pair_count == 0 || !letter.begins_contractions || at + width == text.size) return letter;
+    if (!letter.begins_contractions) [[likely]]
+      return letter;
+    // Alone it has no marks: its reach takes their place in the table.
+    LetterKeys alone = letter;
+    alone.marks = 0;
+    if (table_.pair_count == 0 || at + width == text.size) return alone;
     u32 next_width = 0;
     const LetterKeys next = character_at(text, at + width, next_width);
     // The next character is what the contraction looks at only when no mark composes with it.
     if (next.base == 0 || !closes(text, at + width + next_width)) return {};
     const u32 key = table_.pair_key(letter.unit, next.unit);
-    if (key == 0) return letter;
+    if (key == 0) return alone;
     width += next_width;
     return {key, 0, 0, false, false};
   }
 
   /** The keys of a character that is keyed alone, and its bytes; none for any other. */
-  LetterKeys character_at(Bytes text, u64 at, u32& width) const {
+  LetterKeys character_at(Bytes text, u64 at, u32& width) const { return entry_at(text, at, width); }
+
+  /** The same in the table, read field by field where it is used. */
+  const LetterKeys& entry_at(Bytes text, u64 at, u32& width) const {
+    static constexpr LetterKeys kUnkeyed{};
     const u8 lead = text.data[at];
     if (kCoding == Coding::SingleByte || lead < 0x80) {
       width = 1;
       return table_.keys[lead];
     }
-    if (lead < 0xC2 || lead > 0xDF || !text.continues_at(at + 1)) return {};
+    if (lead < 0xC2 || lead > 0xDF || !text.continues_at(at + 1)) return kUnkeyed;
     width = 2;
     return table_.keys[(lead & 0x1F) << 6 | (text.data[at + 1] & 0x3F)];
   }
@@ -458,20 +498,41 @@ class QuickComparison {
   });
 }
 
-[[gnu::always_inline]] inline const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
-  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
-  const u32 key = block_key(handle, flags);
+/** The table of keys once it is made, else null; for flags without LXS_NUL_TERMINATED and LXS_BINARY. */
+[[gnu::always_inline]] inline const DirectKeys* made_direct_keys(const lxhnd* handle, u32 flags, lxcollid id,
+                                                                 lxglo* area) {
   const SlotAnnex* annex = annex_of(*area->table_ref, sort_index(id));
   if (annex == nullptr) return nullptr;
-  const DerivedBlock* found = find_derived(*annex, DerivedKind::SortWeights, key);
-  const auto* table =
-      found != nullptr ? static_cast<const DirectKeys*>(found) : first_direct_keys(handle, flags, id, key, area);
+  return static_cast<const DirectKeys*>(find_derived(*annex, DerivedKind::SortWeights, block_key(handle, flags)));
+}
+
+[[gnu::always_inline]] inline const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {
+  if ((flags & (LXS_NUL_TERMINATED | LXS_BINARY)) != 0) return nullptr;
+  const DirectKeys* table = made_direct_keys(handle, flags, id, area);
+  if (table == nullptr) table = first_direct_keys(handle, flags, id, block_key(handle, flags), area);
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
-std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
+[[gnu::always_inline]] inline std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
   if (table.coding == Coding::SingleByte) return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b);
   return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b);
+}
+
+/** The comparison of texts that begin alike, or whose first letters did not decide. */
+[[gnu::noinline]] i32 compare_further(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                      lxcollid id, lxglo* area) {
+  const u32 all_flags = flags | flag_of_strength(id);
+  if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
+    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
+      return *order;
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
+/** The order of two texts whose first letters have different primaries, as most have; else 0. */
+template <Coding kCoding>
+[[gnu::always_inline]] inline i32 by_first_letters(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
+  return QuickComparison<kCoding>{table, depth_for(flags)}.by_first_letters(a, b, 0);
 }
 
 }  // namespace
@@ -480,12 +541,20 @@ i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u
                                  lxcollid id, lxglo* area) {
   // As the dispatcher does first, whatever comes of it.
   area->status = LX_STATUS_OK;
+  // Most texts differ in their first letters: those are decided here, with nothing else to set up.
+  if (a[0] == b[0]) return compare_further(a, alen, b, blen, flags, handle, id, area);
   const u32 all_flags = flags | flag_of_strength(id);
-  if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
-    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
-      return *order;
+  if ((all_flags & (LXS_NUL_TERMINATED | LXS_BINARY)) == 0) [[likely]] {
+    if (const DirectKeys* table = made_direct_keys(handle, all_flags, id, area)) [[likely]] {
+      const i32 order = table->coding == Coding::Utf8
+                            ? by_first_letters<Coding::Utf8>(*table, {a, alen}, {b, blen}, all_flags)
+                        : table->coding == Coding::SingleByte
+                            ? by_first_letters<Coding::SingleByte>(*table, {a, alen}, {b, blen}, all_flags)
+                            : 0;
+      if (order != 0) return order;
+    }
   }
-  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+  return compare_further(a, alen, b, blen, flags, handle, id, area);
 }
 
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "nls/charset/utf8.h"
+#include "nls/collation/monolingual.h"
 #include "nls/collation/uca/direct_table.h"
 #include "nls/collation/uca/tables.h"
 #include "nls/env/objects.h"
@@ -15,6 +16,9 @@ namespace vornik::nls::uca {
 namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
+
+/** What the comparisons here give when the text needs the contexts. */
+constexpr i32 kNoAnswer = INT32_MIN;
 
 /** What compare_letters gives for texts of letters whose primaries are all the same. */
 constexpr i32 kTie = kNoAnswer + 1;
@@ -364,7 +368,8 @@ std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcolli
 
 i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
   const DirectTable* table = direct_table(sort_index(id), handle, area);
-  if (table == nullptr) return kNoAnswer;
+  if (table == nullptr) [[unlikely]]
+    return compare_in_full(a.data(), a.size(), b.data(), b.size(), flags, handle, id, area);
   // Most texts differ in their first letter, and then in its primary, whatever the options.
   const u32 a_primary = (*table)[a[0]].letter_primary;
   const u32 b_primary = (*table)[b[0]].letter_primary;
@@ -373,7 +378,9 @@ i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id,
       plain && a[0] < kAsciiEnd && b[0] < kAsciiEnd && a_primary != b_primary && a_primary != 0 && b_primary != 0
           ? order_of(a_primary, b_primary)
           : compare_with(*table, a, b, options_for(id, flags));
-  if (order != kNoAnswer) area->status = LX_STATUS_OK;
+  if (order == kNoAnswer) [[unlikely]]
+    return compare_in_full(a.data(), a.size(), b.data(), b.size(), flags, handle, id, area);
+  area->status = LX_STATUS_OK;
   return order;
 }
 

@@ -16,12 +16,10 @@ namespace vornik::nls::uca {
  */
 std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area);
 
-/** What compare_in_sort gives when it has no answer. */
-inline constexpr i32 kNoAnswer = INT32_MIN;
-
 /**
  * The comparison of two non-empty buffers under a loaded UCA sort, for flags without LXS_BINARY and
- * LXS_NUL_TERMINATED: what the dispatcher would give, status included. kNoAnswer when the text needs the contexts.
+ * LXS_NUL_TERMINATED: what lxpsCmpStr gives, status included; through compare_in_full where the text needs the
+ * contexts.
  */
 i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area);
 

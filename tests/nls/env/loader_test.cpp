@@ -3,9 +3,11 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "lxcmp.h"
 #include "lxg.h"
+#include "lxl.h"
 #include "lxs.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
@@ -35,6 +37,37 @@ TEST(Loader, AnIndexMustBelongToTheRequestedType) {
   }
   // A request of the wrong type is no failed load, which the table would remember.
   EXPECT_NE(table.load(1), nullptr);
+}
+
+TEST(Loader, KeepsManyDerivedBlocksInASlotEachBuiltOnce) {
+  PrivateTable table;
+  struct Request {
+    u32 kind;
+    u32 key;
+    int builds;
+  };
+  const auto build = [](void* context) {
+    auto& request = *static_cast<Request*>(context);
+    ++request.builds;
+    return lxdnewblk(request.kind, request.key, sizeof(lxdblk));
+  };
+  constexpr u32 kKinds[] = {LXD_BLOCK_DATE_NAMES, LXD_BLOCK_DEFAULT_DATE_FORMAT};
+  std::vector<Request> requests;
+  for (const u32 kind : kKinds) {
+    for (u32 key = 0; key < 40; ++key) requests.push_back({kind, key * 0x10001, 0});
+  }
+  std::vector<const lxdblk*> made;
+  for (Request& request : requests)
+    made.push_back(lxdgetblk(&table.area, 1, request.kind, request.key, build, &request));
+  for (size_t at = 0; at < requests.size(); ++at) {
+    Request& request = requests[at];
+    ASSERT_NE(made[at], nullptr);
+    EXPECT_EQ(made[at]->kind, request.kind);
+    EXPECT_EQ(made[at]->key, request.key);
+    EXPECT_EQ(lxdgetblk(&table.area, 1, request.kind, request.key, build, &request), made[at]);
+    EXPECT_EQ(request.builds, 1);
+  }
+  for (const u32 kind : kKinds) EXPECT_EQ(lxdcntblk(&table.area, 1, kind), 40u);
 }
 
 TEST(Loader, FindsEntriesByIdAndByFileName) {
