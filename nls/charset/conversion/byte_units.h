@@ -1,7 +1,9 @@
 // Between a set of one-byte characters and units in the machine's order: one table read a character.
 #pragma once
 
+#include <bit>
 #include <cstring>
+#include <utility>
 
 #include "nls/charset/codecs.h"
 #include "nls/charset/mapping_tables.h"
@@ -16,57 +18,84 @@ constexpr bool has_byte_tables(const lxcsobj& cs) {
   return is_single_byte(cs) && !is_shift_sensitive(cs) && codec_of(cs) == Codec::Table;
 }
 
-/**
- * Whether any of `count` values equals `value`, eight bytes at a time: cheaper than a test in each step of the loop
- * that wrote them. A lane is zero after the exclusive or exactly where it held the value, and the borrow test below
- * is exact about whether some lane is zero.
- */
+/** Values packed into a word, a lane each in the machine's order, so that a word of them is stored at once. */
 template <class Value>
-bool holds(const Value* values, u32 count, Value value) {
-  constexpr u64 kLanes = sizeof(u64) / sizeof(Value);
-  constexpr u64 kOnes = ~u64{0} / ((u64{1} << 8 * sizeof(Value)) - 1);  // 1 in each lane
-  constexpr u64 kHighs = kOnes << (8 * sizeof(Value) - 1);
-  const u64 pattern = kOnes * value;
-  u64 found = 0;
-  u32 at = 0;
-  for (; at + kLanes <= count; at += kLanes) {
-    u64 lanes;  // the caller's units may lie at an odd address
-    std::memcpy(&lanes, values + at, sizeof lanes);
+struct Lanes {
+  static constexpr u32 kCount = sizeof(u64) / sizeof(Value);
+  static constexpr u32 kBits = 8 * sizeof(Value);
+  static constexpr u64 kOnes = ~u64{0} / ((u64{1} << kBits) - 1);  // 1 in each lane
+  static constexpr u64 kHighs = kOnes << (kBits - 1);
+
+  static constexpr u64 put(Value value, u32 lane) {
+    return u64{value} << kBits * (std::endian::native == std::endian::little ? lane : kCount - 1 - lane);
+  }
+
+  /** The word of the values of each lane; spelt out, as a loop over lanes is not always unrolled. */
+  template <class Get>
+  [[gnu::always_inline]] static u64 pack(Get get) {
+    return [&]<u32... kLane>(std::integer_sequence<u32, kLane...>) { return (put(get(kLane), kLane) | ...); }
+    (std::make_integer_sequence<u32, kCount>{});
+  }
+
+  /**
+   * Not zero exactly when a lane holds the value repeated in `pattern`: a lane is zero after the exclusive or just
+   * where it held the value, and the borrow test is exact about whether some lane is zero.
+   */
+  static u64 matches(u64 lanes, u64 pattern) {
     lanes ^= pattern;
-    found |= (lanes - kOnes) & ~lanes & kHighs;
+    return (lanes - kOnes) & ~lanes & kHighs;
+  }
+};
+
+template <class Value>
+void store(Value* at, Value value) {
+  std::memcpy(at, &value, sizeof value);  // the caller's units may lie at an odd address
+}
+
+/** Writes the units of `count` bytes; true when one of them was undecodable (U+FFFD). */
+inline bool bytes_to_units(const lxcsobj& cs, const u8* bytes, u64 count, u16* units) {
+  using Words = Lanes<u16>;
+  constexpr u16 kUndecodable = 0xFFFD;
+  u64 found = 0;
+  u64 at = 0;
+  for (; at + Words::kCount <= count; at += Words::kCount) {
+    const u64 lanes = Words::pack([&](u32 lane) { return cs.to_unicode[bytes[at + lane]]; });
+    std::memcpy(units + at, &lanes, sizeof lanes);
+    found |= Words::matches(lanes, Words::kOnes * kUndecodable);
   }
   for (; at < count; ++at) {
-    Value got;
-    std::memcpy(&got, values + at, sizeof got);
-    found |= got == value ? 1 : 0;
+    const u16 unit = cs.to_unicode[bytes[at]];
+    store(units + at, unit);
+    found |= unit == kUndecodable ? 1 : 0;
   }
   return found != 0;
 }
 
-/** Writes the units of `count` bytes; true when one of them was undecodable (U+FFFD). */
-inline bool bytes_to_units(const lxcsobj& cs, const u8* bytes, u32 count, u16* units) {
-  for (u32 at = 0; at < count; ++at) {
-    const u16 unit = cs.to_unicode[bytes[at]];
-    std::memcpy(units + at, &unit, sizeof unit);
-  }
-  constexpr u16 kUndecodable = 0xFFFD;
-  return holds(units, count, kUndecodable);
-}
-
 /** Writes the bytes of `count` units; true when one of them took the replacement byte without standing for it. */
-inline bool units_to_bytes(const lxcsobj& cs, const u16* units, u32 count, u8* bytes) {
+inline bool units_to_bytes(const lxcsobj& cs, const u16* units, u64 count, u8* bytes) {
+  using Bytes = Lanes<u8>;
   const SingleByteEncoder encoder(cs);
-  for (u32 at = 0; at < count; ++at) {
+  const auto unit_at = [&](u64 at) {
     u16 unit;
     std::memcpy(&unit, units + at, sizeof unit);
-    bytes[at] = encoder.byte_of(unit);
+    return unit;
+  };
+  // A replacement byte is rare, and tells of a loss only when its unit is not the one that it stands for.
+  u64 suspect = 0;
+  u64 at = 0;
+  for (; at + Bytes::kCount <= count; at += Bytes::kCount) {
+    const u64 lanes = Bytes::pack([&](u32 lane) { return encoder.byte_of(unit_at(at + lane)); });
+    std::memcpy(bytes + at, &lanes, sizeof lanes);
+    suspect |= Bytes::matches(lanes, Bytes::kOnes * cs.replacement_byte);
   }
-  if (!holds(bytes, count, cs.replacement_byte)) [[likely]]
+  for (; at < count; ++at) {
+    bytes[at] = encoder.byte_of(unit_at(at));
+    suspect |= bytes[at] == cs.replacement_byte ? 1 : 0;
+  }
+  if (suspect == 0) [[likely]]
     return false;
-  for (u32 at = 0; at < count; ++at) {
-    u16 unit;
-    std::memcpy(&unit, units + at, sizeof unit);
-    if (encoder.is_replacement(bytes[at], unit)) return true;
+  for (at = 0; at < count; ++at) {
+    if (encoder.is_replacement(bytes[at], unit_at(at))) return true;
   }
   return false;
 }

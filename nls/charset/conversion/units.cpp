@@ -105,10 +105,13 @@ bool is_short_utf8(const lxcsobj* cs, u64 bytes) {
 
 /**
  * A set of one-byte characters converts in one table read a character, which no general loop matches on short texts.
- * Counting, as a caller asks for with no room, takes the general way.
+ * Over longer ones the general loop copies the ASCII of a set that keeps it faster still. Counting, as a caller asks
+ * for with no room, takes the general way.
  */
-bool converts_by_byte(const lxcsobj* cs, u32 room, u32 flags) {
-  return cs != nullptr && has_byte_tables(*cs) && (room != 0 || (flags & LXG_FLAG_CHECKED) != 0);
+[[gnu::always_inline]] inline bool converts_by_byte(const lxcsobj* cs, u32 length, u32 room, u32 flags) {
+  constexpr u32 kLongestByByte = 32;
+  return cs != nullptr && (length <= kLongestByByte || !has(*cs, LXCS_FLAG_ASCII_COMPATIBLE)) &&
+         (room != 0 || (flags & LXG_FLAG_CHECKED) != 0) && has_byte_tables(*cs);
 }
 
 /** What the conversion by byte leaves in the area: a text longer than the room is cut at the room. */
@@ -194,7 +197,7 @@ extern "C" u32 lxgt2u(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srcc
     glo->consumed = run.read;
     if (run.read == srclen) return static_cast<u32>(run.written / kUnitSize);
   }
-  if (converts_by_byte(srccs, dstunits, flags)) {
+  if (converts_by_byte(srccs, srclen, dstunits, flags)) {
     const u32 count = std::min(srclen, dstunits);
     return finish_by_byte(count, srclen, bytes_to_units(*srccs, src, count, dst), glo);
   }
@@ -212,7 +215,7 @@ extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src
     glo->chars_written = run.characters;
     if (run.read == u64{srcunits} * kUnitSize) return run.written;
   }
-  if (converts_by_byte(dstcs, dstsize, flags)) {
+  if (converts_by_byte(dstcs, srcunits, dstsize, flags)) {
     const u32 count = std::min(srcunits, dstsize);
     glo->chars_written = count;
     return finish_by_byte(count, srcunits, units_to_bytes(*dstcs, src, count, dst), glo);

@@ -156,7 +156,7 @@ TEST_F(SingleByteUnits, BytesConvertAsTheGeneralLoopConvertsThem) {
       ASSERT_EQ(unit, cs->to_unicode[byte]);
     }
     for (int round = 0; round < 40; ++round) {
-      const std::string text = random_bytes(random_() % 24);
+      const std::string text = random_bytes(random_() % 40);
       for (u32 room = 0; room <= text.size() + 1; ++room) {
         for (const u32 flags : kFlags) {
           SCOPED_TRACE(testing::Message()
@@ -180,7 +180,7 @@ TEST_F(SingleByteUnits, UnitsConvertAsTheGeneralLoopConvertsThem) {
       ASSERT_EQ(from_units(cs, units, units.size(), 0), from_units_by_reference(cs, units, units.size(), 0));
     }
     for (int round = 0; round < 40; ++round) {
-      const std::u16string units = random_units(*cs, random_() % 24);
+      const std::u16string units = random_units(*cs, random_() % 40);
       for (u32 room = 0; room <= units.size() + 1; ++room) {
         for (const u32 flags : kFlags) {
           SCOPED_TRACE(testing::Message()
