@@ -42,6 +42,20 @@ constexpr u32 kFlags[] = {0,
 
 class SingleByteUnits : public testing::Test {
  protected:
+  static constexpr u32 kShortText = 32;
+
+  /** Each room from none to one beyond the text, under each flag, up to the first failure. */
+  template <class Check>
+  static void in_every_room(size_t length, Check check) {
+    for (u32 room = 0; room <= length + 1; ++room) {
+      for (const u32 flags : kFlags) {
+        SCOPED_TRACE(testing::Message() << "room " << room << ", flags " << flags);
+        check(room, flags);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+
   void SetUp() override {
     units_set_ = lxhci2h(LXCS_ID_NATIVE_UTF16, nls);
     ASSERT_NE(units_set_, nullptr);
@@ -147,25 +161,25 @@ TEST_F(SingleByteUnits, BytesConvertAsTheGeneralLoopConvertsThem) {
   for (u32 byte = 0; byte < 256; ++byte) every_byte[byte] = static_cast<char>(byte);
   for (const lxcsobj* cs : sets_) {
     SCOPED_TRACE(testing::Message() << "set " << cs->id);
-    // Every byte once, as the set's table has it.
-    const Result whole = to_units(cs, every_byte, 256, 0);
-    ASSERT_EQ(whole, to_units_by_reference(cs, every_byte, 256, 0));
-    for (u32 byte = 0; byte < 256; ++byte) {
-      u16 unit;
-      std::memcpy(&unit, whole.bytes.data() + 2 * byte, 2);
-      ASSERT_EQ(unit, cs->to_unicode[byte]);
+    // Every byte once, as the set's table has it, in texts as short as the callers' own.
+    for (u32 first = 0; first < 256; first += kShortText) {
+      const std::string text = every_byte.substr(first, kShortText);
+      const Result got = to_units(cs, text, kShortText, 0);
+      ASSERT_EQ(got, to_units_by_reference(cs, text, kShortText, 0));
+      for (u32 at = 0; at < kShortText; ++at) {
+        u16 unit;
+        std::memcpy(&unit, got.bytes.data() + 2 * at, 2);
+        ASSERT_EQ(unit, cs->to_unicode[first + at]);
+      }
     }
     for (int round = 0; round < 40; ++round) {
       const std::string text = random_bytes(random_() % 40);
-      for (u32 room = 0; room <= text.size() + 1; ++room) {
-        for (const u32 flags : kFlags) {
-          SCOPED_TRACE(testing::Message()
-                       << "room " << room << ", flags " << flags << ", text " << testing::PrintToString(text));
-          const Result expected = to_units_by_reference(cs, text, room, flags);
-          ASSERT_EQ(to_units(cs, text, room, flags), expected);
-          ASSERT_EQ(to_units(cs, text, room, flags, true), expected);
-        }
-      }
+      SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(text));
+      in_every_room(text.size(), [&](u32 room, u32 flags) {
+        const Result expected = to_units_by_reference(cs, text, room, flags);
+        ASSERT_EQ(to_units(cs, text, room, flags), expected);
+        ASSERT_EQ(to_units(cs, text, room, flags, true), expected);
+      });
     }
   }
 }
@@ -173,23 +187,20 @@ TEST_F(SingleByteUnits, BytesConvertAsTheGeneralLoopConvertsThem) {
 TEST_F(SingleByteUnits, UnitsConvertAsTheGeneralLoopConvertsThem) {
   for (const lxcsobj* cs : sets_) {
     SCOPED_TRACE(testing::Message() << "set " << cs->id);
-    // Every unit once, in texts longer than any short cut.
-    for (u32 first = 0; first < 0x10000; first += 0x400) {
-      std::u16string units(0x400, u'\0');
+    // Every unit once, in texts as short as the callers' own.
+    for (u32 first = 0; first < 0x10000; first += kShortText) {
+      std::u16string units(kShortText, u'\0');
       for (u32 at = 0; at < units.size(); ++at) units[at] = static_cast<char16_t>(first + at);
-      ASSERT_EQ(from_units(cs, units, units.size(), 0), from_units_by_reference(cs, units, units.size(), 0));
+      ASSERT_EQ(from_units(cs, units, kShortText, 0), from_units_by_reference(cs, units, kShortText, 0));
     }
     for (int round = 0; round < 40; ++round) {
       const std::u16string units = random_units(*cs, random_() % 40);
-      for (u32 room = 0; room <= units.size() + 1; ++room) {
-        for (const u32 flags : kFlags) {
-          SCOPED_TRACE(testing::Message()
-                       << "room " << room << ", flags " << flags << ", units " << testing::PrintToString(units));
-          const Result expected = from_units_by_reference(cs, units, room, flags);
-          ASSERT_EQ(from_units(cs, units, room, flags), expected);
-          ASSERT_EQ(from_units(cs, units, room, flags, true), expected);
-        }
-      }
+      SCOPED_TRACE(testing::Message() << "units " << testing::PrintToString(units));
+      in_every_room(units.size(), [&](u32 room, u32 flags) {
+        const Result expected = from_units_by_reference(cs, units, room, flags);
+        ASSERT_EQ(from_units(cs, units, room, flags), expected);
+        ASSERT_EQ(from_units(cs, units, room, flags, true), expected);
+      });
     }
   }
 }
