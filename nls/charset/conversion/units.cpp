@@ -2,6 +2,7 @@
 
 #include "lxg.h"
 #include "lxm.h"
+#include "nls/charset/conversion/byte_units.h"
 #include "nls/charset/conversion/iso2022.h"
 
 namespace vornik::nls {
@@ -102,6 +103,25 @@ bool is_short_utf8(const lxcsobj* cs, u64 bytes) {
   return bytes <= kShortText && cs != nullptr && (cs->id == LXCS_ID_AL32UTF8 || cs->id == LXCS_ID_UTF8);
 }
 
+/**
+ * A set of one-byte characters converts in one table read a character, which no general loop matches on short texts.
+ * Over longer ones the general loop copies the ASCII of a set that keeps it faster still. Counting, as a caller asks
+ * for with no room, takes the general way.
+ */
+[[gnu::always_inline]] inline bool converts_by_byte(const lxcsobj* cs, u32 length, u32 room, u32 flags) {
+  constexpr u32 kLongestByByte = 32;
+  return cs != nullptr && (length <= kLongestByByte || !has(*cs, LXCS_FLAG_ASCII_COMPATIBLE)) &&
+         (room != 0 || (flags & LXG_FLAG_CHECKED) != 0) && has_byte_tables(*cs);
+}
+
+/** What the conversion by byte leaves in the area: a text longer than the room is cut at the room. */
+u32 finish_by_byte(u32 count, u32 length, bool lossy, lxglo* glo) {
+  if (lossy) glo->lossy = LX_LOSSY;
+  if (length > count) glo->status = LX_STATUS_NO_ROOM;
+  glo->consumed = count;
+  return count;
+}
+
 Output output_or_count(void* dst, u64 room, u32 flags) {
   return room == 0 && (flags & LXG_FLAG_CHECKED) == 0 ? Output::counting() : Output(dst, room);
 }
@@ -177,6 +197,10 @@ extern "C" u32 lxgt2u(u16* dst, u32 dstunits, const u8* src, const lxcsobj* srcc
     glo->consumed = run.read;
     if (run.read == srclen) return static_cast<u32>(run.written / kUnitSize);
   }
+  if (converts_by_byte(srccs, srclen, dstunits, flags)) {
+    const u32 count = std::min(srclen, dstunits);
+    return finish_by_byte(count, srclen, bytes_to_units(*srccs, src, count, dst), glo);
+  }
   return convert_to_units(dst, dstunits, src, srccs, srclen, flags, glo);
 }
 
@@ -190,6 +214,11 @@ extern "C" u32 lxgu2t(u8* dst, const lxcsobj* dstcs, u32 dstsize, const u16* src
     glo->consumed = run.read / kUnitSize;
     glo->chars_written = run.characters;
     if (run.read == u64{srcunits} * kUnitSize) return run.written;
+  }
+  if (converts_by_byte(dstcs, srcunits, dstsize, flags)) {
+    const u32 count = std::min(srcunits, dstsize);
+    glo->chars_written = count;
+    return finish_by_byte(count, srcunits, units_to_bytes(*dstcs, src, count, dst), glo);
   }
   return convert_from_units(dst, dstcs, dstsize, src, srcunits, flags, glo);
 }
