@@ -183,6 +183,7 @@ class FoldedText {
  public:
   FoldedText(const lxmcur& text, const lxcsobj& charset, lxglo* glo)
       : rest_{text},
+        start_{text.current},
         charset_{charset},
         classes_{class_table(text.handle, glo)},
         bytes_are_ascii_{has(text.handle, LX_HANDLE_UTF8_FAMILY)},
@@ -190,6 +191,9 @@ class FoldedText {
 
   /** What lxoCnvCh2Wide lowers an ASCII byte to, where it is a whole character. */
   static u32 lowered_ascii(const lxcsobj& charset, u8 byte) { return code_case(charset, LetterCase::Lower, byte); }
+
+  /** The bytes of the first `characters` characters, which starts_with has read. */
+  [[nodiscard]] u64 bytes_of(u32 characters) const { return characters == 0 ? 0 : ends_[characters - 1]; }
 
   [[nodiscard]] bool starts_with(const KeptNames::Entry& name) {
     for (u32 i = 0; i < name.characters; ++i)
@@ -201,12 +205,14 @@ class FoldedText {
   bool read_next() {
     if (ended_ || bytes_left(&rest_) < terminator_size(rest_.handle) || at_terminator(rest_)) return end();
     if (bytes_are_ascii_ && *rest_.current < 0x80) {  // a whole character of one byte: see folds_characters
-      lowered_[read_++] = lowered_ascii(charset_, *rest_.current++);
+      lowered_[read_] = lowered_ascii(charset_, *rest_.current++);
+      ends_[read_++] = static_cast<u16>(rest_.current - start_);
       return true;
     }
     const u32 lowered = lxoCnvCh2Wide(&rest_, LXS_LOWER, glo_);
     if (!pass_character(rest_, classes_)) return end();
-    lowered_[read_++] = lowered;
+    lowered_[read_] = lowered;
+    ends_[read_++] = static_cast<u16>(rest_.current - start_);
     return true;
   }
 
@@ -216,6 +222,7 @@ class FoldedText {
   }
 
   lxmcur rest_;
+  const u8* start_;
   const lxcsobj& charset_;
   const u16* classes_;
   bool bytes_are_ascii_;  // bytes below 0x80 are ASCII characters of one byte
@@ -223,6 +230,7 @@ class FoldedText {
   u32 read_ = 0;
   bool ended_ = false;
   std::array<u32, kFoldedCharacters> lowered_;
+  std::array<u16, kFoldedCharacters> ends_;  // the offset after each character read
 };
 
 struct Match {
@@ -230,6 +238,7 @@ struct Match {
   u64 characters = 0;
   bool by_initial = false;
   bool is_final = false;  // a search for the first good match ends with it
+  u64 bytes = 0;          // the text's bytes that match, when they are known without walking the text again
 };
 
 class Matcher {
@@ -268,7 +277,9 @@ class Matcher {
       if (name.has_initial && name.lowered_initial != initial_) continue;
       name.trace.replay(glo_);
       if (name.length == 0 || name.length > bytes_left(&text_) || !text.starts_with(name)) continue;
-      const Match match{item, name.characters, false, true};
+      // In UTF-8 lxlMatch would move over these bytes: each of the characters is whole, and as long as its class says.
+      const u64 bytes = has(text_.handle, LX_HANDLE_UTF8_FAMILY) ? text.bytes_of(name.characters) : 0;
+      const Match match{item, name.characters, false, true, bytes};
       if (!wants_longest) return match;
       if (match.characters > best.characters) best = match;
     }
@@ -386,6 +397,11 @@ extern "C" u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 fla
   const Match match = available != 0 ? search({cursor, available, glo}, first, last, wants_longest) : Match{};
   glo->consumed = 0;
   if (match.characters == 0) return LXO_NO_MATCH;
+  if (match.bytes != 0) {
+    cursor->current += match.bytes;
+    glo->consumed = bytes_passed(cursor);
+    return match.item;
+  }
 
   Encoding{cursor->handle, glo}.read(text::Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
     in.skip(match.characters);

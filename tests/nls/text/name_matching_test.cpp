@@ -118,6 +118,13 @@ std::vector<std::string> spellings(const std::string& name) {
   return texts;
 }
 
+/** A name's bytes less the last, which cuts a character of several; and with 0xFF or a NUL after the first byte. */
+std::vector<std::string> damaged(const std::string& name) {
+  if (name.size() < 2) return {};
+  return {name.substr(0, name.size() - 1), name.substr(0, 1) + "\xff" + name.substr(1),
+          name.substr(0, 1) + std::string(1, '\0') + name.substr(1)};
+}
+
 // The names that lxlMatch keeps for each language and set must give every answer, and leave the area, as reading
 // each name from its object does: in every shipped language, sets of every kind, and sorts that equate letters.
 TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
@@ -142,14 +149,16 @@ TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
       Locale locale{set, sort, language};
       for (u32 item = 0; item <= LX_ITEM_BC; ++item) {
         const std::string name = locale.decode(Nls{}.item(*locale.handle(), item));
-        for (const std::string& spelling : spellings(name)) {
-          const std::string text = locale.encode(spelling);
+        std::vector<std::string> texts;
+        for (const std::string& spelling : spellings(name)) texts.push_back(locale.encode(spelling));
+        for (const std::string& text : damaged(locale.encode(name))) texts.push_back(text);
+        for (const std::string& text : texts) {
           for (const auto& [first, last] : ranges) {
             for (const u32 flags : {LXO_MATCH_FIRST, LXO_MATCH_LONGEST}) {
               const Answer kept = answer(locale, text, first, last, flags);
               const NothingKept hidden{locale.area()};
               ASSERT_EQ(kept, answer(locale, text, first, last, flags))
-                  << language << "." << set << " " << sort << " " << spelling << " " << first << "-" << last;
+                  << language << "." << set << " " << sort << " " << text << " " << first << "-" << last;
             }
           }
         }
