@@ -307,7 +307,9 @@ class Matcher {
   Match match_name(u32 item, bool takes_initial, const u8* bytes, u64 size, const KeptNames::Entry* kept = nullptr) {
     const bool is_answer = item == LX_ITEM_YES || item == LX_ITEM_NO;
     lxmcur reader;
-    const u64 length = size - lxmcpen(bytes, kUnlimited, &reader, text_.handle, glo_);
+    // Without shift bytes a name starts at its first byte, and a single-byte day or month name needs no cursor.
+    const bool reads_name = is_answer || text_.single_byte == 0 || has(text_.handle, LX_HANDLE_SHIFT_SENSITIVE);
+    const u64 length = size - (reads_name ? lxmcpen(bytes, kUnlimited, &reader, text_.handle, glo_) : 0);
     if (length == 0 || length > bytes_left(&text_)) return {};
     if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
     if (text_.single_byte == 0) return {item, prefix_characters(reader, kept), false, true};
