@@ -116,6 +116,11 @@ struct KeptNames : DerivedBlock {
   std::array<Entry, LX_ITEM_BC + 1> entries;
 };
 
+/** The first major weights of the kept names of a language and set under one sort, as differs_in_first_weight finds. */
+struct KeptWeights : DerivedBlock {
+  std::array<u8, LX_ITEM_BC + 1> weights;  // of the kept entries
+};
+
 /** Lowers the characters of a kept name as lxipfx walks them; false when they are too many or pass its end. */
 bool fold_name(KeptNames::Entry& entry, const lxhnd* handle, const u16* classes, lxglo* glo) {
   lxmcur name;
@@ -313,7 +318,7 @@ class Matcher {
     if (length == 0 || length > bytes_left(&text_)) return {};
     if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
     if (text_.single_byte == 0) return {item, prefix_characters(reader, kept), false, true};
-    if (kept_ != nullptr && differs_in_first_weight(bytes, length)) return {};
+    if (kept_ != nullptr && differs_in_first_weight(bytes, length, kept != nullptr ? item : kNotKept)) return {};
     if (lxCmpStr(text_.current, bytes, length, length, kCaseBlind, text_.handle, glo_) != 0) return {};
     return {item, length, false, length == bytes_left(&text_)};
   }
@@ -341,20 +346,45 @@ class Matcher {
 
   static constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
 
-  /** Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. */
-  bool differs_in_first_weight(const u8* name, u64 length) {
+  static constexpr u32 kNotKept = ~u32{0};
+
+  /**
+   * Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. `item` is
+   * that of a kept name, or kNotKept.
+   */
+  bool differs_in_first_weight(const u8* name, u64 length, u32 item) {
     if (!weighing_known_) {
       weighing_known_ = true;
       sort_ = weighing_sort(kCaseBlind, text_.handle, collation_of(text_.handle), glo_);
       if (sort_ != nullptr) {
         charset_ = tables_of(text_.handle, glo_);
         text_major_ = first_major({text_.current, bytes_left(&text_)}, *sort_, *charset_, true);
+        weights_ = kept_weights();
       }
     }
     if (sort_ == nullptr) return false;
     // The text is compared as far as the name is long.
     const u8 text_weight = text_major_.at < length ? text_major_.weight : 0;
-    return first_major({name, length}, *sort_, *charset_, true).weight != text_weight;
+    const bool is_kept = item != kNotKept && weights_ != nullptr;
+    return (is_kept ? weights_->weights[item] : first_major({name, length}, *sort_, *charset_, true).weight) !=
+           text_weight;
+  }
+
+  /** The kept names' first major weights under the handle's sort; null where the set's own tables are not used. */
+  const KeptWeights* kept_weights() {
+    if (text_.handle->class_offset == 0 || is_set_by_number(text_.handle->charset)) return nullptr;
+    const u32 key = u32{text_.handle->charset} | u32{sort_index(collation_of(text_.handle))} << 16;
+    const auto build = [&]() -> KeptWeights* {
+      auto* block = static_cast<KeptWeights*>(new_derived(DerivedKind::MatchWeights, key, sizeof(KeptWeights)));
+      if (block == nullptr) return nullptr;
+      for (u32 item = 0; item < block->weights.size(); ++item) {
+        const KeptNames::Entry& name = kept_->entries[item];
+        if (name.kept)
+          block->weights[item] = first_major({name.bytes.data(), name.length}, *sort_, *charset_, true).weight;
+      }
+      return block;
+    };
+    return derived<KeptWeights>(glo_, text_.handle->date_language, DerivedKind::MatchWeights, key, build);
   }
 
   bool has_initial_of(lxmcur* name) {
@@ -372,6 +402,7 @@ class Matcher {
   const lxlingobj* sort_ = nullptr;  // of differs_in_first_weight, null when it rules nothing out
   const lxcsobj* charset_ = nullptr;
   FirstMajor text_major_{};
+  const KeptWeights* weights_ = nullptr;   // of differs_in_first_weight, null when there are none
   std::optional<FoldedText> folded_text_;  // made for the first name compared through it
 };
 
