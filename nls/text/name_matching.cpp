@@ -7,6 +7,7 @@
 #include "lxcmp.h"
 #include "lxh.h"
 #include "lxo.h"
+#include "nls/charset/name_prefix.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/first_weight.h"
 #include "nls/env/conversion_trace.h"
@@ -63,21 +64,6 @@ struct AreaTrace {
   }
 };
 
-bool at_terminator(const lxmcur& cursor) {
-  return cursor.current[0] == 0 && cursor.current[terminator_size(cursor.handle) - 1] == 0;
-}
-
-/** Moves over one character as lxipfx does; false, when the cursor's length cuts the character. */
-bool pass_character(lxmcur& cursor, const u16* classes) {
-  if (cursor.shift_sensitive != 0 || has(cursor.handle, LX_HANDLE_UTF8_FAMILY | LX_HANDLE_GB18030)) {
-    return lxmfwtx(&cursor, classes) != 0;
-  }
-  const u32 length = cursor.single_byte != 0 ? 1 : class_length(classes[*cursor.current]);
-  const bool whole = length <= bytes_left(&cursor);
-  cursor.current += length;
-  return whole;
-}
-
 /**
  * Whether lxipfx may be answered from characters lowered beforehand: a set of several bytes a character without shift
  * bytes, its own tables, and in UTF-8 one byte to each ASCII character, where lxipfx compares equal bytes as they are.
@@ -129,7 +115,7 @@ bool fold_name(KeptNames::Entry& entry, const lxhnd* handle, const u16* classes,
   for (; bytes_passed(&name) < entry.length; ++count) {
     if (count == kFoldedCharacters || at_terminator(name)) return false;
     entry.folded[count] = lxoCnvCh2Wide(&name, LXS_LOWER, glo);
-    pass_character(name, classes);
+    advance_character(name, classes);
   }
   entry.characters = static_cast<u8>(count);
   return bytes_passed(&name) == entry.length && at_terminator(name);
@@ -215,7 +201,7 @@ class FoldedText {
       return true;
     }
     const u32 lowered = lxoCnvCh2Wide(&rest_, LXS_LOWER, glo_);
-    if (!pass_character(rest_, classes_)) return end();
+    if (!advance_character(rest_, classes_)) return end();
     lowered_[read_] = lowered;
     ends_[read_++] = static_cast<u16>(rest_.current - start_);
     return true;
