@@ -1,5 +1,6 @@
 // Whether a text begins with the name of a day, a month or another item.
 
+#include "nls/charset/name_prefix.h"
 #include "lxcs.h"
 #include "lxm.h"
 #include "lxo.h"
@@ -10,21 +11,6 @@
 
 namespace vornik::nls {
 namespace {
-
-bool at_terminator(const lxmcur& cursor) {
-  return cursor.current[0] == 0 && cursor.current[terminator_size(cursor.handle) - 1] == 0;
-}
-
-/** Moves over one character. False, after one byte, when the cursor's length cuts a character that it has to hold. */
-bool advance(lxmcur& cursor, const u16* classes) {
-  if (cursor.shift_sensitive != 0 || has(cursor.handle, LX_HANDLE_UTF8_FAMILY | LX_HANDLE_GB18030)) {
-    return lxmfwtx(&cursor, classes) != 0;
-  }
-  const u32 length = cursor.single_byte != 0 ? 1 : class_length(classes[*cursor.current]);
-  const bool whole = length <= bytes_left(&cursor);
-  cursor.current += length;
-  return whole;
-}
 
 /**
  * In UTF-8 a byte below 128 is a whole character on its own, so where the text and the name hold the same such byte
@@ -50,8 +36,8 @@ extern "C" u32 lxipfx(const lxmcur* text, lxmcur* name, const u16* classtab, lxg
       continue;
     }
     if (lxoCnvCh2Wide(&rest, LXS_LOWER, glo) != lxoCnvCh2Wide(name, LXS_LOWER, glo)) return 0;
-    advance(*name, classtab);
-    if (!advance(rest, classtab)) return 0;
+    advance_character(*name, classtab);
+    if (!advance_character(rest, classtab)) return 0;
   }
   return matched;
 }

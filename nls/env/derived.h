@@ -33,6 +33,7 @@ enum class DerivedKind : u32 {
   CasingRuns,      // a sort's special casing of the bytes that no entry applies to: key, the set's field
   ReverseCodes,    // a table set's two-byte codes by Unicode value, a flat page for each high byte: key 0
   BuiltHandle,     // a handle built from a specification: key, a hash of the text, the mode and the area's options
+  MatchWeights,    // the first major weights of lxlMatch's names: key, the set's field and the sort's index << 16
   // The date library's again: what each byte of a character set is to a date model (key: the set's family and width).
   DateFormatBytes = LXD_BLOCK_DATE_FORMAT_BYTES,
 };

@@ -7,6 +7,7 @@
 #include "lxcmp.h"
 #include "lxh.h"
 #include "lxo.h"
+#include "nls/charset/name_prefix.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/first_weight.h"
 #include "nls/env/conversion_trace.h"
@@ -17,6 +18,7 @@ namespace vornik::nls::text {
 namespace {
 
 constexpr size_t kLongestName = 99;
+constexpr size_t kFoldedCharacters = 32;  // names of more characters are compared by lxipfx
 
 /** The text of an item in the handle's character set, with its terminator. */
 class Name {
@@ -63,9 +65,24 @@ struct AreaTrace {
 };
 
 /**
+ * Whether lxipfx may be answered from characters lowered beforehand: a set of several bytes a character without shift
+ * bytes, its own tables, and in UTF-8 one byte to each ASCII character, where lxipfx compares equal bytes as they are.
+ */
+bool folds_characters(const lxhnd* handle, const u16* classes) {
+  if (has(handle, LX_HANDLE_SINGLE_BYTE | LX_HANDLE_SHIFT_SENSITIVE) || handle->class_offset == 0 ||
+      is_set_by_number(handle->charset)) {
+    return false;
+  }
+  if (!has(handle, LX_HANDLE_UTF8_FAMILY)) return true;
+  for (u32 byte = 0; byte < 0x80; ++byte)
+    if (class_length(classes[byte]) != 1) return false;
+  return true;
+}
+
+/**
  * A date language's names in one character set, as Name reads them, with the lowered first letter that rules a name
- * out. Built by the same calls, once for each language and set; a name that read with a status, or was cut, is not
- * kept and is read again each time.
+ * out, and each character lowered as lxipfx lowers it. Built by the same calls, once for each language and set; a name
+ * that read with a status, or was cut, is not kept and is read again each time.
  */
 struct KeptNames : DerivedBlock {
   struct Entry {
@@ -76,9 +93,33 @@ struct KeptNames : DerivedBlock {
     bool initial_is_lossy;  // finding that letter marks the area lossy: the set lacks it
     u32 lowered_initial;
     AreaTrace trace;
+    bool is_folded;  // `folded` holds the name's characters
+    u8 characters;   // of `folded`
+    std::array<u32, kFoldedCharacters> folded;
   };
+  bool folds;        // the set's names are compared through their folded characters
+  u64 folded_items;  // bit n: entry n is_folded
   std::array<Entry, LX_ITEM_BC + 1> entries;
 };
+
+/** The first major weights of the kept names of a language and set under one sort, as differs_in_first_weight finds. */
+struct KeptWeights : DerivedBlock {
+  std::array<u8, LX_ITEM_BC + 1> weights;  // of the kept entries
+};
+
+/** Lowers the characters of a kept name as lxipfx walks them; false when they are too many or pass its end. */
+bool fold_name(KeptNames::Entry& entry, const lxhnd* handle, const u16* classes, lxglo* glo) {
+  lxmcur name;
+  lxmcpen(entry.bytes.data(), kUnlimited, &name, handle, glo);
+  u32 count = 0;
+  for (; bytes_passed(&name) < entry.length; ++count) {
+    if (count == kFoldedCharacters || at_terminator(name)) return false;
+    entry.folded[count] = lxoCnvCh2Wide(&name, LXS_LOWER, glo);
+    advance_character(name, classes);
+  }
+  entry.characters = static_cast<u8>(count);
+  return bytes_passed(&name) == entry.length && at_terminator(name);
+}
 
 /** The first letter of a date name, lowered in the handle's set; nothing when it cannot rule a name out. */
 std::optional<u32> lowered_initial(const lxlangobj& language, const Encoding& encoding, u32 item) {
@@ -93,6 +134,8 @@ KeptNames* build_kept_names(const lxhnd* handle, const lxlangobj& language, cons
   auto* names = static_cast<KeptNames*>(new_derived(DerivedKind::MatchNames, handle->charset, sizeof(KeptNames)));
   if (names == nullptr) return nullptr;
   const lxglo saved = *glo;
+  const u16* classes = class_table(handle, glo);
+  names->folds = folds_characters(handle, classes);
   for (u32 item = 0; item < names->entries.size(); ++item) {
     if (item == LX_ITEM_YES || item == LX_ITEM_NO) continue;  // these come from the handle's other language
     KeptNames::Entry& entry = names->entries[item];
@@ -116,33 +159,122 @@ KeptNames* build_kept_names(const lxhnd* handle, const lxlangobj& language, cons
     entry.kept = entry.kept && same_answers(unmarked, *glo);
     entry.has_initial = initial.has_value();
     entry.lowered_initial = initial.value_or(0);
+    entry.is_folded = names->folds && entry.kept && fold_name(entry, handle, classes, glo);
+    if (entry.is_folded) names->folded_items |= u64{1} << item;
   }
   *glo = saved;
   return names;
 }
+
+/**
+ * The characters of a text lowered as lxipfx lowers them, each read once for all the names of a search. lxipfx walks a
+ * text alike whatever the name, so a name starts the text when its folded characters begin the text's.
+ */
+class FoldedText {
+ public:
+  FoldedText(const lxmcur& text, const lxcsobj& charset, lxglo* glo)
+      : rest_{text},
+        start_{text.current},
+        charset_{charset},
+        classes_{class_table(text.handle, glo)},
+        bytes_are_ascii_{has(text.handle, LX_HANDLE_UTF8_FAMILY)},
+        glo_{glo} {}
+
+  /** What lxoCnvCh2Wide lowers an ASCII byte to, where it is a whole character. */
+  static u32 lowered_ascii(const lxcsobj& charset, u8 byte) { return code_case(charset, LetterCase::Lower, byte); }
+
+  /** The bytes of the first `characters` characters, which starts_with has read. */
+  [[nodiscard]] u64 bytes_of(u32 characters) const { return characters == 0 ? 0 : ends_[characters - 1]; }
+
+  [[nodiscard]] bool starts_with(const KeptNames::Entry& name) {
+    for (u32 i = 0; i < name.characters; ++i)
+      if ((i == read_ && !read_next()) || lowered_[i] != name.folded[i]) return false;
+    return true;
+  }
+
+ private:
+  bool read_next() {
+    if (ended_ || bytes_left(&rest_) < terminator_size(rest_.handle) || at_terminator(rest_)) return end();
+    if (bytes_are_ascii_ && *rest_.current < 0x80) {  // a whole character of one byte: see folds_characters
+      lowered_[read_] = lowered_ascii(charset_, *rest_.current++);
+      ends_[read_++] = static_cast<u16>(rest_.current - start_);
+      return true;
+    }
+    const u32 lowered = lxoCnvCh2Wide(&rest_, LXS_LOWER, glo_);
+    if (!advance_character(rest_, classes_)) return end();
+    lowered_[read_] = lowered;
+    ends_[read_++] = static_cast<u16>(rest_.current - start_);
+    return true;
+  }
+
+  bool end() {
+    ended_ = true;
+    return false;
+  }
+
+  lxmcur rest_;
+  const u8* start_;
+  const lxcsobj& charset_;
+  const u16* classes_;
+  bool bytes_are_ascii_;  // bytes below 0x80 are ASCII characters of one byte
+  lxglo* glo_;
+  u32 read_ = 0;
+  bool ended_ = false;
+  std::array<u32, kFoldedCharacters> lowered_;
+  std::array<u16, kFoldedCharacters> ends_;  // the offset after each character read
+};
 
 struct Match {
   u32 item = LXO_NO_MATCH;
   u64 characters = 0;
   bool by_initial = false;
   bool is_final = false;  // a search for the first good match ends with it
+  u64 bytes = 0;          // the text's bytes that match, when they are known without walking the text again
 };
 
 class Matcher {
  public:
   Matcher(const lxmcur* cursor, u64 length, lxglo* glo) : text_{*cursor}, encoding_{cursor->handle, glo}, glo_{glo} {
     text_.length = bytes_passed(cursor) + std::min(length, bytes_left(cursor));
-    // Only a collation can make names equal that start with different letters, and only single-byte text uses one.
-    const lxcollid collation = collation_of(text_.handle);
-    if (text_.single_byte == 0 || (sort_index(collation) == 0 && strength_of(collation) != LX_COLLATION_PRIMARY)) {
-      date_language_ = language_at(text_.handle->date_language, glo);
-      initial_ = lxoCnvCh2Wide(&text_, LXS_LOWER, glo);
-    }
-    if (const lxlangobj* language = language_at(text_.handle->date_language, glo)) {
+    const lxlangobj* language = language_at(text_.handle->date_language, glo);
+    if (language != nullptr) {
       const auto build = [&] { return build_kept_names(text_.handle, *language, encoding_, glo); };
       kept_ =
           derived<KeptNames>(glo, text_.handle->date_language, DerivedKind::MatchNames, text_.handle->charset, build);
     }
+    // Only a collation can make names equal that start with different letters, and only single-byte text uses one.
+    const lxcollid collation = collation_of(text_.handle);
+    if (text_.single_byte == 0 || (sort_index(collation) == 0 && strength_of(collation) != LX_COLLATION_PRIMARY)) {
+      date_language_ = language;
+      initial_ = folds() && has(text_.handle, LX_HANDLE_UTF8_FAMILY) && bytes_left(&text_) != 0 && *text_.current < 0x80
+                     ? FoldedText::lowered_ascii(encoding_.charset(), *text_.current)
+                     : lxoCnvCh2Wide(&text_, LXS_LOWER, glo);
+    }
+  }
+
+  /**
+   * The search over kept names that are all compared through their folded characters, as `match` would compare them
+   * one by one; nothing when some name in the range is not.
+   */
+  std::optional<Match> search_folded(u32 first, i32 last, bool wants_longest) {
+    if (!folds() || first > LX_ITEM_BC || last > i32{LX_ITEM_BC} || static_cast<i64>(first) > last) return {};
+    const u64 range = (u64{2} << last) - (u64{1} << first);
+    if ((range & ~kept_->folded_items) != 0) return {};
+    FoldedText text{text_, encoding_.charset(), glo_};
+    Match best;
+    for (u32 item = first; item <= static_cast<u32>(last); ++item) {
+      const KeptNames::Entry& name = kept_->entries[item];
+      if (name.initial_is_lossy) glo_->lossy = LX_LOSSY;
+      if (name.has_initial && name.lowered_initial != initial_) continue;
+      name.trace.replay(glo_);
+      if (name.length == 0 || name.length > bytes_left(&text_) || !text.starts_with(name)) continue;
+      // In UTF-8 lxlMatch would move over these bytes: each of the characters is whole, and as long as its class says.
+      const u64 bytes = has(text_.handle, LX_HANDLE_UTF8_FAMILY) ? text.bytes_of(name.characters) : 0;
+      const Match match{item, name.characters, false, true, bytes};
+      if (!wants_longest) return match;
+      if (match.characters > best.characters) best = match;
+    }
+    return best;
   }
 
   /** How the text starts with an item; no characters when it does not. */
@@ -155,7 +287,7 @@ class Matcher {
         if (kept->has_initial && kept->lowered_initial != initial_) return {};
       }
       kept->trace.replay(glo_);
-      return match_name(item, takes_initial, kept->bytes.data(), kept->length);
+      return match_name(item, takes_initial, kept->bytes.data(), kept->length, kept);
     }
     if (!is_answer && starts_otherwise(item)) return {};
     const Name name{text_.handle, item, glo_};
@@ -163,17 +295,32 @@ class Matcher {
   }
 
  private:
-  Match match_name(u32 item, bool takes_initial, const u8* bytes, u64 size) {
+  Match match_name(u32 item, bool takes_initial, const u8* bytes, u64 size, const KeptNames::Entry* kept = nullptr) {
     const bool is_answer = item == LX_ITEM_YES || item == LX_ITEM_NO;
     lxmcur reader;
-    const u64 length = size - lxmcpen(bytes, kUnlimited, &reader, text_.handle, glo_);
+    // Without shift bytes a name starts at its first byte, and a single-byte day or month name needs no cursor.
+    const bool reads_name = is_answer || text_.single_byte == 0 || has(text_.handle, LX_HANDLE_SHIFT_SENSITIVE);
+    const u64 length = size - (reads_name ? lxmcpen(bytes, kUnlimited, &reader, text_.handle, glo_) : 0);
     if (length == 0 || length > bytes_left(&text_)) return {};
     if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
-    if (text_.single_byte == 0)
-      return {item, lxipfx(&text_, &reader, class_table(text_.handle, glo_), glo_), false, true};
-    if (kept_ != nullptr && differs_in_first_weight(bytes, length)) return {};
+    if (text_.single_byte == 0) return {item, prefix_characters(reader, kept), false, true};
+    if (kept_ != nullptr && differs_in_first_weight(bytes, length, kept != nullptr ? item : kNotKept)) return {};
     if (lxCmpStr(text_.current, bytes, length, length, kCaseBlind, text_.handle, glo_) != 0) return {};
     return {item, length, false, length == bytes_left(&text_)};
+  }
+
+  /** Whether the kept names' folded characters stand for lxipfx in this text: see folds_characters. */
+  [[nodiscard]] bool folds() const {
+    return kept_ != nullptr && kept_->folds && text_.single_byte == 0 && text_.shift_sensitive == 0 &&
+           text_.handle->class_offset != 0;
+  }
+
+  /** What lxipfx gives for a name at `reader`. */
+  u64 prefix_characters(lxmcur& reader, const KeptNames::Entry* kept) {
+    if (kept == nullptr || !kept->is_folded || !folds())
+      return lxipfx(&text_, &reader, class_table(text_.handle, glo_), glo_);
+    if (!folded_text_) folded_text_.emplace(text_, encoding_.charset(), glo_);
+    return folded_text_->starts_with(*kept) ? kept->characters : 0;
   }
 
   /** Rules most names out by their first letter, which saves converting them. */
@@ -185,20 +332,45 @@ class Matcher {
 
   static constexpr u32 kCaseBlind = LXS_NUL_TERMINATED | LXS_IGNORE_CASE | LXS_LINGUISTIC;
 
-  /** Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. */
-  bool differs_in_first_weight(const u8* name, u64 length) {
+  static constexpr u32 kNotKept = ~u32{0};
+
+  /**
+   * Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. `item` is
+   * that of a kept name, or kNotKept.
+   */
+  bool differs_in_first_weight(const u8* name, u64 length, u32 item) {
     if (!weighing_known_) {
       weighing_known_ = true;
       sort_ = weighing_sort(kCaseBlind, text_.handle, collation_of(text_.handle), glo_);
       if (sort_ != nullptr) {
         charset_ = tables_of(text_.handle, glo_);
         text_major_ = first_major({text_.current, bytes_left(&text_)}, *sort_, *charset_, true);
+        weights_ = kept_weights();
       }
     }
     if (sort_ == nullptr) return false;
     // The text is compared as far as the name is long.
     const u8 text_weight = text_major_.at < length ? text_major_.weight : 0;
-    return first_major({name, length}, *sort_, *charset_, true).weight != text_weight;
+    const bool is_kept = item != kNotKept && weights_ != nullptr;
+    return (is_kept ? weights_->weights[item] : first_major({name, length}, *sort_, *charset_, true).weight) !=
+           text_weight;
+  }
+
+  /** The kept names' first major weights under the handle's sort; null where the set's own tables are not used. */
+  const KeptWeights* kept_weights() {
+    if (text_.handle->class_offset == 0 || is_set_by_number(text_.handle->charset)) return nullptr;
+    const u32 key = u32{text_.handle->charset} | u32{sort_index(collation_of(text_.handle))} << 16;
+    const auto build = [&]() -> KeptWeights* {
+      auto* block = static_cast<KeptWeights*>(new_derived(DerivedKind::MatchWeights, key, sizeof(KeptWeights)));
+      if (block == nullptr) return nullptr;
+      for (u32 item = 0; item < block->weights.size(); ++item) {
+        const KeptNames::Entry& name = kept_->entries[item];
+        if (name.kept)
+          block->weights[item] = first_major({name.bytes.data(), name.length}, *sort_, *charset_, true).weight;
+      }
+      return block;
+    };
+    return derived<KeptWeights>(glo_, text_.handle->date_language, DerivedKind::MatchWeights, key, build);
   }
 
   bool has_initial_of(lxmcur* name) {
@@ -216,9 +388,12 @@ class Matcher {
   const lxlingobj* sort_ = nullptr;  // of differs_in_first_weight, null when it rules nothing out
   const lxcsobj* charset_ = nullptr;
   FirstMajor text_major_{};
+  const KeptWeights* weights_ = nullptr;   // of differs_in_first_weight, null when there are none
+  std::optional<FoldedText> folded_text_;  // made for the first name compared through it
 };
 
 Match search(Matcher matcher, u32 first, i32 last, bool wants_longest) {
+  if (const std::optional<Match> folded = matcher.search_folded(first, last, wants_longest)) return *folded;
   Match best;
   for (i64 item = first; item <= last; ++item) {
     if (item > LX_ITEM_BC) return {};
@@ -241,6 +416,11 @@ extern "C" u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 fla
   const Match match = available != 0 ? search({cursor, available, glo}, first, last, wants_longest) : Match{};
   glo->consumed = 0;
   if (match.characters == 0) return LXO_NO_MATCH;
+  if (match.bytes != 0) {
+    cursor->current += match.bytes;
+    glo->consumed = bytes_passed(cursor);
+    return match.item;
+  }
 
   Encoding{cursor->handle, glo}.read(text::Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
     in.skip(match.characters);

@@ -1,5 +1,7 @@
 #include <unicode/unistr.h>
 
+#include <span>
+
 #include "nls/records/boot_file.h"
 #include "tests/nls/text/texts.h"
 
@@ -118,44 +120,76 @@ std::vector<std::string> spellings(const std::string& name) {
   return texts;
 }
 
-// The names that lxlMatch keeps for each language and set must give every answer, and leave the area, as reading
-// each name from its object does: in every shipped language, sets of every kind, and sorts that equate letters.
-TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
+/** A name's bytes less the last, which cuts a character of several; and with 0xFF or a NUL after the first byte. */
+std::vector<std::string> damaged(const std::string& name) {
+  if (name.size() < 2) return {};
+  return {name.substr(0, name.size() - 1), name.substr(0, 1) + "\xff" + name.substr(1),
+          name.substr(0, 1) + std::string(1, '\0') + name.substr(1)};
+}
+
+std::vector<std::string> shipped_languages() {
+  Nls nls;
+  const auto& boot = *static_cast<const lxboot*>(nls->table[0]);
   std::vector<std::string> languages;
-  {
-    Nls nls;
-    const auto& boot = *static_cast<const lxboot*>(nls->table[0]);
-    for (u32 index = boot.first(LX_OBJECT_LANGUAGE); index < boot.end(LX_OBJECT_LANGUAGE); ++index)
-      languages.emplace_back(boot.entry(index).name());
-  }
+  for (u32 index = boot.first(LX_OBJECT_LANGUAGE); index < boot.end(LX_OBJECT_LANGUAGE); ++index)
+    languages.emplace_back(boot.entry(index).name());
+  return languages;
+}
+
+using Kind = std::pair<const char*, const char*>;  // a set and a sort
+
+/**
+ * The names that lxlMatch keeps for each language and set must give every answer, and leave the area, as reading each
+ * name from its object does, over the texts that `texts_of` makes of each name in every shipped language.
+ */
+template <class Texts>
+void expect_kept_names_answer_as_the_objects(std::span<const Kind> kinds, Texts texts_of) {
   const std::pair<u32, u32> ranges[] = {{LX_ITEM_DAY, LX_ITEM_DAY + 6},
                                         {LX_ITEM_MONTH, LX_ITEM_MONTH_ABBR - 1},
                                         {LX_ITEM_MONTH_ABBR, kLastMonthAbbreviation},
                                         {LX_ITEM_DAY, LX_ITEM_BC}};
-  const std::pair<const char*, const char*> kinds[] = {
-      {"US7ASCII", "BINARY"},      {"ISO-8859-1", "BINARY_AI"}, {"CP037", "BINARY"},       {"AL32UTF8", "BINARY"},
-      {"ISO-8859-1", "GERMAN_AI"}, {"UTFE", "BINARY"},          {"GB18030", "BINARY"},     {"CP037", "TURKISH"},
-      {"CP930", "BINARY"},         {"AL16UTF16", "BINARY"},     {"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},
-      {"ISO-8859-5", "RUSSIAN"},   {"ISO-8859-2", "CZECH"},     {"ISO-8859-1", "SPANISH"}, {"ISO-8859-1", "FRENCH_CI"}};
-  for (const std::string& language : languages) {
+  for (const std::string& language : shipped_languages()) {
     for (const auto& [set, sort] : kinds) {
       Locale locale{set, sort, language};
       for (u32 item = 0; item <= LX_ITEM_BC; ++item) {
-        const std::string name = locale.decode(Nls{}.item(*locale.handle(), item));
-        for (const std::string& spelling : spellings(name)) {
-          const std::string text = locale.encode(spelling);
+        for (const std::string& text : texts_of(locale, locale.decode(Nls{}.item(*locale.handle(), item)))) {
           for (const auto& [first, last] : ranges) {
             for (const u32 flags : {LXO_MATCH_FIRST, LXO_MATCH_LONGEST}) {
               const Answer kept = answer(locale, text, first, last, flags);
               const NothingKept hidden{locale.area()};
               ASSERT_EQ(kept, answer(locale, text, first, last, flags))
-                  << language << "." << set << " " << sort << " " << spelling << " " << first << "-" << last;
+                  << language << "." << set << " " << sort << " " << text << " " << first << "-" << last;
             }
           }
         }
       }
     }
   }
+}
+
+// Sets of every kind, and sorts that equate letters.
+TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
+  const Kind kinds[] = {
+      {"US7ASCII", "BINARY"},      {"ISO-8859-1", "BINARY_AI"}, {"CP037", "BINARY"},       {"AL32UTF8", "BINARY"},
+      {"ISO-8859-1", "GERMAN_AI"}, {"UTFE", "BINARY"},          {"GB18030", "BINARY"},     {"CP037", "TURKISH"},
+      {"CP930", "BINARY"},         {"AL16UTF16", "BINARY"},     {"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},
+      {"ISO-8859-5", "RUSSIAN"},   {"ISO-8859-2", "CZECH"},     {"ISO-8859-1", "SPANISH"}, {"ISO-8859-1", "FRENCH_CI"}};
+  expect_kept_names_answer_as_the_objects(kinds, [](Locale& locale, const std::string& name) {
+    std::vector<std::string> texts;
+    for (const std::string& spelling : spellings(name)) texts.push_back(locale.encode(spelling));
+    return texts;
+  });
+}
+
+// The sets whose names are compared through characters lowered beforehand, and a sort whose weights are kept.
+TEST(NameMatching, KeptNamesAnswerAsTheObjectsOverCutAndInvalidBytes) {
+  const Kind kinds[] = {{"AL32UTF8", "BINARY"},
+                        {"UTFE", "BINARY"},
+                        {"GB18030", "BINARY"},
+                        {"AL16UTF16", "BINARY"},
+                        {"ISO-8859-15", "FRENCH"}};
+  expect_kept_names_answer_as_the_objects(
+      kinds, [](Locale& locale, const std::string& name) { return damaged(locale.encode(name)); });
 }
 
 }  // namespace
