@@ -80,9 +80,11 @@ template <size_t N>
   u64 reaching = 0;
 #pragma GCC unroll 10
   for (size_t limb = 0; limb < kPositions; ++limb) {
+    // In 32 bits the divisions become multiplications that need not pass through the one register pair of a wide one.
+    constexpr auto kBase32 = static_cast<u32>(kLimbBase);
     const auto low = static_cast<u32>(carried[limb]);  // below 6 * 10^8
     const auto next = static_cast<u32>(carried[limb + 1]);
-    columns[limb] = low % kLimbBase + next / kLimbBase;
+    columns[limb] = low % kBase32 + next / kBase32;
     reaching |= columns[limb] >= kLimbBase ? 1 : 0;
   }
   if (reaching != 0) [[unlikely]] {

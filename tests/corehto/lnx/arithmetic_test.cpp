@@ -87,6 +87,20 @@ TEST(Division, DecidesQuotientsNextToAHalf) {
   }
 }
 
+// A factor of 5 or 1/2 on a full operand leaves a 5 in the digit that rounds, alone or with digits after it.
+TEST(Multiplication, DecidesProductsOnAHalf) {
+  const NumberBytes factors[] = {number("5"),    number("-0.5"),   number("25"),   number("1.25e-7"),
+                                 number("0.05"), number("-125e9"), number("50.5"), number("0.9999999999999999999995")};
+  RandomNumbers random;
+  for (int i = 0; i < kRounds / 2 && !HasFailure(); ++i) {
+    const NumberBytes a = random.next(-20, 20);
+    const NumberBytes& b = factors[i % std::size(factors)];
+    for (lnxbinarykernel* kernel : {lnxmulgen, sslnxmul}) {
+      ASSERT_EQ(binary(kernel, a, b), encode(decode(a) * decode(b))) << testing::PrintToString(a) << " x " << i;
+    }
+  }
+}
+
 struct Case {
   const char* a;
   const char* b;
