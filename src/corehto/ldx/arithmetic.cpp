@@ -36,35 +36,37 @@ constexpr u8 last_day_of_month(const ldxdate& date) { return static_cast<u8>(day
   return LDX_OK;
 }
 
-/** ldxads on a date that no one else reads meanwhile: its fields are written as they are found. */
-[[gnu::always_inline]] inline Error move_days(ldxdate& date, i32 days, i32 seconds) {
+/**
+ * ldxads. The date is moved in a local copy and written to `out` once; a failed move leaves `out` with the new time
+ * of day, as ldxads always has.
+ */
+[[gnu::always_inline]] inline Error days_later(const ldxdate& date, i32 days, i32 seconds, ldxdate& out) {
+  ldxdate moved = date;
   i64 all_days = days;
   if (seconds != 0) {
-    const i64 since_midnight = i64{seconds} + seconds_of_day(date);
+    const i64 since_midnight = i64{seconds} + seconds_of_day(moved);
     all_days += floor_div(since_midnight, kSecondsPerDay);
-    set_seconds_of_day(date, floor_mod(since_midnight, kSecondsPerDay));
+    set_seconds_of_day(moved, floor_mod(since_midnight, kSecondsPerDay));
   }
-  if (all_days == 0) return LDX_OK;
-
-  const i64 number = all_days + day_number(date);
-  if (number < 1 || number > LDX_LAST_DAY) return LDX_ERROR_YEAR;
-  set_day_number(date, static_cast<i32>(number));
-  if (date.year == 0) {
-    const i16 year = year_beyond_zero((days != 0 ? days : seconds) > 0);
-    date = on_day(date, year, date.month, std::min<u32>(date.day, days_in_month(year, date.month)));
+  if (all_days != 0) {
+    const i64 number = all_days + day_number(moved);
+    if (number < 1 || number > LDX_LAST_DAY) {
+      out = packed(moved);
+      return LDX_ERROR_YEAR;
+    }
+    set_day_number(moved, static_cast<i32>(number));
+    if (moved.year == 0) {
+      const i16 year = year_beyond_zero((days != 0 ? days : seconds) > 0);
+      moved = on_day(moved, year, moved.month, std::min<u32>(moved.day, days_in_month(year, moved.month)));
+    }
   }
+  out = packed(moved);
   return LDX_OK;
 }
 
 }  // namespace
 
-/** A failed move leaves the date with its new time of day, as ldxads leaves its output. */
-Error add_days(ldxdate& date, i32 days, i32 seconds) {
-  ldxdate moved = date;
-  const Error error = move_days(moved, days, seconds);
-  date = moved;
-  return error;
-}
+Error add_days(ldxdate& date, i32 days, i32 seconds) { return days_later(date, days, seconds, date); }
 
 Error add_months(ldxdate& date, i32 months) { return months_later(date, months, date); }
 
@@ -94,11 +96,8 @@ extern "C" void ldxadm(ldxctx* ctx, ldxdate* out, const ldxdate* in, i32 months)
   *out = moved;
 }
 
-/** On failure `out` holds the input with its new time of day, before the error is raised. */
 extern "C" void ldxads(ldxctx* ctx, ldxdate* out, const ldxdate* in, const ldxjday* distance) {
-  ldxdate date = *in;
-  const Error error = move_days(date, distance->day, distance->seconds);
-  store_then_raise(ctx, out, date, error);
+  raise_if(ctx, days_later(*in, distance->day, distance->seconds, *out));
 }
 
 extern "C" void ldxldd(ldxctx* ctx, ldxdate* out, const ldxdate* in) {
@@ -110,8 +109,6 @@ extern "C" void ldxldd(ldxctx* ctx, ldxdate* out, const ldxdate* in) {
 }
 
 extern "C" void ldxnxd(ldxctx* ctx, ldxdate* out, const ldxdate* in, i8 weekday) {
-  ldxdate date = *in;
-  const i32 ahead = weekday - ldxdow(ctx, day_number(date));
-  const Error error = move_days(date, ahead > 0 ? ahead : ahead + kDaysPerWeek, 0);
-  store_then_raise(ctx, out, date, error);
+  const i32 ahead = weekday - ldxdow(ctx, day_number(*in));
+  raise_if(ctx, days_later(*in, ahead > 0 ? ahead : ahead + kDaysPerWeek, 0, *out));
 }

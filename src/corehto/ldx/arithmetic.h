@@ -1,6 +1,7 @@
 // Moving a date.
 #pragma once
 
+#include "src/corehto/ldx/calendar.h"
 #include "src/corehto/ldx/context.h"
 #include "src/corehto/ldx/locale.h"
 
@@ -14,7 +15,7 @@ Error add_months(ldxdate& date, i32 months);
 
 /** Stores a date at once, a failed one too, as the operations leave it, and then raises the error, if any. */
 inline void store_then_raise(ldxctx* ctx, ldxdate* out, const ldxdate& date, Error error) {
-  *out = date;
+  *out = packed(date);
   raise_if(ctx, error);
 }
 

@@ -29,8 +29,9 @@ inline constexpr i32 kFirstGregorianDayNumber = 2299161;
 
 /**
  * A date from its fields, each cut to its width. It is built as one word so that it is stored at once: a date that
- * was stored a field at a time holds up the next load of the whole date until every field has landed. Every writer
- * of a date goes through here.
+ * was stored a field at a time holds up the next load of the whole date until every field has landed. A date that
+ * is worked on in registers may be changed a field at a time and stored through packed(); one that may be in memory,
+ * such as one that an inner function changes in place, is changed through here too.
  */
 constexpr ldxdate date_of(i64 year, u32 month, u32 day, u32 hour, u32 minute, u32 second, u32 filler = 0) {
   static_assert(std::endian::native == std::endian::little && sizeof(ldxdate) == sizeof(u64));
@@ -44,9 +45,14 @@ constexpr ldxdate on_day(const ldxdate& date, i64 year, u32 month, u32 day) {
   return date_of(year, month, day, date.hour, date.minute, date.second, date.filler);
 }
 
-/** The date with another time of day. */
+/** The date with another time of day, its day and filler kept. */
 constexpr ldxdate at_time(const ldxdate& date, u32 hour, u32 minute, u32 second) {
   return date_of(date.year, date.month, date.day, hour, minute, second, date.filler);
+}
+
+/** The same date as one word, for storing a date that was worked on a field at a time. */
+constexpr ldxdate packed(const ldxdate& date) {
+  return date_of(date.year, date.month, date.day, date.hour, date.minute, date.second, date.filler);
 }
 
 inline constexpr std::array<i32, 14> kDaysBeforeMonth{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
@@ -144,15 +150,15 @@ constexpr void set_gregorian_day(ldxdate& date, u32 number) {
   const u32 day_from_march = in_century % kDaysPer4Years / 4;
   const u32 month_from_march = (5 * day_from_march + 2) / 153;
   const bool next_year = month_from_march > kDecember - kMarch;
-  date = on_day(date, 100 * century + in_century / kDaysPer4Years + (next_year ? 1 : 0),
-                month_from_march + kMarch - (next_year ? kMonthsPerYear : 0),
-                day_from_march - (153 * month_from_march + 2) / 5 + 1);
+  date.year = static_cast<i16>(100 * century + in_century / kDaysPer4Years + (next_year ? 1 : 0));
+  date.month = static_cast<u8>(month_from_march + kMarch - (next_year ? kMonthsPerYear : 0));
+  date.day = static_cast<u8>(day_from_march - (153 * month_from_march + 2) / 5 + 1);
 }
 
 }  // namespace detail
 
-/** Sets year, month and day from a positive day number. */
-constexpr void set_day_number(ldxdate& date, i32 number) {
+/** Sets year, month and day from a positive day number. Inlined, so that a date being moved stays in registers. */
+[[gnu::always_inline]] constexpr void set_day_number(ldxdate& date, i32 number) {
   if (number < kFirstGregorianDayNumber) {
     detail::set_julian_day(date, static_cast<u32>(number));
   } else {
@@ -167,9 +173,9 @@ constexpr i32 seconds_of_day(const ldxdate& date) {
 }
 
 constexpr void set_seconds_of_day(ldxdate& date, i32 seconds) {
-  date = at_time(date, static_cast<u32>(seconds / kSecondsPerHour),
-                 static_cast<u32>(seconds % kSecondsPerHour / kSecondsPerMinute),
-                 static_cast<u32>(seconds % kSecondsPerMinute));
+  date.hour = static_cast<u8>(seconds / kSecondsPerHour);
+  date.minute = static_cast<u8>(seconds % kSecondsPerHour / kSecondsPerMinute);
+  date.second = static_cast<u8>(seconds % kSecondsPerMinute);
 }
 
 /* Weeks */

@@ -48,7 +48,7 @@ extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
     return store_then_raise(ctx, out, date, LDX_ERROR_SECONDS_OF_DAY);
   set_day_number(date, moment.day);
   set_seconds_of_day(date, moment.seconds);
-  *out = date;
+  *out = packed(date);
 }
 
 extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) {
