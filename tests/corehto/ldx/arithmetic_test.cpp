@@ -113,7 +113,9 @@ DateWriter to_unit(decltype(ldxtrn) operation, Dates& dates, std::string_view na
 TEST(Arithmetic, WriteEveryByteOfADate) {
   Dates dates;
   constexpr u8 kFiller = 0xA5;
-  const ldxjday hour_later{1, 3600};
+  const auto by = [](ldxjday distance) {
+    return [distance](ldxctx* ctx, ldxdate* out, const ldxdate* in) { ldxads(ctx, out, in, &distance); };
+  };
   const ldxextdate external{120, 124, 3, 15, 11, 21, 31};
   ASSERT_EQ(dates.compile(ldxsti, "YYYY-MM-DD HH24:MI:SS"), 0);
   const Format format = dates.format;
@@ -125,14 +127,10 @@ TEST(Arithmetic, WriteEveryByteOfADate) {
     return [moment](ldxctx* ctx, ldxdate* out, const ldxdate*) { ldxdfd(ctx, &moment, out); };
   };
   const std::tuple<const char*, DateWriter, const char*, std::string> cases[] = {
-      {"ldxads", [&](auto ctx, auto out, auto in) { ldxads(ctx, out, in, &hour_later); }, "2024-03-01 10:00:00",
-       "2024-03-02 11:00:00 /165"},
-      {"ldxads", [&](auto ctx, auto out, auto in) { ldxads(ctx, out, in, &hour_later); }, "-1-12-31 05:00:00",
-       "1-01-01 06:00:00 /165"},
-      {"ldxads", [&](auto ctx, auto out, auto in) { ldxads(ctx, out, in, &hour_later); }, "9999-12-31 10:00:00",
-       "error 1841, 9999-12-31 11:00:00 /165"},
-      {"ldxads", [](auto ctx, auto out, auto in) { ldxads(ctx, out, in, std::array{ldxjday{}}.data()); },
-       "2024-03-01 10:00:00", "2024-03-01 10:00:00 /165"},
+      {"ldxads", by({1, 3600}), "2024-03-01 10:00:00", "2024-03-02 11:00:00 /165"},
+      {"ldxads", by({1, 3600}), "-1-12-31 05:00:00", "1-01-01 06:00:00 /165"},
+      {"ldxads", by({1, 3600}), "9999-12-31 10:00:00", "error 1841, 9999-12-31 11:00:00 /165"},
+      {"ldxads", by({0, 0}), "2024-03-01 10:00:00", "2024-03-01 10:00:00 /165"},
       {"ldxldd", ldxldd, "2024-02-10 01:02:03", "2024-02-29 01:02:03 /165"},
       {"ldxnxd", [](auto ctx, auto out, auto in) { ldxnxd(ctx, out, in, 6); }, "2024-03-15 01:02:03",
        "2024-03-22 01:02:03 /165"},
@@ -168,9 +166,7 @@ TEST(Arithmetic, WriteEveryByteOfADate) {
     std::memset(&out, 0x5A, sizeof out);
     EXPECT_EQ(run(&out), expected) << name << ' ' << (text != nullptr ? text : "");
     if (text == nullptr) continue;
-    const ldxdate original = in;
     EXPECT_EQ(run(&in), expected) << name << " in place " << text;
-    in = original;
   }
 }
 
