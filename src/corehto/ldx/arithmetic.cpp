@@ -77,7 +77,7 @@ using namespace vornik::date;
 /**
  * A user calendar may write `out` before it declines, so it is given a copy of the input, which the Gregorian
  * arithmetic then takes too. The date to read, or null when the user calendar has done the operation. Without a user
- * calendar the input is read where it is, a field at a time, as a date converted just before was stored.
+ * calendar the input is read where it is.
  */
 template <class Operation>
 const ldxdate* unless_user_calendar(ldxctx* ctx, const ldxdate* in, ldxdate& copy, Operation operation) {
