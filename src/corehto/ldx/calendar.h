@@ -137,12 +137,12 @@ inline constexpr u32 kDaysPer4Years = 1461;
 inline constexpr u64 kDaysPer400Years = 146097;
 inline constexpr u32 kFirstOfMarchInYear0 = 1721120;  // by the Gregorian rules
 
-constexpr void set_julian_day(ldxdate& date, u32 number) {
+[[gnu::always_inline]] constexpr void set_julian_day(ldxdate& date, u32 number) {
   const auto year = static_cast<i16>(LDX_FIRST_YEAR + static_cast<i32>(4 * number / kDaysPer4Years));
   date = on_day_of_year(date, year, number - static_cast<u32>(days_before_year(year)));
 }
 
-constexpr void set_gregorian_day(ldxdate& date, u32 number) {
+[[gnu::always_inline]] constexpr void set_gregorian_day(ldxdate& date, u32 number) {
   // Years that start in March have their leap day last.
   const u64 quarter_days = 4 * u64{number - kFirstOfMarchInYear0} + 3;
   const auto century = static_cast<u32>(quarter_days / kDaysPer400Years);
