@@ -140,6 +140,9 @@ public class Natives {
     Work divide = (numbers, dates, i) -> lnxdiv(numbers[i], numbers[i + 1]);
     Work round = (numbers, dates, i) -> lnxrou(numbers[i], 2);
     Work move = (numbers, dates, i) -> ldxadm(dates[i], i);
+    Work moveDays = (numbers, dates, i) -> ldxads(dates[i], i, 3600);
+    Work lastDay = (numbers, dates, i) -> ldxldd(dates[i]);
+    Work nextDay = (numbers, dates, i) -> ldxnxd(dates[i], i % 7 + 1);
     Work nothing = (numbers, dates, i) -> empty(numbers[i], numbers[i + 1]);
     Work nothingOfANumber = (numbers, dates, i) -> emptyUnary(numbers[i], 2);
     Work nothingOfADate = (numbers, dates, i) -> emptyUnary(dates[i], i);
@@ -165,6 +168,9 @@ public class Natives {
     compare("native lnxdiv, 34 digits", "empty native", 1.3, divide, nothing);
     compare("native lnxrou, 34 digits", "empty native", 1.3, round, nothingOfANumber);
     compare("native ldxadm", "empty native", 1.3, move, nothingOfADate);
+    compare("native ldxads", "empty native", 1.3, moveDays, nothingOfADate);
+    compare("native ldxldd", "empty native", 1.3, lastDay, nothingOfADate);
+    compare("native ldxnxd", "empty native", 1.3, nextDay, nothingOfADate);
     compare("native lnxadd, 34 digits", "BigDecimal.add", 0, add, javaAdd);
     compare("native lnxdiv, 34 digits", "BigDecimal.divide", 0, divide, javaDivide);
     compare("native ldxadm", "LocalDateTime.plusMonths", 0, move, javaMove);

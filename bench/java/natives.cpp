@@ -8,7 +8,8 @@ namespace vornik::bench {
 namespace {
 
 VORNIK_BENCHMARKS(java) {
-  if (!table.wants("native empty lnxadd lnxsub lnxmul lnxdiv lnxrou ldxadm ldxdts ldxstd lnxcpn lnxnfn, four threads, "
+  if (!table.wants("native empty lnxadd lnxsub lnxmul lnxdiv lnxrou ldxadm ldxads ldxldd ldxnxd ldxdts ldxstd lnxcpn "
+                   "lnxnfn, four threads, "
                    "shared, processor time"))
     return;
   FILE* rows = popen(VORNIK_JAVA_BENCHMARK, "r");

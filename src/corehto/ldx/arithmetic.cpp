@@ -1,8 +1,6 @@
 // Adding months, days and seconds; the last day of a month and the next weekday.
 #include "src/corehto/ldx/arithmetic.h"
 
-#include <bit>
-
 #include "src/corehto/ldx/calendar.h"
 
 namespace vornik::date {
@@ -12,16 +10,6 @@ namespace {
 constexpr i16 year_beyond_zero(bool forward) { return forward ? 1 : -1; }
 
 constexpr u8 last_day_of_month(const ldxdate& date) { return static_cast<u8>(days_in_month(date.year, date.month)); }
-
-/**
- * A date with another year, month and day, its time taken field by field. Built as one word, it is stored at once: a
- * date that was stored a field at a time holds up the next load of the whole date until every field has landed.
- */
-ldxdate on_day(const ldxdate& date, i64 year, u32 month, u32 day) {
-  static_assert(std::endian::native == std::endian::little && sizeof(ldxdate) == sizeof(u64));
-  const u64 time = u64{date.hour} << 32U | u64{date.minute} << 40U | u64{date.second} << 48U | u64{date.filler} << 56U;
-  return std::bit_cast<ldxdate>(time | static_cast<u16>(year) | u64{month} << 16U | u64{day} << 24U);
-}
 
 /** The Gregorian month arithmetic. It reads `date` a field at a time, and writes `out` once, after the last read. */
 [[gnu::always_inline]] inline Error months_later(const ldxdate& date, i32 months, ldxdate& out) {
@@ -48,26 +36,37 @@ ldxdate on_day(const ldxdate& date, i64 year, u32 month, u32 day) {
   return LDX_OK;
 }
 
-}  // namespace
-
-Error add_days(ldxdate& date, i32 days, i32 seconds) {
+/**
+ * ldxads. The date is moved in a local copy and written to `out` once; a failed move leaves `out` with the new time
+ * of day, as ldxads always has.
+ */
+[[gnu::always_inline]] inline Error days_later(const ldxdate& date, i32 days, i32 seconds, ldxdate& out) {
+  ldxdate moved = date;
   i64 all_days = days;
   if (seconds != 0) {
-    const i64 since_midnight = i64{seconds} + seconds_of_day(date);
+    const i64 since_midnight = i64{seconds} + seconds_of_day(moved);
     all_days += floor_div(since_midnight, kSecondsPerDay);
-    set_seconds_of_day(date, floor_mod(since_midnight, kSecondsPerDay));
+    set_seconds_of_day(moved, floor_mod(since_midnight, kSecondsPerDay));
   }
-  if (all_days == 0) return LDX_OK;
-
-  const i64 number = all_days + day_number(date);
-  if (number < 1 || number > LDX_LAST_DAY) return LDX_ERROR_YEAR;
-  set_day_number(date, static_cast<i32>(number));
-  if (date.year == 0) {
-    date.year = year_beyond_zero((days != 0 ? days : seconds) > 0);
-    date.day = std::min(date.day, last_day_of_month(date));
+  if (all_days != 0) {
+    const i64 number = all_days + day_number(moved);
+    if (number < 1 || number > LDX_LAST_DAY) {
+      out = packed(moved);
+      return LDX_ERROR_YEAR;
+    }
+    set_day_number(moved, static_cast<i32>(number));
+    if (moved.year == 0) {
+      const i16 year = year_beyond_zero((days != 0 ? days : seconds) > 0);
+      moved = on_day(moved, year, moved.month, std::min<u32>(moved.day, days_in_month(year, moved.month)));
+    }
   }
+  out = packed(moved);
   return LDX_OK;
 }
+
+}  // namespace
+
+Error add_days(ldxdate& date, i32 days, i32 seconds) { return days_later(date, days, seconds, date); }
 
 Error add_months(ldxdate& date, i32 months) { return months_later(date, months, date); }
 
@@ -75,34 +74,41 @@ Error add_months(ldxdate& date, i32 months) { return months_later(date, months, 
 
 using namespace vornik::date;
 
-// A user calendar may write `out` before it declines, so it gets a copy of the input, which the Gregorian arithmetic
-// then takes too. Otherwise the input is read a field at a time, as a date converted just before was stored.
+/**
+ * A user calendar may write `out` before it declines, so it is given a copy of the input, which the Gregorian
+ * arithmetic then takes too. The date to read, or null when the user calendar has done the operation. Without a user
+ * calendar the input is read where it is.
+ */
+template <class Operation>
+const ldxdate* unless_user_calendar(ldxctx* ctx, const ldxdate* in, ldxdate& copy, Operation operation) {
+  if (!has_user_calendar(ctx->handle)) return in;
+  copy = *in;
+  return done_by_user_calendar(ctx, [&] { return operation(&copy); }) ? nullptr : &copy;
+}
+
 extern "C" void ldxadm(ldxctx* ctx, ldxdate* out, const ldxdate* in, i32 months) {
   ldxdate copy;
-  if (has_user_calendar(ctx->handle)) {
-    copy = *in;
-    in = &copy;
-    if (done_by_user_calendar(ctx, [&] { return lxeadm(ctx->handle, out, &copy, months, ctx->area) != 0; })) return;
-  }
+  in = unless_user_calendar(ctx, in, copy,
+                            [&](ldxdate* date) { return lxeadm(ctx->handle, out, date, months, ctx->area) != 0; });
+  if (in == nullptr) return;
   ldxdate moved;
   raise_if(ctx, months_later(*in, months, moved));
   *out = moved;
 }
 
 extern "C" void ldxads(ldxctx* ctx, ldxdate* out, const ldxdate* in, const ldxjday* distance) {
-  *out = *in;
-  raise_if(ctx, add_days(*out, distance->day, distance->seconds));
+  raise_if(ctx, days_later(*in, distance->day, distance->seconds, *out));
 }
 
 extern "C" void ldxldd(ldxctx* ctx, ldxdate* out, const ldxdate* in) {
-  ldxdate date = *in;
-  if (done_by_user_calendar(ctx, [&] { return lxeldd(ctx->handle, out, &date, ctx->area) != 0; })) return;
-  date.day = last_day_of_month(date);
-  *out = date;
+  ldxdate copy;
+  in = unless_user_calendar(ctx, in, copy,
+                            [&](ldxdate* date) { return lxeldd(ctx->handle, out, date, ctx->area) != 0; });
+  if (in == nullptr) return;
+  *out = on_day(*in, in->year, in->month, last_day_of_month(*in));
 }
 
 extern "C" void ldxnxd(ldxctx* ctx, ldxdate* out, const ldxdate* in, i8 weekday) {
   const i32 ahead = weekday - ldxdow(ctx, day_number(*in));
-  *out = *in;
-  raise_if(ctx, add_days(*out, ahead > 0 ? ahead : ahead + kDaysPerWeek));
+  raise_if(ctx, days_later(*in, ahead > 0 ? ahead : ahead + kDaysPerWeek, 0, *out));
 }

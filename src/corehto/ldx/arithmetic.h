@@ -1,6 +1,7 @@
 // Moving a date.
 #pragma once
 
+#include "src/corehto/ldx/calendar.h"
 #include "src/corehto/ldx/context.h"
 #include "src/corehto/ldx/locale.h"
 
@@ -11,6 +12,12 @@ Error add_days(ldxdate& date, i32 days, i32 seconds = 0);
 
 /** The Gregorian ldxadm in place. */
 Error add_months(ldxdate& date, i32 months);
+
+/** Stores a date at once, a failed one too, as the operations leave it, and then raises the error, if any. */
+inline void store_then_raise(ldxctx* ctx, ldxdate* out, const ldxdate& date, Error error) {
+  *out = packed(date);
+  raise_if(ctx, error);
+}
 
 /** Asks the handle's user calendar, if it has one, to do an operation; true when it has done it. */
 template <class Operation>

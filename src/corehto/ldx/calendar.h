@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "ldx.h"
 
@@ -25,6 +26,34 @@ inline constexpr i32 kReformMonth = 10;
 inline constexpr i32 kFirstGregorianDay = 15;
 inline constexpr i32 kDroppedDays = 10;
 inline constexpr i32 kFirstGregorianDayNumber = 2299161;
+
+/**
+ * A date from its fields, each cut to its width. It is built as one word so that it is stored at once: a date that
+ * was stored a field at a time holds up the next load of the whole date until every field has landed. A date that
+ * is worked on in registers may be changed a field at a time and stored through packed(); one that may be in memory,
+ * such as one that an inner function changes in place, is changed through here too.
+ */
+constexpr ldxdate date_of(i64 year, u32 month, u32 day, u32 hour, u32 minute, u32 second, u32 filler = 0) {
+  static_assert(std::endian::native == std::endian::little && sizeof(ldxdate) == sizeof(u64));
+  const auto byte = [](u32 value, u32 index) { return u64{static_cast<u8>(value)} << (8 * index); };
+  return std::bit_cast<ldxdate>(u64{static_cast<u16>(year)} | byte(month, 2) | byte(day, 3) | byte(hour, 4) |
+                                byte(minute, 5) | byte(second, 6) | byte(filler, 7));
+}
+
+/** The date with another year, month and day, its time and filler kept. */
+constexpr ldxdate on_day(const ldxdate& date, i64 year, u32 month, u32 day) {
+  return date_of(year, month, day, date.hour, date.minute, date.second, date.filler);
+}
+
+/** The date with another time of day, its day and filler kept. */
+constexpr ldxdate at_time(const ldxdate& date, u32 hour, u32 minute, u32 second) {
+  return date_of(date.year, date.month, date.day, hour, minute, second, date.filler);
+}
+
+/** The same date as one word, for storing a date that was worked on a field at a time. */
+constexpr ldxdate packed(const ldxdate& date) {
+  return date_of(date.year, date.month, date.day, date.hour, date.minute, date.second, date.filler);
+}
 
 inline constexpr std::array<i32, 14> kDaysBeforeMonth{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
@@ -70,7 +99,7 @@ constexpr bool is_in_gap(const ldxdate& date) {
 
 /** Moves a date of the gap of 1582 to the first Gregorian day. */
 constexpr void leave_gap(ldxdate& date) {
-  if (is_in_gap(date)) date.day = kFirstGregorianDay;
+  if (is_in_gap(date)) date = on_day(date, date.year, date.month, kFirstGregorianDay);
 }
 
 /* Day numbers */
@@ -90,15 +119,17 @@ constexpr i32 day_number(i32 year, i32 month, i32 day) {
 
 constexpr i32 day_number(const ldxdate& date) { return day_number(date.year, date.month, date.day); }
 
-/** Sets month and day from a day of the date's year. */
-constexpr void set_day_of_year(ldxdate& date, u32 day) {
+/** The date on a day of `year`, counted from 1. */
+constexpr ldxdate on_day_of_year(const ldxdate& date, i64 year, u32 day) {
   // With a February of 30 days, the months start at the multiples of 30.55 days.
-  const u32 leap_day = is_leap_year(date.year) ? 1 : 0;
+  const u32 leap_day = is_leap_year(year) ? 1 : 0;
   const u32 count = 91 + (day > kDaysBeforeMonth[kMarch] + leap_day ? day + 2 - leap_day : day);
   const u32 months = 100 * count / 3055;
-  date.month = static_cast<u8>(months - 2);
-  date.day = static_cast<u8>(count - 3055 * months / 100);
+  return on_day(date, year, months - 2, count - 3055 * months / 100);
 }
+
+/** Sets month and day from a day of the date's year. */
+constexpr void set_day_of_year(ldxdate& date, u32 day) { date = on_day_of_year(date, date.year, day); }
 
 namespace detail {
 
@@ -106,12 +137,12 @@ inline constexpr u32 kDaysPer4Years = 1461;
 inline constexpr u64 kDaysPer400Years = 146097;
 inline constexpr u32 kFirstOfMarchInYear0 = 1721120;  // by the Gregorian rules
 
-constexpr void set_julian_day(ldxdate& date, u32 number) {
-  date.year = static_cast<i16>(LDX_FIRST_YEAR + static_cast<i32>(4 * number / kDaysPer4Years));
-  set_day_of_year(date, number - static_cast<u32>(days_before_year(date.year)));
+[[gnu::always_inline]] constexpr void set_julian_day(ldxdate& date, u32 number) {
+  const auto year = static_cast<i16>(LDX_FIRST_YEAR + static_cast<i32>(4 * number / kDaysPer4Years));
+  date = on_day_of_year(date, year, number - static_cast<u32>(days_before_year(year)));
 }
 
-constexpr void set_gregorian_day(ldxdate& date, u32 number) {
+[[gnu::always_inline]] constexpr void set_gregorian_day(ldxdate& date, u32 number) {
   // Years that start in March have their leap day last.
   const u64 quarter_days = 4 * u64{number - kFirstOfMarchInYear0} + 3;
   const auto century = static_cast<u32>(quarter_days / kDaysPer400Years);
@@ -126,8 +157,8 @@ constexpr void set_gregorian_day(ldxdate& date, u32 number) {
 
 }  // namespace detail
 
-/** Sets year, month and day from a positive day number. */
-constexpr void set_day_number(ldxdate& date, i32 number) {
+/** Sets year, month and day from a positive day number. Inlined, so that a date being moved stays in registers. */
+[[gnu::always_inline]] constexpr void set_day_number(ldxdate& date, i32 number) {
   if (number < kFirstGregorianDayNumber) {
     detail::set_julian_day(date, static_cast<u32>(number));
   } else {

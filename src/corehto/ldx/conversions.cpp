@@ -1,4 +1,5 @@
 // Between the three representations of a date, and the weeks of a day.
+#include "src/corehto/ldx/arithmetic.h"
 #include "src/corehto/ldx/calendar.h"
 #include "src/corehto/ldx/context.h"
 #include "src/corehto/ldx/external_date.h"
@@ -41,11 +42,13 @@ extern "C" void ldxdtd(ldxctx* /*ctx*/, const ldxdate* in, ldxjday* out) {
 /** A pair outside the dates that exist is refused: its date would have a wrapped year or an hour of 24. */
 extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
   const ldxjday moment = *in;
-  *out = {};
-  if (moment.day < 1 || moment.day > LDX_LAST_DAY) return ldxerr(ctx, LDX_ERROR_JULIAN_DAY);
-  if (moment.seconds < 0 || moment.seconds >= kSecondsPerDay) return ldxerr(ctx, LDX_ERROR_SECONDS_OF_DAY);
-  set_day_number(*out, moment.day);
-  set_seconds_of_day(*out, moment.seconds);
+  ldxdate date{};
+  if (moment.day < 1 || moment.day > LDX_LAST_DAY) return store_then_raise(ctx, out, date, LDX_ERROR_JULIAN_DAY);
+  if (moment.seconds < 0 || moment.seconds >= kSecondsPerDay)
+    return store_then_raise(ctx, out, date, LDX_ERROR_SECONDS_OF_DAY);
+  set_day_number(date, moment.day);
+  set_seconds_of_day(date, moment.seconds);
+  *out = packed(date);
 }
 
 extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) {

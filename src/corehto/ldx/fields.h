@@ -133,14 +133,9 @@ class DateFields {
   bool is_in_user_calendar() const { return has_user_calendar(ctx_->handle) && !has(Field::DayNumber); }
 
   ldxdate as_date() const {
-    const auto byte = [&](Field field) { return static_cast<u8>(get(field)); };
-    return {static_cast<i16>(get(Field::Year)),
-            byte(Field::Month),
-            byte(Field::Day),
-            byte(Field::Hour),
-            byte(Field::Minute),
-            byte(Field::Second),
-            0};
+    const auto byte = [&](Field field) { return static_cast<u32>(get(field)); };
+    return date_of(get(Field::Year), byte(Field::Month), byte(Field::Day), byte(Field::Hour), byte(Field::Minute),
+                   byte(Field::Second));
   }
 
   static Error write_existing(ldxdate date, ldxdate& out) {

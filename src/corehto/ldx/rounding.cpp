@@ -60,8 +60,7 @@ constexpr i32 first_year_of_century(i32 year) {
 
 Error go_to_new_year(ldxdate& date, i32 year) {
   if (year < LDX_FIRST_YEAR || year > LDX_LAST_YEAR) return LDX_ERROR_YEAR;
-  date.year = static_cast<i16>(year);
-  date.month = date.day = 1;
+  date = on_day(date, year, 1, 1);
   return LDX_OK;
 }
 
@@ -73,8 +72,7 @@ Error go_to_iso_new_year(ldxdate& date, i32 year) {
 }
 
 Error go_to_first_of_month(ldxdate& date, i32 month) {
-  date.month = static_cast<u8>(month);
-  date.day = 1;
+  date = on_day(date, date.year, static_cast<u32>(month), 1);
   return LDX_OK;
 }
 
@@ -91,25 +89,31 @@ Error go_to_first_day(ldxctx* ctx, ldxdate& date, Unit unit) {
     case Unit::WeekOfYear:
       set_day_of_year(date, static_cast<u32>(start_of_run(day_of_year(date), kDaysPerWeek)));
       return LDX_OK;
-    case Unit::WeekOfMonth: date.day = static_cast<u8>(start_of_run(date.day, kDaysPerWeek)); return LDX_OK;
+    case Unit::WeekOfMonth:
+      date = on_day(date, date.year, date.month, static_cast<u32>(start_of_run(date.day, kDaysPerWeek)));
+      return LDX_OK;
     default: return LDX_OK;
   }
 }
 
 Error truncate(ldxctx* ctx, ldxdate& date, Unit unit) {
   if (unit == Unit::None) return LDX_ERROR_NOT_A_UNIT;
-  date.second = 0;
-  if (unit == Unit::Minute) return LDX_OK;
-  date.minute = 0;
-  if (unit == Unit::Hour) return LDX_OK;
-  date.hour = 0;
+  if (unit == Unit::Minute) {
+    date = at_time(date, date.hour, date.minute, 0);
+    return LDX_OK;
+  }
+  if (unit == Unit::Hour) {
+    date = at_time(date, date.hour, 0, 0);
+    return LDX_OK;
+  }
+  date = at_time(date, 0, 0, 0);
   return go_to_first_day(ctx, date, unit);
 }
 
 /** There is no year 0 to land in. The range is checked once the date is truncated. */
 void add_years(ldxdate& date, i32 years) {
   const i32 year = date.year + years;
-  date.year = static_cast<i16>(year == 0 ? 1 : year);
+  date = on_day(date, year == 0 ? 1 : year, date.month, date.day);
 }
 
 Error add_half_week(ldxdate& date) { return add_days(date, kDaysPerWeek / 2, kSecondsPerDay / 2); }
@@ -117,10 +121,7 @@ Error add_half_week(ldxdate& date) { return add_days(date, kDaysPerWeek / 2, kSe
 Error add_half_week_within_year(ldxdate& date) {
   const ldxdate start = date;
   const Error error = add_half_week(date);
-  if (date.year != start.year) {
-    date = start;
-    date.day = 31;
-  }
+  if (date.year != start.year) date = on_day(start, start.year, start.month, 31);
   return error;
 }
 
@@ -129,10 +130,8 @@ Error add_half_week_within_month(ldxdate& date) {
   constexpr u8 kFifthWeek = 4 * kDaysPerWeek + 1;
   const ldxdate start = date;
   const Error error = add_half_week(date);
-  if (date.month != start.month && days_in_month(start.year, start.month) >= kFifthWeek) {
-    date = start;
-    date.day = kFifthWeek;
-  }
+  if (date.month != start.month && days_in_month(start.year, start.month) >= kFifthWeek)
+    date = on_day(start, start.year, start.month, kFifthWeek);
   return error;
 }
 
@@ -148,7 +147,7 @@ Error add_half_unit(ldxdate& date, Unit unit) {
     case Unit::IsoYear:
     case Unit::Year:
       if (date.month >= kJuly) add_years(date, 1);
-      date.month = kJuly;  // in the middle, the ISO year is the year
+      date = on_day(date, date.year, kJuly, date.day);  // in the middle, the ISO year is the year
       return LDX_OK;
     case Unit::Quarter: return is_in_second_half_of_quarter(date) ? add_months(date, 2) : LDX_OK;
     case Unit::Month: return date.day >= kSecondHalfOfMonth ? add_months(date, 1) : LDX_OK;
@@ -188,12 +187,14 @@ extern "C" u32 ldxgpc(ldxctx* ctx, const void* text, u64 length) {
 }
 
 extern "C" void ldxtrn(ldxctx* ctx, ldxdate* out, const ldxdate* in, u32 unit) {
-  *out = *in;
-  raise_if(ctx, truncate(ctx, *out, unit_of(unit)));
+  ldxdate date = *in;
+  const Error error = truncate(ctx, date, unit_of(unit));
+  store_then_raise(ctx, out, date, error);
 }
 
 extern "C" void ldxrnd(ldxctx* ctx, ldxdate* out, const ldxdate* in, u32 unit) {
-  *out = *in;
-  raise_if(ctx, add_half_unit(*out, unit_of(unit)));
-  ldxtrn(ctx, out, out, unit);
+  ldxdate date = *in;
+  Error error = add_half_unit(date, unit_of(unit));
+  if (error == LDX_OK) error = truncate(ctx, date, unit_of(unit));
+  store_then_raise(ctx, out, date, error);
 }

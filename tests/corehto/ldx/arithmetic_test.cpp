@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cstring>
+#include <functional>
 
 #include "lnx.h"
 #include "tests/corehto/ldx/dates.h"
@@ -89,6 +91,82 @@ TEST(Arithmetic, FindsLastDaysAndNextWeekdays) {
   for (const auto& [text, weekday, expected] : cases) {
     const ldxdate in = date(text);
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxnxd(dates.ctx, out, &in, weekday); }), expected) << text;
+  }
+}
+
+/** A date's eight bytes as its text and its filler byte. */
+std::string bytes_of(const ldxdate& value) { return show(value) + " /" + std::to_string(value.filler); }
+
+/** An operation that writes a date, given the input that it reads; it may ignore it. */
+using DateWriter = std::function<void(ldxctx*, ldxdate* out, const ldxdate* in)>;
+
+DateWriter to_unit(decltype(ldxtrn) operation, Dates& dates, std::string_view name) {
+  const u32 unit = [&] {
+    const auto text = dates.place(name);
+    return ldxgpc(dates.ctx, text.data(), text.size());
+  }();
+  return [operation, unit](ldxctx* ctx, ldxdate* out, const ldxdate* in) { operation(ctx, out, in, unit); };
+}
+
+// Every writer keeps the filler byte of its input or writes 0, in place as well, and a failed one leaves the output
+// as it always has: the input with what was done to it before the error.
+TEST(Arithmetic, WriteEveryByteOfADate) {
+  Dates dates;
+  constexpr u8 kFiller = 0xA5;
+  const auto by = [](ldxjday distance) {
+    return [distance](ldxctx* ctx, ldxdate* out, const ldxdate* in) { ldxads(ctx, out, in, &distance); };
+  };
+  const ldxextdate external{120, 124, 3, 15, 11, 21, 31};
+  ASSERT_EQ(dates.compile(ldxsti, "YYYY-MM-DD HH24:MI:SS"), 0);
+  const Format format = dates.format;
+  const auto parse = [&](ldxctx* ctx, ldxdate* out, const ldxdate* in) {
+    const auto printed = dates.place("2024-03-15 10:20:30");
+    ldxstd(ctx, out, in, printed.data(), printed.size(), format.data());
+  };
+  const auto from_day = [](ldxjday moment) {
+    return [moment](ldxctx* ctx, ldxdate* out, const ldxdate*) { ldxdfd(ctx, &moment, out); };
+  };
+  const std::tuple<const char*, DateWriter, const char*, std::string> cases[] = {
+      {"ldxads", by({1, 3600}), "2024-03-01 10:00:00", "2024-03-02 11:00:00 /165"},
+      {"ldxads", by({1, 3600}), "-1-12-31 05:00:00", "1-01-01 06:00:00 /165"},
+      {"ldxads", by({1, 3600}), "9999-12-31 10:00:00", "error 1841, 9999-12-31 11:00:00 /165"},
+      {"ldxads", by({0, 0}), "2024-03-01 10:00:00", "2024-03-01 10:00:00 /165"},
+      {"ldxldd", ldxldd, "2024-02-10 01:02:03", "2024-02-29 01:02:03 /165"},
+      {"ldxnxd", [](auto ctx, auto out, auto in) { ldxnxd(ctx, out, in, 6); }, "2024-03-15 01:02:03",
+       "2024-03-22 01:02:03 /165"},
+      {"ldxnxd", [](auto ctx, auto out, auto in) { ldxnxd(ctx, out, in, 1); }, "9999-12-31 01:02:03",
+       "error 1841, 9999-12-31 01:02:03 /165"},
+      {"ldxadm", [](auto ctx, auto out, auto in) { ldxadm(ctx, out, in, 1); }, "1582-09-10 01:02:03",
+       "1582-10-15 01:02:03 /165"},
+      {"ldxtrn MI", to_unit(ldxtrn, dates, "MI"), "2024-05-15 10:20:30", "2024-05-15 10:20:00 /165"},
+      {"ldxtrn HH", to_unit(ldxtrn, dates, "HH"), "2024-05-15 10:20:30", "2024-05-15 10:00:00 /165"},
+      {"ldxtrn Q", to_unit(ldxtrn, dates, "Q"), "2024-05-15 10:20:30", "2024-04-01 /165"},
+      {"ldxtrn IW", to_unit(ldxtrn, dates, "IW"), "2024-05-15 10:20:30", "2024-05-13 /165"},
+      {"ldxtrn WW", to_unit(ldxtrn, dates, "WW"), "2024-05-15 10:20:30", "2024-05-13 /165"},
+      {"ldxtrn W", to_unit(ldxtrn, dates, "W"), "2024-05-15 10:20:30", "2024-05-15 /165"},
+      {"ldxtrn IYYY", to_unit(ldxtrn, dates, "IYYY"), "2024-05-15 10:20:30", "2024-01-01 /165"},
+      {"ldxtrn CC", to_unit(ldxtrn, dates, "CC"), "-4712-05-15 10:20:30", "error 1841, -4712-05-15 /165"},
+      {"ldxrnd YYYY", to_unit(ldxrnd, dates, "YYYY"), "2024-08-15 10:00:00", "2025-01-01 /165"},
+      {"ldxrnd W", to_unit(ldxrnd, dates, "W"), "2024-02-26 12:00:00", "2024-02-29 /165"},
+      {"ldxrnd IW", to_unit(ldxrnd, dates, "IW"), "2024-12-30 12:00:00", "2024-12-30 /165"},
+      {"ldxrnd HH", to_unit(ldxrnd, dates, "HH"), "9999-12-31 23:30:00", "error 1841, 9999-12-31 /165"},
+      {"ldxeti", [&](auto ctx, auto out, auto) { ldxeti(ctx, &external, out); }, nullptr, "2024-03-15 10:20:30 /0"},
+      {"ldxdfd", from_day({2460385, 37230}), nullptr, "2024-03-15 10:20:30 /0"},
+      {"ldxdfd", from_day({0, 0}), nullptr, "error 1854, 0-00-00 /0"},
+      {"ldxstd", parse, nullptr, "2024-03-15 10:20:30 /0"},
+  };
+  for (const auto& [name, operation, text, expected] : cases) {
+    ldxdate in = text != nullptr ? date(text) : dates.reference;
+    in.filler = kFiller;
+    const auto run = [&](ldxdate* out) {
+      const i32 error = dates.error_of([&] { operation(dates.ctx, out, &in); });
+      return (error != 0 ? show_error(error) + ", " : "") + bytes_of(*out);
+    };
+    ldxdate out;
+    std::memset(&out, 0x5A, sizeof out);
+    EXPECT_EQ(run(&out), expected) << name << ' ' << (text != nullptr ? text : "");
+    if (text == nullptr) continue;
+    EXPECT_EQ(run(&in), expected) << name << " in place " << text;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "src/corehto/ldx/calendar.h"
 #include "src/corehto/ldx/context.h"
 
 namespace vornik::date {
@@ -16,13 +17,8 @@ Error read_clock(const ldxctx* ctx, ldxdate& now, u32& milliseconds) {
   timeval clock{};
   tm local{};
   if (gettimeofday(&clock, nullptr) != 0 || localtime_r(&clock.tv_sec, &local) == nullptr) return LDX_ERROR_CLOCK;
-  now = {.year = static_cast<i16>(local.tm_year + 1900),
-         .month = static_cast<u8>(local.tm_mon + 1),
-         .day = static_cast<u8>(local.tm_mday),
-         .hour = static_cast<u8>(local.tm_hour),
-         .minute = static_cast<u8>(local.tm_min),
-         .second = static_cast<u8>(local.tm_sec),
-         .filler = 0};
+  now = date_of(local.tm_year + 1900, static_cast<u32>(local.tm_mon + 1), static_cast<u32>(local.tm_mday),
+                static_cast<u32>(local.tm_hour), static_cast<u32>(local.tm_min), static_cast<u32>(local.tm_sec));
   milliseconds = static_cast<u32>(clock.tv_usec / 1000);
   return LDX_OK;
 }
