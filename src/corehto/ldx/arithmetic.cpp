@@ -92,7 +92,8 @@ extern "C" void ldxadm(ldxctx* ctx, ldxdate* out, const ldxdate* in, i32 months)
                             [&](ldxdate* date) { return lxeadm(ctx->handle, out, date, months, ctx->area) != 0; });
   if (in == nullptr) return;
   ldxdate moved;
-  raise_if(ctx, months_later(*in, months, moved));
+  // An error callback may return; then `out` keeps what it held.
+  if (const Error error = months_later(*in, months, moved); error != LDX_OK) return ldxerr(ctx, error);
   *out = moved;
 }
 

@@ -50,6 +50,20 @@ TEST(Arithmetic, AddsMonths) {
   EXPECT_EQ(marked.filler, 7);
 }
 
+TEST(Arithmetic, AMoveThatFailsLeavesItsOutputToACallbackThatReturns) {
+  Dates dates;
+  static i32 raised;
+  raised = 0;
+  dates.ctx->callback = [](ldxctx*, i32 error) { raised = error; };
+  const ldxdate in = date("9999-12-01");
+  ldxdate out;
+  std::memset(&out, 0x5A, sizeof out);
+  const ldxdate before = out;
+  ldxadm(dates.ctx, &out, &in, 1);
+  EXPECT_EQ(raised, 1841);
+  EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0);
+}
+
 TEST(Arithmetic, AddsDaysAndSeconds) {
   Dates dates;
   const std::tuple<const char*, ldxjday, const char*> cases[] = {
