@@ -16,7 +16,7 @@ namespace short_text {
 /**
  * The texts for which the loops below are the faster choice than a vector step, told by one load of their first 16
  * bytes: short UTF-8 with ASCII and without two-byte characters, as words and emoji between spaces are, and short
- * units with surrogates or of three-byte characters only. Any other choice gives the same.
+ * units with surrogates. Any other choice gives the same.
  */
 inline constexpr u64 kMostBytes = 32;
 inline constexpr u64 kMostUnitBytes = 64;
@@ -33,14 +33,12 @@ inline bool prefers_loop_to_units(const u8* s, u64 size) {
   return _mm_movemask_epi8(bytes) != 0xFFFF && _mm_movemask_epi8(two_byte_leads) == 0;
 }
 
-/** Units in the machine's order: with a surrogate, or of three-byte characters only. */
+/** Units in the machine's order: with a surrogate among the first eight. */
 inline bool prefers_loop_from_units(const u8* s, u64 size) {
   if (size < 16) return true;
   if (size > kMostUnitBytes) return false;
   const __m128i high_bits = _mm_and_si128(first_bytes(s), _mm_set1_epi16(-0x800));
-  const __m128i halves = _mm_cmpeq_epi16(high_bits, _mm_set1_epi16(-0x2800));
-  const __m128i below_three_bytes = _mm_cmpeq_epi16(high_bits, _mm_setzero_si128());
-  return _mm_movemask_epi8(halves) != 0 || _mm_movemask_epi8(below_three_bytes) == 0;
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(high_bits, _mm_set1_epi16(-0x2800))) != 0;
 }
 
 inline constexpr u64 kAsciiBytes = 0x8080808080808080;

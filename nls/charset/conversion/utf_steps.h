@@ -856,9 +856,26 @@ struct Transcoder {
     }
   }
 
-  /** With pairs a constant, each loop keeps a register free for the text. */
+  /** The last characters, one at a time. */
   template <bool kToUnits, bool kPairs>
-  [[gnu::flatten]] static Run convert_with(const u8* source, u64 size, u8* out, u64 room) {
+  static Run one_by_one(const u8* source, u64 size, u8* out, u64 room, Run done) {
+    for (;;) {
+      const u8* s = source + done.read;
+      u8* at = out + done.written;
+      const u64 left = size - done.read;
+      const u64 free = room - done.written;
+      if (!(kToUnits ? Step::to_units(s, left, at, free, kPairs, done)
+                     : Step::from_units(s, left, at, free, kPairs, done)))
+        return done;
+    }
+  }
+
+  /**
+   * With pairs a constant, each loop keeps a register free for the text. Without kBlocks, for a text too short for one
+   * block, the loop has none of the blocks' constants and frame to set up.
+   */
+  template <bool kToUnits, bool kPairs, bool kBlocks>
+  [[gnu::flatten, gnu::noinline]] static Run convert_with(const u8* source, u64 size, u8* out, u64 room) {
     constexpr bool pairs = kPairs;
     Run done;
     for (;;) {
@@ -868,13 +885,20 @@ struct Transcoder {
       const u64 free = room - done.written;
       if constexpr (R::kBytes != 0) {
         using Wide = Sixteen<R, kOrder>;
-        const u64 before = done.read;
-        if constexpr (kToUnits) {
-          Wide::to_units_in_blocks(source, size, out, room, pairs, done);
-        } else {
-          Wide::from_units_in_blocks(source, size, out, room, pairs, done);
+        // No vector step takes so few bytes, and the source only gets shorter. A long text's loop is left without
+        // the test, which would cost it more than its last few characters gain.
+        if constexpr (!kBlocks) {
+          if (left < kFewestForAStep) return one_by_one<kToUnits, pairs>(source, size, out, room, done);
         }
-        if (done.read != before) continue;
+        if constexpr (kBlocks) {
+          const u64 before = done.read;
+          if constexpr (kToUnits) {
+            Wide::to_units_in_blocks(source, size, out, room, pairs, done);
+          } else {
+            Wide::from_units_in_blocks(source, size, out, room, pairs, done);
+          }
+          if (done.read != before) continue;
+        }
         if (convert_ascii<kToUnits>(s, left, at, free, done)) continue;
         if (left >= Wide::kBytes && free >= Wide::kRoom) {
           const auto stride = stride_at<kToUnits>(s, at, pairs);
@@ -893,10 +917,25 @@ struct Transcoder {
     }
   }
 
+  /** The fewest bytes of source in which a block may be converted: below, the blocks are never tried. */
+  template <bool kToUnits>
+  static constexpr u64 kFewestForBlocks = [] {
+    if constexpr (R::kBytes == 0) {
+      return ~u64{0};
+    } else {
+      using Wide = Sixteen<R, kOrder>;
+      return kToUnits ? Wide::kBlockBytes + Wide::kBytes : Wide::kUnitBlockBytes;
+    }
+  }();
+
   template <bool kToUnits>
   static Run convert(const u8* source, u64 size, u8* out, u64 room, bool pairs) {
-    return pairs ? convert_with<kToUnits, true>(source, size, out, room)
-                 : convert_with<kToUnits, false>(source, size, out, room);
+    if (size < kFewestForBlocks<kToUnits>) {
+      return pairs ? convert_with<kToUnits, true, false>(source, size, out, room)
+                   : convert_with<kToUnits, false, false>(source, size, out, room);
+    }
+    return pairs ? convert_with<kToUnits, true, true>(source, size, out, room)
+                 : convert_with<kToUnits, false, true>(source, size, out, room);
   }
 };
 
