@@ -110,7 +110,23 @@ constexpr i64 days_before_year(i64 year) {
   return year <= kReformYear ? julian : julian - kDroppedDays - (year - 1501) / 100 + (year - 1201) / 400;
 }
 
+/**
+ * day_number() for a month of a year after 1582, from years that start in March: a handful of multiplications in
+ * place of the leap-year tests.
+ */
+constexpr i32 gregorian_day_number(u32 year, u32 month, u32 day) {
+  constexpr u32 kDayBeforeMarchInYear0 = 1721119;
+  const bool early = month < kMarch;
+  const u32 years = year - (early ? 1 : 0);
+  const u32 months_from_march = early ? month + kMonthsPerYear - kMarch : month - kMarch;
+  return static_cast<i32>(kDayBeforeMarchInYear0 + 365 * years + years / 4 - years / 100 + years / 400 +
+                          (153 * months_from_march + 2) / 5 + day);
+}
+
 constexpr i32 day_number(i32 year, i32 month, i32 day) {
+  if (year > kReformYear && static_cast<u32>(month - 1) < kDecember) {
+    return gregorian_day_number(static_cast<u32>(year), static_cast<u32>(month), static_cast<u32>(day));
+  }
   const bool after_gap =
       year == kReformYear && (month > kReformMonth || (month == kReformMonth && day >= kFirstGregorianDay));
   return static_cast<i32>(days_before_year(year) + days_before_month(year, month) + day -

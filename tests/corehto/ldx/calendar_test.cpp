@@ -1,7 +1,9 @@
 // Representations, day numbers, weeks and validity.
 #include <unicode/gregocal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 #include "tests/corehto/ldx/dates.h"
@@ -32,6 +34,33 @@ TEST(Calendar, AgreesWithIcuOnEveryDay) {
       if (!same) FAIL() << number << " is " << show(expected) << ", not " << show(actual);
     }
   }
+}
+
+/**
+ * The day numbers that ldxctj has always given after 1582, for any month and day it is handed: the Julian count of
+ * days, less the dropped days and the Gregorian century days, plus the months by table.
+ */
+i32 counted_day_number(i64 year, i32 month, i32 day) {
+  static constexpr i32 kDaysBefore[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  const i64 before_year = 365 * (year + 4712) + (year + 4711) / 4 - 10 - (year - 1501) / 100 + (year - 1201) / 400;
+  const i64 before_month = kDaysBefore[std::clamp(month, 0, 13)] + (month >= 3 && leap ? 1 : 0);
+  return static_cast<i32>(before_year + before_month + day);
+}
+
+TEST(Calendar, CountsTheDayNumbersOfEveryLaterYearAsItAlwaysHas) {
+  const i32 days[] = {INT_MIN, -40, 0, 1, 28, 29, 30, 31, 255, 1000, INT_MAX};
+  const auto check = [&](i64 year) {
+    for (i32 month = -1; month <= 14; ++month) {
+      for (const i32 day : days) {
+        const i32 actual = ldxctj(nullptr, static_cast<i32>(year), month, day);
+        if (actual != counted_day_number(year, month, day)) FAIL() << year << "-" << month << "-" << day;
+      }
+    }
+  };
+  for (i64 year = 1583; year <= 40000; ++year) check(year);
+  for (i64 year = 40000; year <= INT_MAX; year += 9973) check(year);
+  check(INT_MAX);
 }
 
 TEST(Calendar, KnowsItsLandmarks) {
