@@ -10,6 +10,7 @@
 #include "nls/env/names.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
+#include "src/support/hash.h"
 #include "src/support/published.h"
 
 namespace vornik::nls {
@@ -96,11 +97,10 @@ struct BuiltHandle : DerivedBlock {
 };
 
 u32 key_of(Name specification, bool strict, u32 options) {
-  constexpr u32 kBasis = 0x811C9DC5U;
-  constexpr u32 kPrime = 0x01000193U;
-  u32 hash = kBasis;
-  for (const char c : specification) hash = (hash ^ static_cast<u8>(c)) * kPrime;
-  return (hash ^ (u32{strict} << 31U) ^ options) * kPrime;
+  Fnv1a hash;
+  for (const char c : specification) hash.mix(static_cast<u8>(c));
+  hash.mix(u32{strict} << 31U ^ options);
+  return hash.value();
 }
 
 /** A kept handle that serves, or null; `kept` counts the handles that the table keeps. */

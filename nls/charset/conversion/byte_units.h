@@ -7,6 +7,7 @@
 
 #include "nls/charset/codecs.h"
 #include "nls/charset/mapping_tables.h"
+#include "nls/charset/utf16.h"
 
 namespace vornik::nls {
 
@@ -55,7 +56,7 @@ void store(Value* at, Value value) {
 /** Writes the units of `count` bytes; true when one of them was undecodable (U+FFFD). */
 inline bool bytes_to_units(const lxcsobj& cs, const u8* bytes, u64 count, u16* units) {
   using Words = Lanes<u16>;
-  constexpr u16 kUndecodable = 0xFFFD;
+  constexpr u16 kUndecodable = kReplacementCharacter;
   u64 found = 0;
   u64 at = 0;
   for (; at + Words::kCount <= count; at += Words::kCount) {

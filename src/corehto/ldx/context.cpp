@@ -9,6 +9,7 @@
 #include "src/corehto/ldx/compiler.h"
 #include "src/corehto/ldx/kept_blocks.h"
 #include "src/corehto/ldx/locale.h"
+#include "src/support/hash.h"
 
 namespace vornik::date {
 namespace {
@@ -58,15 +59,14 @@ struct KeptFormat : lxdblk {
   }
 };
 
-/** FNV-1a over what the format depends on. */
+/** A hash of what the format depends on. */
 u32 format_key(const lxhnd* handle, Bytes text) {
-  u32 hash = 2166136261U;
-  const auto mix = [&](u32 value) { hash = (hash ^ value) * 16777619U; };
-  mix(handle->charset);
-  mix(handle->territory);
-  mix(handle->flags & kFormatFlags);
-  for (const u8 byte : text) mix(byte);
-  return hash;
+  Fnv1a hash;
+  hash.mix(handle->charset);
+  hash.mix(handle->territory);
+  hash.mix(handle->flags & kFormatFlags);
+  for (const u8 byte : text) hash.mix(byte);
+  return hash.value();
 }
 
 /** Compiles the format into a new block, or gives null when it does not compile or enough are kept. */
