@@ -21,7 +21,7 @@ import java.util.concurrent.CyclicBarrier;
 /** Times the natives from Java. Each line of output is a row: name, peer, goal, and the two times in nanoseconds. */
 public class Natives {
   static final int COUNT = 1024;
-  static final int SAMPLES = 8;
+  static final int SAMPLES = 24;
 
   /** The JNI calls of a native of two NUMBERs, and of one of a NUMBER or DATE and an int, without their work. */
   static native byte[] empty(byte[] a, byte[] b);
@@ -50,7 +50,7 @@ public class Natives {
    * thread no core, so it tells a cost that threads share apart from the machine's load.
    */
   static double sample(Work work, int threads, boolean shared, Clock clock) throws InterruptedException {
-    final int calls = 100 * COUNT;
+    final int calls = 40 * COUNT;
     Thread[] workers = new Thread[threads];
     CyclicBarrier ready = new CyclicBarrier(threads + 1);
     long[] processorTimes = new long[threads];
@@ -82,15 +82,26 @@ public class Natives {
     }
   }
 
+  /**
+   * Times the work beside its peer in adjacent pairs of samples, after one unrecorded pair that lets both be compiled.
+   * A busy or shared machine runs a thread slower for a while now and then, and then slows both of a pair alike, so
+   * the row gives the peer's best time and ours as that time times the median ratio of the pairs.
+   */
   static void compare(String name, String peerName, double goal, Work ours, int threads, boolean shared, Clock clock,
       Work peer) throws InterruptedException {
-    double ourBest = Double.MAX_VALUE;
+    sample(ours, threads, shared, clock);
+    sample(peer, 1, false, clock);
     double peerBest = Double.MAX_VALUE;
+    double[] ratios = new double[SAMPLES];
     for (int i = 0; i < SAMPLES; i++) {
-      ourBest = Math.min(ourBest, sample(ours, threads, shared, clock));
-      peerBest = Math.min(peerBest, sample(peer, 1, false, clock));
+      double our = sample(ours, threads, shared, clock);
+      double their = sample(peer, 1, false, clock);
+      ratios[i] = our / their;
+      peerBest = Math.min(peerBest, their);
     }
-    System.out.printf(Locale.ROOT, "%s\t%s\t%f %f %f%n", name, peerName, goal, ourBest, peerBest);
+    Arrays.sort(ratios);
+    System.out.printf(
+        Locale.ROOT, "%s\t%s\t%f %f %f%n", name, peerName, goal, ratios[SAMPLES / 2] * peerBest, peerBest);
   }
 
   static void compare(String name, String peerName, double goal, Work ours, int threads, boolean shared, Work peer)
