@@ -1,6 +1,7 @@
 // Finding which of a language's names a text starts with.
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -108,6 +109,7 @@ struct KeptNames : DerivedBlock {
 struct KeptWeights : DerivedBlock {
   std::array<u8, LX_ITEM_BC + 1> weights;  // of the kept entries
   std::array<u8, 256> byte_majors;         // the major weight of each byte, lowered, as the comparison takes it
+  std::array<u64, 256> items_by_weight;    // bit n: kept entry n has that first major weight
 };
 
 /** What the weights of a name's bytes and of the text's prove of their comparison. */
@@ -288,7 +290,7 @@ class Matcher {
    * The search over kept day and month names of single-byte text that a sort compares by its weights, as `match` would
    * compare them one by one; nothing when some name in the range is not kept. Most names are decided by their weights
    * without a comparison, and reading a name leaves the same in the area whatever the name, so only the last one that
-   * `match` would read leaves its trace.
+   * `match` would read, the last of the range unless a match ends the search, leaves its trace.
    */
   std::optional<Match> search_weighed(u32 first, i32 last, bool wants_longest) {
     if (kept_ == nullptr || text_.single_byte == 0 || text_.shift_sensitive != 0 || date_language_ != nullptr ||
@@ -298,30 +300,30 @@ class Matcher {
     const u64 range = (u64{2} << last) - (u64{1} << first);
     constexpr u64 kAnswers = u64{1} << LX_ITEM_YES | u64{1} << LX_ITEM_NO;
     if ((range & (~kept_->kept_items | kAnswers)) != 0 || !knows_weights() || weights_ == nullptr) return {};
-    Match best;
-    const KeptNames::Entry* read = nullptr;  // the last name that `match` would read
-    bool compared = false;                   // that name was compared, after its trace was left
+    // When the text's first byte has a major weight, the names with another first weight differ from it at once.
+    const u64 candidates = text_major_.at == 0 ? range & weights_->items_by_weight[text_major_.weight] : range;
     const u64 left = bytes_left(&text_);
-    for (u32 item = first; item <= static_cast<u32>(last); ++item) {
+    Match best;
+    u32 compared = kNotKept;  // the last name compared, after its trace was left
+    for (u64 rest = candidates; rest != 0; rest &= rest - 1) {
+      const auto item = static_cast<u32>(std::countr_zero(rest));
       const KeptNames::Entry& name = kept_->entries[item];
-      read = &name;
-      compared = false;
       if (name.length == 0 || name.length > left) continue;
       const Verdict verdict = weigh(name.bytes.data(), name.length, item);
       if (verdict == Verdict::Differs) continue;
       if (verdict == Verdict::Unknown) {
         name.trace.replay(glo_);
-        compared = true;
+        compared = item;
         if (!compares_equal(name.bytes.data(), name.length)) continue;
       }
       const Match match{item, name.length, false, name.length == left, name.length};
       if (match.is_final && !wants_longest) {
-        if (!compared) name.trace.replay(glo_);
+        if (compared != item) name.trace.replay(glo_);
         return match;
       }
       if (match.characters > best.characters) best = match;
     }
-    if (!compared) read->trace.replay(glo_);
+    if (compared != static_cast<u32>(last)) kept_->entries[last].trace.replay(glo_);
     return best;
   }
 
@@ -446,8 +448,9 @@ class Matcher {
       if (block == nullptr) return nullptr;
       for (u32 item = 0; item < block->weights.size(); ++item) {
         const KeptNames::Entry& name = kept_->entries[item];
-        if (name.kept)
-          block->weights[item] = first_major({name.bytes.data(), name.length}, *sort_, *charset_, true).weight;
+        if (!name.kept) continue;
+        block->weights[item] = first_major({name.bytes.data(), name.length}, *sort_, *charset_, true).weight;
+        block->items_by_weight[block->weights[item]] |= u64{1} << item;
       }
       for (u32 byte = 0; byte < block->byte_majors.size(); ++byte) {
         const u8 text = static_cast<u8>(byte);
@@ -477,7 +480,7 @@ class Matcher {
   std::optional<FoldedText> folded_text_;  // made for the first name compared through it
 };
 
-Match search(Matcher matcher, u32 first, i32 last, bool wants_longest) {
+Match search(Matcher&& matcher, u32 first, i32 last, bool wants_longest) {
   if (const std::optional<Match> folded = matcher.search_folded(first, last, wants_longest)) return *folded;
   if (const std::optional<Match> weighed = matcher.search_weighed(first, last, wants_longest)) return *weighed;
   Match best;
