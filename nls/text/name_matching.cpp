@@ -104,8 +104,7 @@ struct KeptNames : DerivedBlock {
   std::array<Entry, LX_ITEM_BC + 1> entries;
 };
 
-/** The first major weights of the kept names of a language and set under one sort, and of each byte, as weigh takes
- * them. */
+/** Under one sort, the first major weights of the kept names of a language and set, and the weight of each byte. */
 struct KeptWeights : DerivedBlock {
   std::array<u8, LX_ITEM_BC + 1> weights;  // of the kept entries
   std::array<u8, 256> byte_majors;         // the major weight of each byte, lowered, as the comparison takes it
@@ -423,10 +422,11 @@ class Matcher {
     if (weights_ == nullptr) return Verdict::Unknown;
     const u8* lower = charset_->lower;
     const u8* text = text_.current;
-    bool same = true;
+    u64 same = 0;
+    while (same < length && text[same] != 0 && lower[text[same]] == lower[name[same]]) ++same;
+    if (same == length) return Verdict::Equal;
     bool in_step = true;  // each byte so far had a major weight of its own, on both sides
-    for (u64 at = 0; at < length; ++at) {
-      if (text[at] == 0) return Verdict::Unknown;  // the text ends there for the comparison
+    for (u64 at = 0; at < length && text[at] != 0; ++at) {  // a NUL ends the text for the comparison
       const u8 ours = weights_->byte_majors[text[at]];
       const u8 theirs = weights_->byte_majors[name[at]];
       if (ours == 0 || theirs == 0) {
@@ -434,9 +434,8 @@ class Matcher {
       } else if (in_step && ours != theirs) {
         return Verdict::Differs;
       }
-      same = same && lower[text[at]] == lower[name[at]];
     }
-    return same ? Verdict::Equal : Verdict::Unknown;
+    return Verdict::Unknown;
   }
 
   /** The kept names' first major weights under the handle's sort; null where the set's own tables are not used. */
