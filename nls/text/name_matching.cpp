@@ -1,6 +1,7 @@
 // Finding which of a language's names a text starts with.
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -99,13 +100,19 @@ struct KeptNames : DerivedBlock {
   };
   bool folds;        // the set's names are compared through their folded characters
   u64 folded_items;  // bit n: entry n is_folded
+  u64 kept_items;    // bit n: entry n is kept
   std::array<Entry, LX_ITEM_BC + 1> entries;
 };
 
-/** The first major weights of the kept names of a language and set under one sort, as differs_in_first_weight finds. */
+/** Under one sort, the first major weights of the kept names of a language and set, and the weight of each byte. */
 struct KeptWeights : DerivedBlock {
   std::array<u8, LX_ITEM_BC + 1> weights;  // of the kept entries
+  std::array<u8, 256> byte_majors;         // the major weight of each byte, lowered, as the comparison takes it
+  std::array<u64, 256> items_by_weight;    // bit n: kept entry n has that first major weight
 };
+
+/** What the weights of a name's bytes and of the text's prove of their comparison. */
+enum class Verdict : u8 { Equal, Differs, Unknown };
 
 /** Lowers the characters of a kept name as lxipfx walks them; false when they are too many or pass its end. */
 bool fold_name(KeptNames::Entry& entry, const lxhnd* handle, const u16* classes, lxglo* glo) {
@@ -161,6 +168,7 @@ KeptNames* build_kept_names(const lxhnd* handle, const lxlangobj& language, cons
     entry.lowered_initial = initial.value_or(0);
     entry.is_folded = names->folds && entry.kept && fold_name(entry, handle, classes, glo);
     if (entry.is_folded) names->folded_items |= u64{1} << item;
+    if (entry.kept) names->kept_items |= u64{1} << item;
   }
   *glo = saved;
   return names;
@@ -277,6 +285,47 @@ class Matcher {
     return best;
   }
 
+  /**
+   * The search over kept day and month names of single-byte text that a sort compares by its weights, as `match` would
+   * compare them one by one; nothing when some name in the range is not kept. Most names are decided by their weights
+   * without a comparison, and reading a name leaves the same in the area whatever the name, so only the last one that
+   * `match` would read, the last of the range unless a match ends the search, leaves its trace.
+   */
+  std::optional<Match> search_weighed(u32 first, i32 last, bool wants_longest) {
+    if (kept_ == nullptr || text_.single_byte == 0 || text_.shift_sensitive != 0 || date_language_ != nullptr ||
+        first > LX_ITEM_BC || last > i32{LX_ITEM_BC} || static_cast<i64>(first) > last) {
+      return {};
+    }
+    const u64 range = (u64{2} << last) - (u64{1} << first);
+    constexpr u64 kAnswers = u64{1} << LX_ITEM_YES | u64{1} << LX_ITEM_NO;
+    if ((range & (~kept_->kept_items | kAnswers)) != 0 || !knows_weights() || weights_ == nullptr) return {};
+    // When the text's first byte has a major weight, the names with another first weight differ from it at once.
+    const u64 candidates = text_major_.at == 0 ? range & weights_->items_by_weight[text_major_.weight] : range;
+    const u64 left = bytes_left(&text_);
+    Match best;
+    u32 compared = kNotKept;  // the last name compared, after its trace was left
+    for (u64 rest = candidates; rest != 0; rest &= rest - 1) {
+      const auto item = static_cast<u32>(std::countr_zero(rest));
+      const KeptNames::Entry& name = kept_->entries[item];
+      if (name.length == 0 || name.length > left) continue;
+      const Verdict verdict = weigh(name.bytes.data(), name.length, item);
+      if (verdict == Verdict::Differs) continue;
+      if (verdict == Verdict::Unknown) {
+        name.trace.replay(glo_);
+        compared = item;
+        if (!compares_equal(name.bytes.data(), name.length)) continue;
+      }
+      const Match match{item, name.length, false, name.length == left, name.length};
+      if (match.is_final && !wants_longest) {
+        if (compared != item) name.trace.replay(glo_);
+        return match;
+      }
+      if (match.characters > best.characters) best = match;
+    }
+    if (compared != static_cast<u32>(last)) kept_->entries[last].trace.replay(glo_);
+    return best;
+  }
+
   /** How the text starts with an item; no characters when it does not. */
   Match match(u32 item, bool takes_initial) {
     const bool is_answer = item == LX_ITEM_YES || item == LX_ITEM_NO;
@@ -304,8 +353,10 @@ class Matcher {
     if (length == 0 || length > bytes_left(&text_)) return {};
     if (takes_initial && is_answer && has_initial_of(&reader)) return {item, 1, true, true};
     if (text_.single_byte == 0) return {item, prefix_characters(reader, kept), false, true};
-    if (kept_ != nullptr && differs_in_first_weight(bytes, length, kept != nullptr ? item : kNotKept)) return {};
-    if (lxCmpStr(text_.current, bytes, length, length, kCaseBlind, text_.handle, glo_) != 0) return {};
+    const bool weighs = kept_ != nullptr && knows_weights();
+    const Verdict verdict = weighs ? weigh(bytes, length, kept != nullptr ? item : kNotKept) : Verdict::Unknown;
+    if (verdict == Verdict::Differs) return {};
+    if (verdict == Verdict::Unknown && !compares_equal(bytes, length)) return {};
     return {item, length, false, length == bytes_left(&text_)};
   }
 
@@ -334,11 +385,13 @@ class Matcher {
 
   static constexpr u32 kNotKept = ~u32{0};
 
-  /**
-   * Rules a name out of single-byte text when the sort that compares the two by weights would tell at once. `item` is
-   * that of a kept name, or kNotKept.
-   */
-  bool differs_in_first_weight(const u8* name, u64 length, u32 item) {
+  /** Whether the text at the cursor starts with a name of single-byte text, in lxlMatch's way. */
+  bool compares_equal(const u8* name, u64 length) {
+    return lxCmpStr(text_.current, name, length, length, kCaseBlind, text_.handle, glo_) == 0;
+  }
+
+  /** Whether a sort compares single-byte text by its weights; sets up what weighs the names. */
+  bool knows_weights() {
     if (!weighing_known_) {
       weighing_known_ = true;
       sort_ = weighing_sort(kCaseBlind, text_.handle, collation_of(text_.handle), glo_);
@@ -348,12 +401,41 @@ class Matcher {
         weights_ = kept_weights();
       }
     }
-    if (sort_ == nullptr) return false;
+    return sort_ != nullptr;
+  }
+
+  /**
+   * What lxCmpStr would give for a name and single-byte text that a sort compares by its weights, as far as the weights
+   * prove it; needs knows_weights(). `item` is that of a kept name, or kNotKept. The comparison takes each byte
+   * lowered, and its first difference in major weights decides; so names whose first major weight is not the text's
+   * differ. Where the weights of every byte are kept: the same lowered bytes compare equal, and a difference between
+   * the weights of a byte each, after bytes that each had a weight of their own, decides. Anything else is left to the
+   * comparison.
+   */
+  Verdict weigh(const u8* name, u64 length, u32 item) const {
     // The text is compared as far as the name is long.
     const u8 text_weight = text_major_.at < length ? text_major_.weight : 0;
     const bool is_kept = item != kNotKept && weights_ != nullptr;
-    return (is_kept ? weights_->weights[item] : first_major({name, length}, *sort_, *charset_, true).weight) !=
-           text_weight;
+    const u8 name_weight =
+        is_kept ? weights_->weights[item] : first_major({name, length}, *sort_, *charset_, true).weight;
+    if (name_weight != text_weight) return Verdict::Differs;
+    if (weights_ == nullptr) return Verdict::Unknown;
+    const u8* lower = charset_->lower;
+    const u8* text = text_.current;
+    u64 same = 0;
+    while (same < length && text[same] != 0 && lower[text[same]] == lower[name[same]]) ++same;
+    if (same == length) return Verdict::Equal;
+    bool in_step = true;  // each byte so far had a major weight of its own, on both sides
+    for (u64 at = 0; at < length && text[at] != 0; ++at) {  // a NUL ends the text for the comparison
+      const u8 ours = weights_->byte_majors[text[at]];
+      const u8 theirs = weights_->byte_majors[name[at]];
+      if (ours == 0 || theirs == 0) {
+        in_step = false;
+      } else if (in_step && ours != theirs) {
+        return Verdict::Differs;
+      }
+    }
+    return Verdict::Unknown;
   }
 
   /** The kept names' first major weights under the handle's sort; null where the set's own tables are not used. */
@@ -365,8 +447,13 @@ class Matcher {
       if (block == nullptr) return nullptr;
       for (u32 item = 0; item < block->weights.size(); ++item) {
         const KeptNames::Entry& name = kept_->entries[item];
-        if (name.kept)
-          block->weights[item] = first_major({name.bytes.data(), name.length}, *sort_, *charset_, true).weight;
+        if (!name.kept) continue;
+        block->weights[item] = first_major({name.bytes.data(), name.length}, *sort_, *charset_, true).weight;
+        block->items_by_weight[block->weights[item]] |= u64{1} << item;
+      }
+      for (u32 byte = 0; byte < block->byte_majors.size(); ++byte) {
+        const u8 text = static_cast<u8>(byte);
+        block->byte_majors[byte] = first_major({&text, 1}, *sort_, *charset_, true).weight;
       }
       return block;
     };
@@ -385,15 +472,16 @@ class Matcher {
   u32 initial_ = 0;
   const KeptNames* kept_ = nullptr;  // null when the table keeps none
   bool weighing_known_ = false;
-  const lxlingobj* sort_ = nullptr;  // of differs_in_first_weight, null when it rules nothing out
+  const lxlingobj* sort_ = nullptr;  // of weigh, null when it rules nothing out
   const lxcsobj* charset_ = nullptr;
   FirstMajor text_major_{};
-  const KeptWeights* weights_ = nullptr;   // of differs_in_first_weight, null when there are none
+  const KeptWeights* weights_ = nullptr;   // of weigh, null when there are none
   std::optional<FoldedText> folded_text_;  // made for the first name compared through it
 };
 
-Match search(Matcher matcher, u32 first, i32 last, bool wants_longest) {
+Match search(Matcher&& matcher, u32 first, i32 last, bool wants_longest) {
   if (const std::optional<Match> folded = matcher.search_folded(first, last, wants_longest)) return *folded;
+  if (const std::optional<Match> weighed = matcher.search_weighed(first, last, wants_longest)) return *weighed;
   Match best;
   for (i64 item = first; item <= last; ++item) {
     if (item > LX_ITEM_BC) return {};
@@ -416,16 +504,16 @@ extern "C" u64 lxlMatch(lxmcur* cursor, i32 length, u32 first, i32 last, u32 fla
   const Match match = available != 0 ? search({cursor, available, glo}, first, last, wants_longest) : Match{};
   glo->consumed = 0;
   if (match.characters == 0) return LXO_NO_MATCH;
+  const bool reports_offset = cursor->single_byte == 0 && (wants_longest || !match.by_initial);
   if (match.bytes != 0) {
     cursor->current += match.bytes;
-    glo->consumed = bytes_passed(cursor);
+    glo->consumed = reports_offset ? bytes_passed(cursor) : match.bytes;
     return match.item;
   }
 
   Encoding{cursor->handle, glo}.read(text::Text::with_slack_at(cursor, available, Nul::IsData), [&](auto in) {
     in.skip(match.characters);
     in.commit(cursor);
-    const bool reports_offset = cursor->single_byte == 0 && (wants_longest || !match.by_initial);
     glo->consumed = reports_offset ? bytes_passed(cursor) : in.consumed();
   });
   return match.item;

@@ -1,6 +1,7 @@
 // The full parser: it walks the format and the text side by side.
 #include "src/corehto/ldx/parser.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lxcmp.h"
@@ -141,6 +142,10 @@ class FullParser {
   u64 count_characters(Bytes literal) const {
     if ((literal.size() == 1 && literal[0] != 0) || (cache_ != nullptr && cache_->single_byte != 0))
       return literal.size();
+    // A set of one byte a character counts what NLS counts, up to the first NUL, once its object is there.
+    const bool bytes_are_characters = (locale_.handle()->flags & LX_HANDLE_SINGLE_BYTE) != 0 && !locale_.has_shifts() &&
+                                      locale_.set_slot().has_value();
+    if (bytes_are_characters) return static_cast<u64>(std::ranges::find(literal, 0) - literal.begin());
     return lxsCntChar(literal.data(), literal.size(), LXS_NUL_TERMINATED | LXS_CHARACTERS, locale_.handle(),
                       ctx_->area);
   }

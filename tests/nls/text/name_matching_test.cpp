@@ -1,5 +1,8 @@
+#include <unicode/normalizer2.h>
+#include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
+#include <random>
 #include <span>
 
 #include "nls/records/boot_file.h"
@@ -190,6 +193,54 @@ TEST(NameMatching, KeptNamesAnswerAsTheObjectsOverCutAndInvalidBytes) {
                         {"ISO-8859-15", "FRENCH"}};
   expect_kept_names_answer_as_the_objects(
       kinds, [](Locale& locale, const std::string& name) { return damaged(locale.encode(name)); });
+}
+
+/** A text decomposed, less its combining marks. */
+icu::UnicodeString without_accents(const icu::UnicodeString& text) {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::UnicodeSet marks{icu::UnicodeString{u"[:Mn:]"}, error};
+  icu::UnicodeString plain = icu::Normalizer2::getNFDInstance(error)->normalize(text, error);
+  for (i32 at = plain.length() - 1; at >= 0; --at) {
+    if (marks.contains(plain.charAt(at))) plain.remove(at, 1);
+  }
+  EXPECT_TRUE(U_SUCCESS(error));
+  return plain;
+}
+
+/**
+ * A name as it is printed with a capital first, without its accents, with punctuation or a blank after its first
+ * letter (characters that a sort may give no major weight), and its first bytes followed by garbage.
+ */
+std::vector<std::string> respellings(const Locale& locale, const std::string& name, std::mt19937& random) {
+  const icu::UnicodeString units = icu::UnicodeString::fromUTF8(name);
+  if (units.isEmpty()) return {};
+  icu::UnicodeString initial = units;
+  initial.toLower(icu::Locale::getRoot());
+  initial.replace(0, 1, icu::UnicodeString{units, 0, 1}.toUpper(icu::Locale::getRoot()));
+  std::vector<std::string> texts{locale.encode(utf8(initial)), locale.encode(utf8(without_accents(units)))};
+  for (const char* inserted : {"-", " ", ".", "'"}) {
+    icu::UnicodeString spaced = units;
+    texts.push_back(locale.encode(utf8(spaced.insert(1, icu::UnicodeString::fromUTF8(inserted)))));
+  }
+  const std::string encoded = locale.encode(name);
+  std::uniform_int_distribution<u32> byte{0, 255};
+  for (size_t kept = 0; kept <= std::min<size_t>(encoded.size(), 2); ++kept) {
+    std::string garbage = encoded.substr(0, kept);
+    for (u32 i = 0; i < 6; ++i) garbage += static_cast<char>(byte(random));
+    texts.push_back(garbage);
+  }
+  return texts;
+}
+
+// The sorts that compare single-byte text by their weights, whose names are decided by the kept weights of their bytes,
+// and sets of several bytes a character beside them.
+TEST(NameMatching, KeptNamesAnswerAsTheObjectsWhenRespelt) {
+  const Kind kinds[] = {{"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},  {"ISO-8859-1", "SPANISH"},
+                        {"ISO-8859-5", "RUSSIAN"}, {"ISO-8859-9", "TURKISH"}, {"ISO-8859-2", "CZECH"},
+                        {"ISO-8859-1", "SWEDISH"}, {"CP037", "FRENCH"},       {"AL32UTF8", "BINARY"}};
+  std::mt19937 random{22};
+  expect_kept_names_answer_as_the_objects(
+      kinds, [&](Locale& locale, const std::string& name) { return respellings(locale, name, random); });
 }
 
 }  // namespace
