@@ -26,6 +26,9 @@ TEST_F(WholeBuffer, StopsAndReplacesAsEachRoadDoes) {
       {"AL32UTF8", "\xF0\x90\x90\x81", "AL16UTF16", 4, {"\xD8\x01\xDC\x01"}, 4, 2},
       {"AL16UTF16", "\xD8\x01\xDC\x01!", "AL32UTF8", 4, {"\xF0\x90\x90\x81"}, 4, 1},
       {"UTF8", "\xED\xA0\x81\xED\xB0", "AL32UTF8", 9, {"", 34}, 0, 0},
+      // Six bytes that are no two halves are not a character, whatever their low bits spell.
+      {"UTF8", "\xED\xA0\x41\xED\xB0\x42", "AL32UTF8", 9, {"\xEF\xBF\xBD", 0, kLossy}, 6, 1},
+      {"UTF8", "\xED\xA0\x41\xED\xB0\x42", "AL16UTF16", 9, {"\xFF\xFD", 0, kLossy}, 6, 1},
       {"AL32UTF8", "\xF0\x90\x90\x81", "ISO-8859-1", 9, {"?", 0, kLossy}, 4, 1},
       {"ISO-8859-1", "\xE9", "SHIFT-JIS", 9, {"?", 0, kLossy}, 1, 1},
       {"UTF8", "\xC3\xA9", "SHIFT-JIS", 9, {"\x81\x48", 0, kLossy}, 2, 1},
