@@ -57,6 +57,12 @@ TEST_F(Characters, DecodersRefuseMalformedBytes) {
       {lxcsm2uUTF8, "UTF8", "\xED\xA0\x41\xED\xB0\x42", 0xFFFD},
       {lxcsm2uUTF8, "UTF8", "M @]0@", 0xFFFD},
       {lxcsm2uUTF8, "UTF8", "\xED\xB0\x80\xED\xA0\x80", 0xFFFD},
+      // Never a byte past the count.
+      {lxcsm2uUTF8, "UTF8", "\xED\xA0\x80\xED", 0xFFFD},
+      {lxcsm2uAL32UTF8, "AL32UTF8", "\xF0", 0xFFFD},
+      {lxcsm2uUTFE, "UTFE", "\xDD", 0xFFFD},
+      {lxcsm2uAL16UTF16, "AL16UTF16", "\xD8\x01\xDC", 0xFFFD},
+      {lxcsm2uAL16UTF16LE, "2002", "\x01", 0xFFFD},
       {lxcsm2uUTFE, "UTFE", "\xDD\x73\x73\xC1", 0xFFFD},
       {lxcsm2uAL16UTF16LE, "2002", "\x01\xD8\x02\xDC", 0xD801DC02},
       {lxcsm2uGB18030, "GB18030", "\x84\x31\xA4\x39", 0xFFFF},
