@@ -80,6 +80,33 @@ TEST_F(WholeBuffer, LeadsBeyondF4GiveTheReplacementOnEveryRoad) {
   }
 }
 
+TEST_F(WholeBuffer, UnitsEndOnlyBeforeACharacterThatTheEndCuts) {
+  // Continuation bytes with no lead, and bytes that lead nothing, are characters of one byte, not the head of one.
+  const struct {
+    std::string from, text;
+    std::u16string units;
+    u32 status;
+  } kCases[] = {
+      {"AL32UTF8", "\x8C\xBC\xAC", u"\uFFFD\uFFFD\uFFFD", 0},
+      {"AL32UTF8", "\x80", u"\uFFFD", 0},
+      {"AL32UTF8", "a\xFB\x88\xBE", u"a\uFFFD\uFFFD\uFFFD", 0},
+      {"AL32UTF8", "\xC1", u"\uFFFD", 0},
+      {"AL32UTF8", "\xF5\x80", u"\uFFFD\uFFFD", 0},
+      {"UTF8", "\xA5\xA1\x9B", u"\uFFFD\uFFFD\uFFFD", 0},
+      {"UTF8", "\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD", 0},
+      {"AL32UTF8", "\xF0\x9F\x98", u"", LX_STATUS_INCOMPLETE},
+      {"AL32UTF8", "a\xE4\xB8", u"a", LX_STATUS_INCOMPLETE},
+      {"UTF8", "\x80\xE4\xB8", u"\uFFFD", LX_STATUS_INCOMPLETE},
+  };
+  for (const auto& [from, text, units, status] : kCases) {
+    SCOPED_TRACE(from + ": " + testing::PrintToString(text));
+    EXPECT_EQ(decode(from, text), units);
+    EXPECT_EQ(nls->status, status);
+    EXPECT_EQ(convert(from, text, "AL16UTF16").text, icu_encode("UTF-16BE", units));
+    EXPECT_EQ(lxgt2u(nullptr, 0, place(from, text), set(from), text.size(), 0, nls), units.size());
+  }
+}
+
 TEST_F(WholeBuffer, CopiesWithoutASetAndRefusesMisalignedUnits) {
   u8* out = room("", 4);
   EXPECT_EQ(outcome(out, lxgcnv(out, nullptr, 2, "abc", set("UTF8"), 3, nls)), (Outcome{"ab", LX_STATUS_COPIED}));
