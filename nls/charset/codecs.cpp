@@ -61,6 +61,12 @@ u32 decode_utfe(const u8* s, u32 length) {
   return unit;
 }
 
+u32 decode_utfe_halves(const u8* s, u32 length) {
+  constexpr u32 kHalf = utf_ebcdic::kPairBytes / 2;
+  if (length != utf_ebcdic::kPairBytes) return decode_utfe(s, length);
+  return decode_utfe(s, kHalf) << 16 | decode_utfe(s + kHalf, kHalf);
+}
+
 u32 decode_gb18030(const lxcsobj& cs, const u8* s, u32 length) {
   using namespace gb18030;
   if (length != 4) return decode_table(cs, s, length);

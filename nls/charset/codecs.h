@@ -42,12 +42,18 @@ constexpr Codec codec_of(const lxcsobj& cs) {
 
 u32 decode_table(const lxcsobj& cs, const u8* s, u32 length);
 u32 decode_utfe(const u8* s, u32 length);
+
+/** As decode_utfe, but the eight bytes of the two halves of a supplementary character give it as a pair. */
+u32 decode_utfe_halves(const u8* s, u32 length);
 u32 decode_gb18030(const lxcsobj& cs, const u8* s, u32 length);
 
+/** Six bytes are the halves of a pair, each a whole three-byte sequence: no other bytes spell a character. */
 constexpr u32 decode_utf8(const u8* s, u32 length) {
   if (length == 2) return utf8::decode_two(s);
   if (length == 3) return utf8::decode_three(s);
-  return utf8::three_byte_bits(s) << 16 | utf8::three_byte_bits(s + 3);
+  const u32 high = utf8::decode_three(s);
+  const u32 low = utf8::decode_three(s + 3);
+  return utf16::is_high(high) && utf16::is_low(low) ? high << 16 | low : kReplacementCharacter;
 }
 
 constexpr u32 decode_al32utf8(const u8* s, u32 length) {
@@ -73,7 +79,7 @@ u32 decode_utf16(const u8* s, u32 length) {
     case Codec::SupplementaryTable: return decode_by_table(cs, s, length);
     case Codec::Utf8: return decode_utf8(s, length);
     case Codec::Al32Utf8: return decode_al32utf8(s, length);
-    case Codec::Utfe: return decode_utfe(s, length);
+    case Codec::Utfe: return decode_utfe_halves(s, length);
     case Codec::Utf16Be: return decode_utf16<std::endian::big>(s, length);
     case Codec::Utf16Le: return decode_utf16<std::endian::little>(s, length);
     case Codec::Gb18030: return decode_gb18030(cs, s, length);

@@ -19,6 +19,19 @@ u32 to_unicode(const lxcsobj* cs, const u8* s, u32 nbytes) {
   return decode_multibyte(kCodec, *cs, s, length);
 }
 
+/**
+ * The Unicode converters read a whole form for any count but the short ones (2, and 3 outside UTF-16): given fewer
+ * bytes than that form, they answer U+FFFD rather than read past the caller's bytes.
+ */
+template <Codec kCodec, u32 (*kDecode)(const u8*, u32)>
+u32 from_unicode_form(const u8* s, u32 nbytes) {
+  constexpr bool kUnits = kCodec == Codec::Utf16Be || kCodec == Codec::Utf16Le;
+  constexpr u32 kLongestForm = kCodec == Codec::Utf8 ? 6 : 4;
+  const u16 length = static_cast<u16>(nbytes);
+  const bool short_form = length == 2 || (length == 3 && !kUnits);
+  return short_form || length >= kLongestForm ? kDecode(s, length) : kReplacementCharacter;
+}
+
 template <Codec kCodec>
 u16 to_bytes(const lxcsobj* cs, u8* out, u32 ucs, u32 mode, lxglo* glo) {
   return encode_character(needs_tables(kCodec) && !has_tables(*cs) ? Codec::None : kCodec, *cs, out, ucs, mode, glo);
@@ -34,14 +47,20 @@ u32 lxcsm2uUTF32(const lxcsobj* cs, const u8* s, u32 nbytes) {
 }
 u32 lxcsm2uGB18030(const lxcsobj* cs, const u8* s, u32 nbytes) { return to_unicode<Codec::Gb18030>(cs, s, nbytes); }
 
-u32 lxcsm2uUTF8(const lxcsobj*, const u8* s, u32 nbytes) { return decode_utf8(s, static_cast<u16>(nbytes)); }
-u32 lxcsm2uAL32UTF8(const lxcsobj*, const u8* s, u32 nbytes) { return decode_al32utf8(s, static_cast<u16>(nbytes)); }
-u32 lxcsm2uUTFE(const lxcsobj*, const u8* s, u32 nbytes) { return decode_utfe(s, static_cast<u16>(nbytes)); }
+u32 lxcsm2uUTF8(const lxcsobj*, const u8* s, u32 nbytes) {
+  return from_unicode_form<Codec::Utf8, decode_utf8>(s, nbytes);
+}
+u32 lxcsm2uAL32UTF8(const lxcsobj*, const u8* s, u32 nbytes) {
+  return from_unicode_form<Codec::Al32Utf8, decode_al32utf8>(s, nbytes);
+}
+u32 lxcsm2uUTFE(const lxcsobj*, const u8* s, u32 nbytes) {
+  return from_unicode_form<Codec::Utfe, decode_utfe>(s, nbytes);
+}
 u32 lxcsm2uAL16UTF16(const lxcsobj*, const u8* s, u32 nbytes) {
-  return decode_utf16<std::endian::big>(s, static_cast<u16>(nbytes));
+  return from_unicode_form<Codec::Utf16Be, decode_utf16<std::endian::big>>(s, nbytes);
 }
 u32 lxcsm2uAL16UTF16LE(const lxcsobj*, const u8* s, u32 nbytes) {
-  return decode_utf16<std::endian::little>(s, static_cast<u16>(nbytes));
+  return from_unicode_form<Codec::Utf16Le, decode_utf16<std::endian::little>>(s, nbytes);
 }
 
 u32 lxcgbt2u(const lxcsobj* cs, const u8* s, u32 nbytes) {

@@ -20,11 +20,14 @@ constexpr u32 decode_three(const u8* s) {
   return is_trail(s[1]) && is_trail(s[2]) && !overlong ? three_byte_bits(s) : kReplacementCharacter;
 }
 
-/** A packed pair. Leads from F5 on start no character, so they give U+FFFD rather than a value of their low bits. */
+/**
+ * A packed pair. Only the leads F0 to F4 begin four bytes: any other gives U+FFFD rather than a value of its low bits,
+ * also where a caller passes four bytes that begin with a shorter character's lead.
+ */
 constexpr u32 decode_four(const u8* s) {
   const u32 code = (s[0] & 0x07) << 18 | (s[1] & 0x3F) << 12 | (s[2] & 0x3F) << 6 | (s[3] & 0x3F);
-  const bool valid =
-      s[0] <= 0xF4 && is_trail(s[1]) && is_trail(s[2]) && is_trail(s[3]) && code >= 0x10000 && code <= 0x10FFFF;
+  const bool valid = (s[0] & 0xF8) == 0xF0 && is_trail(s[1]) && is_trail(s[2]) && is_trail(s[3]) && code >= 0x10000 &&
+                     code <= 0x10FFFF;
   return valid ? utf16::packed(code) : kReplacementCharacter;
 }
 

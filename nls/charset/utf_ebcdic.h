@@ -42,7 +42,8 @@ inline constexpr u32 kTrailBits = 5;
 
 /**
  * A sequence carries 16 bits at most, so conversions spell a supplementary character as its two halves, of four bytes
- * each, and read each half alone. The per-character converters, whose room is 6 bytes, replace such a character.
+ * each, and read the two halves back as one character. The per-character converters, whose room is 6 bytes, replace
+ * such a character, and read each half alone.
  */
 inline constexpr u32 kPairBytes = 8;
 
@@ -52,6 +53,21 @@ constexpr u32 unit_length(u32 unit) { return unit < kFirstTrail ? 1 : unit < 0x4
 
 /** What the intermediate lead byte of a sequence of two to four bytes has above its value bits. */
 constexpr u32 lead_mark(u32 length) { return 0xFF00 >> length & 0xFF; }
+
+/** The two bytes that begin every half of a surrogate, which the last two bytes tell apart. */
+constexpr std::array<u8, 2> half_start(u32 surrogate) {
+  return {kFromIntermediate[lead_mark(4) | surrogate >> 15], kFromIntermediate[kFirstTrail | (surrogate >> 10 & 0x1F)]};
+}
+inline constexpr std::array<u8, 2> kHighHalf = half_start(0xD800);
+inline constexpr std::array<u8, 2> kLowHalf = half_start(0xDC00);
+
+/** Whether `count` bytes, fewer than four, may be the first of the low half of a pair. */
+constexpr bool begins_low_half(const u8* s, u64 count) {
+  for (u64 at = 0; at < count; ++at) {
+    if (at < kLowHalf.size() ? s[at] != kLowHalf[at] : !is_trail(kToIntermediate[s[at]])) return false;
+  }
+  return true;
+}
 
 /** Writes a 16-bit value and returns its length. */
 constexpr u32 encode_unit(u8* out, u32 unit) {

@@ -28,14 +28,20 @@ const u8* walk(const u8* text, u64 length, const u16* classes, bool is_gb18030, 
 
 using namespace vornik::nls;
 
+/**
+ * Continuation bytes with no lead before them, and the bytes C0, C1 and F5 to FF, which lead no character in either
+ * UTF-8 set, are characters of one byte each, and so never the cut head of one.
+ */
 extern "C" const u8* lxptmutf8(const u8* start, const u8* end) {
   constexpr i32 kLongest = 4;
   for (const u8* lead = end; lead != start;) {
     // The leading ones of a byte are 0 for ASCII, 1 for a continuation byte, else the length of the character.
     const i32 ones = std::countl_one(*--lead);
-    if (ones != 1) return end - lead >= std::min(ones, kLongest) ? end : lead;
+    if (ones == 1) continue;
+    const bool leads = ones > 1 && *lead >= 0xC2 && *lead <= 0xF4;
+    return !leads || end - lead >= std::min(ones, kLongest) ? end : lead;
   }
-  return start;
+  return end;
 }
 
 extern "C" const u8* lxptmult(const u8* text, u64 length, const lxhnd* handle, lxglo* area) {

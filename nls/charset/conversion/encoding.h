@@ -27,6 +27,9 @@ constexpr bool spells_pairs(const lxcsobj& cs) {
   return has(cs, LXCS_FLAG_WIDE_TABLES) || cs.id == LXCS_ID_UTF8 || cs.id == LXCS_ID_AL16UTF16LE;
 }
 
+/** The sets whose halves a reader takes together: those above, and UTFE, into which halves are written one by one. */
+constexpr bool reads_pairs(const lxcsobj& cs) { return spells_pairs(cs) || cs.id == LXCS_ID_UTFE; }
+
 /** Whether the set has a supplementary character as one character of its own. */
 constexpr bool joins_pairs(const lxcsobj& cs) {
   return cs.id == LXCS_ID_AL32UTF8 || cs.id == LXCS_ID_GB18030 || has(cs, LXCS_FLAG_SUPPLEMENTARY);
@@ -34,8 +37,8 @@ constexpr bool joins_pairs(const lxcsobj& cs) {
 
 /** Whether the halves of a pair are converted together; otherwise each is converted, or replaced, alone. */
 constexpr bool keeps_pairs(const lxcsobj& from, const lxcsobj& to) {
-  return spells_pairs(from) && (joins_pairs(to) || is_shift_sensitive(to) || (spells_pairs(to) && to.id != from.id) ||
-                                has(to, LXCS_FLAG_WIDE_TABLES));
+  return reads_pairs(from) && (joins_pairs(to) || is_shift_sensitive(to) || (spells_pairs(to) && to.id != from.id) ||
+                               has(to, LXCS_FLAG_WIDE_TABLES));
 }
 
 /** Whether one of two sets, which may be null, passes a test. */

@@ -19,6 +19,9 @@ struct PieceRules {
   bool leaves_final_tail = false;       // in the final call it stays in the source
 };
 
+/** The most bytes that a reader takes as one character: the two halves of a pair in UTFE. */
+inline constexpr u64 kLongestCharacter = utf_ebcdic::kPairBytes;
+
 template <class Reader, class Writer>
 class Piece {
  public:
@@ -78,18 +81,32 @@ class Piece {
   }
 
   void hold(const u8* bytes, u64 count) {
-    std::copy_n(bytes, count, area_.pending_source);
+    if constexpr (requires { conversion_.reader.fold(bytes, count, area_.pending_source); }) {
+      count = conversion_.reader.fold(bytes, count, area_.pending_source);
+    } else {
+      std::copy_n(bytes, count, area_.pending_source);
+    }
     area_.pending_source_count = static_cast<u8>(count);
+  }
+
+  /** Writes the held bytes as the source spelled them and returns their count. */
+  u64 held_bytes(u8* out) const {
+    const u64 held = std::min<u64>(area_.pending_source_count, LX_PENDING_MAX);
+    if constexpr (requires { conversion_.reader.unfold(area_.pending_source, held, out); }) {
+      return conversion_.reader.unfold(area_.pending_source, held, out);
+    }
+    std::copy_n(area_.pending_source, held, out);
+    return held;
   }
 
   /** Converts the source bytes that wait, joined with enough of the piece to complete any character or sequence. */
   Stop complete_pending() {
-    const u64 held = std::min<u64>(area_.pending_source_count, LX_PENDING_MAX);
-    if (held == 0) return Stop::SourceEnd;
+    if (area_.pending_source_count == 0) return Stop::SourceEnd;
     const Input piece = input_;
-    const u64 borrowed = std::min<u64>(piece.left(), LX_PENDING_MAX);
-    u8 joined[2 * LX_PENDING_MAX];
-    std::copy_n(piece.at(), borrowed, std::copy_n(area_.pending_source, held, joined));
+    const u64 borrowed = std::min<u64>(piece.left(), kLongestCharacter);
+    u8 joined[2 * kLongestCharacter];
+    const u64 held = held_bytes(joined);
+    std::copy_n(piece.at(), borrowed, joined + held);
 
     input_ = Input(joined, held + borrowed, piece.allowance());
     const Stop stop = conversion_.run(borrowed);

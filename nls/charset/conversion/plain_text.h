@@ -21,6 +21,7 @@ class TextReader {
         half_(!pairs.together && !pairs.waits ? 0
               : encoding.has_units()          ? 2
               : encoding.codec == Codec::Utf8 ? 3
+              : encoding.codec == Codec::Utfe ? utf_ebcdic::kPairBytes / 2
                                               : 0) {}
 
   const Encoding& encoding() const { return encoding_; }
@@ -50,6 +51,24 @@ class TextReader {
     return is_native_utf16(*encoding_.set) && length_at(input.at(), input.left()) > input.left();
   }
 
+  /**
+   * Writes the bytes of a cut character for the area to hold, and returns their count. A UTFE pair cut three bytes
+   * into its low half is seven bytes, one more than the area holds, so its high half goes without its first byte,
+   * which is the same in every high half. No other held text begins with a trail byte.
+   */
+  u64 fold(const u8* bytes, u64 count, u8* held) const {
+    const bool folds = encoding_.codec == Codec::Utfe && count > LX_PENDING_MAX;
+    return std::copy(bytes + (folds ? 1 : 0), bytes + count, held) - held;
+  }
+
+  /** The bytes of fold() as the source spelled them. */
+  u64 unfold(const u8* held, u64 count, u8* bytes) const {
+    const bool folded = encoding_.codec == Codec::Utfe && count > 0 && held[0] == utf_ebcdic::kHighHalf[1];
+    if (folded) *bytes++ = utf_ebcdic::kHighHalf[0];
+    std::copy_n(held, count, bytes);
+    return count + (folded ? 1 : 0);
+  }
+
   void resume(const lxglo& area) { shifted_out_ = shifts_ && area.source_state != 0; }
   void suspend(lxglo& area) const {
     area.source_state = shifted_out_ ? 1 : 0;
@@ -65,6 +84,7 @@ class TextReader {
   }
 
   u32 length_from_half(const u8* s, u64 available) const {
+    if (encoding_.codec == Codec::Utfe) return utfe_length_from_half(s, available);
     const bool utf8 = encoding_.codec == Codec::Utf8;
     const u32 telling_byte = encoding_.codec == Codec::Utf16Be ? 0 : 1;
     if (!(utf8 ? starts_high_half(s) : utf16::starts_high(s[telling_byte]))) return half_;
@@ -72,6 +92,15 @@ class TextReader {
     if (!pairs_.together || available <= half_ + telling_byte) return half_;
     const u8* next = s + half_;
     return (utf8 ? starts_low_half(next) : utf16::starts_low(next[telling_byte])) ? 2 * half_ : half_;
+  }
+
+  /** A half is told by all its bytes, so the whole high half must be there. */
+  u32 utfe_length_from_half(const u8* s, u64 available) const {
+    if (!utf16::is_high(decode_utfe(s, half_))) return half_;
+    if (available >= 2U * half_) {
+      return pairs_.together && utf16::is_low(decode_utfe(s + half_, half_)) ? 2 * half_ : half_;
+    }
+    return pairs_.waits && utf_ebcdic::begins_low_half(s + half_, available - half_) ? 2 * half_ : half_;
   }
 
   Encoding encoding_;

@@ -24,14 +24,21 @@ struct UnitCounter {
 
 bool is_guaranteed(const lxglo& area) { return (area.options & LX_AREA_ROOM_GUARANTEED) != 0; }
 
-/** The bytes up to the end of the last character that looks whole, in the sets whose tail tells. */
+/**
+ * The bytes up to the end of the last character that looks whole, in the sets whose tail tells. Continuation bytes
+ * with no lead before them, and bytes that lead no character of the set, are characters of one byte each, and so the
+ * tail is cut only where the set's own length of its lead reaches past the end.
+ */
 u64 whole_bytes(const Encoding& from, const Input& input) {
   if (from.has_units()) return input.left() - input.left() % kUnitSize;
   const bool utf8 = from.codec == Codec::Al32Utf8 || from.codec == Codec::Utf8;
   if (!utf8 || input.left() == 0 || input.left() == kUnbounded || input.at()[input.left() - 1] < 0x80) {
     return input.left();
   }
-  return static_cast<u64>(lxptmutf8(input.at(), input.at() + input.left()) - input.at());
+  const u8* end = input.at() + input.left();
+  const u8* cut = lxptmutf8(input.at(), end);
+  const bool cuts_a_character = cut != end && class_length(*from.set, *cut) > static_cast<u64>(end - cut);
+  return cuts_a_character ? static_cast<u64>(cut - input.at()) : input.left();
 }
 
 bool reports_decoding_loss(const Encoding& from, const Input& text, const Output& output, const lxglo& area) {

@@ -116,9 +116,47 @@ TEST_F(UnicodeSets, UtfeSpellsSupplementaryCharactersFromEverySetAsTheirHalves) 
     while (!rest.empty()) pieces += piece(name, rest, "UTFE", LXG_PIECE_MORE, 5).text;
     EXPECT_EQ(pieces + piece(name, rest, "UTFE", LXG_PIECE_FINAL).text, utfe) << name;
   }
-  // Read back, each half is a character of its own, which the sets that spell halves keep.
-  for (const std::string name : {"AL16UTF16", "UTF8", "2002"}) {
-    EXPECT_EQ(convert("UTFE", utfe, name), Outcome{encode(text, name)}) << name;
+  // Read back, the two halves are one character again, whole or cut into pieces anywhere.
+  for (const std::string name : {"AL32UTF8", "GB18030", "AL16UTF16", "UTF8", "2002"}) {
+    const std::string spelled = encode(text, name);
+    EXPECT_EQ(convert("UTFE", utfe, name), Outcome{spelled}) << name;
+    EXPECT_EQ(decode(name, convert("UTFE", utfe, name).text), text) << name;
+    u8 out[64];
+    u64 cells[] = {sizeof out, 100, utfe.size(), 100};
+    const u64 written = lxgcnvc(out, set(name), &cells[0], &cells[1], place("UTFE", utfe), set("UTFE"), &cells[2],
+                                &cells[3], 0, 0, nls);
+    EXPECT_EQ(std::string(out, out + written), spelled) << name;
+    for (size_t cut = 0; cut <= utfe.size(); ++cut) {
+      const std::string head = piece("UTFE", utfe.substr(0, cut), name, LXG_PIECE_MORE).text;
+      EXPECT_EQ(head + piece("UTFE", utfe.substr(cut), name, LXG_PIECE_FINAL).text, spelled) << name << " " << cut;
+    }
+  }
+}
+
+TEST_F(UnicodeSets, UtfeTextReadsTheSameInPiecesCutAnywhere) {
+  // Halves, lone halves, their first bytes alone, stray trail bytes and plain letters, in random order. The text ends
+  // with a letter: pieces drop a high half that the end of the input leaves alone, as in the other sets of halves.
+  const std::string halves = encode(u"\U0001F600", "UTFE");
+  const std::string parts[] = {halves,
+                               halves.substr(0, 4),
+                               halves.substr(4),
+                               halves.substr(0, 2),
+                               halves.substr(4, 3),
+                               halves.substr(1, 1),
+                               "\x41",
+                               "\x73"};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int part = 0; part < 6; ++part) text += parts[below(std::size(parts))];
+    text += '\x81';
+    for (const std::string name : {"AL32UTF8", "GB18030", "UTF8"}) {
+      const Outcome whole = convert("UTFE", text, name);
+      for (size_t cut = 0; cut <= text.size(); ++cut) {
+        const std::string head = piece("UTFE", text.substr(0, cut), name, LXG_PIECE_MORE).text;
+        ASSERT_EQ(head + piece("UTFE", text.substr(cut), name, LXG_PIECE_FINAL).text, whole.text)
+            << name << " " << testing::PrintToString(text) << " " << cut;
+      }
+    }
   }
 }
 

@@ -26,6 +26,9 @@ TEST_F(WholeBuffer, StopsAndReplacesAsEachRoadDoes) {
       {"AL32UTF8", "\xF0\x90\x90\x81", "AL16UTF16", 4, {"\xD8\x01\xDC\x01"}, 4, 2},
       {"AL16UTF16", "\xD8\x01\xDC\x01!", "AL32UTF8", 4, {"\xF0\x90\x90\x81"}, 4, 1},
       {"UTF8", "\xED\xA0\x81\xED\xB0", "AL32UTF8", 9, {"", 34}, 0, 0},
+      // Six bytes that are no two halves are not a character, whatever their low bits spell.
+      {"UTF8", "\xED\xA0\x41\xED\xB0\x42", "AL32UTF8", 9, {"\xEF\xBF\xBD", 0, kLossy}, 6, 1},
+      {"UTF8", "\xED\xA0\x41\xED\xB0\x42", "AL16UTF16", 9, {"\xFF\xFD", 0, kLossy}, 6, 1},
       {"AL32UTF8", "\xF0\x90\x90\x81", "ISO-8859-1", 9, {"?", 0, kLossy}, 4, 1},
       {"ISO-8859-1", "\xE9", "SHIFT-JIS", 9, {"?", 0, kLossy}, 1, 1},
       {"UTF8", "\xC3\xA9", "SHIFT-JIS", 9, {"\x81\x48", 0, kLossy}, 2, 1},
@@ -74,6 +77,33 @@ TEST_F(WholeBuffer, LeadsBeyondF4GiveTheReplacementOnEveryRoad) {
       EXPECT_EQ(convert("AL32UTF8", text, "UTF8").text, encode(expected, "UTF8"));
       EXPECT_EQ(convert("AL32UTF8", text, "AL16UTF16").text, icu_encode("UTF-16BE", expected));
     }
+  }
+}
+
+TEST_F(WholeBuffer, UnitsEndOnlyBeforeACharacterThatTheEndCuts) {
+  // Continuation bytes with no lead, and bytes that lead nothing, are characters of one byte, not the head of one.
+  const struct {
+    std::string from, text;
+    std::u16string units;
+    u32 status;
+  } kCases[] = {
+      {"AL32UTF8", "\x8C\xBC\xAC", u"\uFFFD\uFFFD\uFFFD", 0},
+      {"AL32UTF8", "\x80", u"\uFFFD", 0},
+      {"AL32UTF8", "a\xFB\x88\xBE", u"a\uFFFD\uFFFD\uFFFD", 0},
+      {"AL32UTF8", "\xC1", u"\uFFFD", 0},
+      {"AL32UTF8", "\xF5\x80", u"\uFFFD\uFFFD", 0},
+      {"UTF8", "\xA5\xA1\x9B", u"\uFFFD\uFFFD\uFFFD", 0},
+      {"UTF8", "\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD", 0},
+      {"AL32UTF8", "\xF0\x9F\x98", u"", LX_STATUS_INCOMPLETE},
+      {"AL32UTF8", "a\xE4\xB8", u"a", LX_STATUS_INCOMPLETE},
+      {"UTF8", "\x80\xE4\xB8", u"\uFFFD", LX_STATUS_INCOMPLETE},
+  };
+  for (const auto& [from, text, units, status] : kCases) {
+    SCOPED_TRACE(from + ": " + testing::PrintToString(text));
+    EXPECT_EQ(decode(from, text), units);
+    EXPECT_EQ(nls->status, status);
+    EXPECT_EQ(convert(from, text, "AL16UTF16").text, icu_encode("UTF-16BE", units));
+    EXPECT_EQ(lxgt2u(nullptr, 0, place(from, text), set(from), text.size(), 0, nls), units.size());
   }
 }
 

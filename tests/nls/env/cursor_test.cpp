@@ -57,6 +57,20 @@ TEST(Cursor, ClassesCasesAndWidthsAreTheSameInEverySet) {
   }
 }
 
+TEST(Cursor, Utf8CutsOnlyACharacterThatALeadBegins) {
+  const struct {
+    std::string text;
+    size_t whole;
+  } kCases[] = {
+      {"a\xE4\xB8", 1}, {"\xE4\xB8\x80", 3}, {"\xF0\x9F\x98", 0},  {"\x80\x80", 2}, {"\xBF", 1}, {"a\xC1", 2},
+      {"\xC0\x80", 2},  {"\xF5\x80\x80", 3}, {"a\xFB\x88\xBE", 4}, {"\xFF", 1},     {"\xC2", 0}, {"", 0},
+  };
+  for (const auto& [text, whole] : kCases) {
+    EXPECT_EQ(lxptmutf8(bytes_of(text), bytes_of(text) + text.size()), bytes_of(text) + whole)
+        << testing::PrintToString(text);
+  }
+}
+
 TEST(Cursor, StepsAndCutsFallOnCharacterBoundaries) {
   Nls nls;
   for (const auto& [set, converter] : kMultibyteSets) {
