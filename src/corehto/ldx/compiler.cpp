@@ -144,10 +144,6 @@ bool can_be_read(const ldxfmt* format) {
   return elements.first_conflict() == LDX_OK;
 }
 
-/** What a model compiled in one pass depends on besides its text: the kind of set. The set itself is the slot's. */
-constexpr u32 kModelFlags = LX_HANDLE_SINGLE_BYTE | LX_HANDLE_SHIFT_SENSITIVE | LX_HANDLE_ASCII_BASED |
-                            LX_HANDLE_WIDE_TABLES | LX_HANDLE_AL16UTF16;
-
 /** So many models are kept with a set at most; others are compiled at each call. */
 constexpr u32 kKeptModelsPerSet = 64;
 
@@ -207,7 +203,7 @@ KeptModel* keep_model(ldxctx* ctx, u16 slot, Bytes text, Direction direction, u3
   if (!size) return nullptr;
   auto* kept = new_block<KeptModel>(LXD_BLOCK_DATE_MODEL, key, sizeof(KeptModel) + text.size() + *size);
   if (kept == nullptr) return nullptr;
-  kept->flags = ctx->handle->flags & kModelFlags;
+  kept->flags = ctx->handle->flags & kModelSetFlags;
   kept->direction = direction;
   kept->text_length = static_cast<u8>(text.size());
   kept->size = static_cast<u8>(*size);
@@ -223,7 +219,7 @@ KeptModel* keep_model(ldxctx* ctx, u16 slot, Bytes text, Direction direction, u3
  */
 AtOnce compile_kept(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
   constexpr u32 kNeverAtOnce = LX_HANDLE_AL16UTF16 | LX_HANDLE_SHIFT_SENSITIVE | LX_HANDLE_WIDE_TABLES;
-  const u32 flags = ctx->handle->flags & kModelFlags;
+  const u32 flags = ctx->handle->flags & kModelSetFlags;
   if ((flags & kNeverAtOnce) != 0) return {.known = true};
   const Locale locale{ctx};
   const std::optional<u16> slot = locale.set_slot();
