@@ -180,10 +180,15 @@ Language::Encoding Language::encode(jstring string, std::span<u8> room, u32& len
   return encoding;
 }
 
-// The answer is kept with the set, and for the rest of the call.
+// The conversions themselves copy the ASCII of a set that is flagged for it; of the others the answer is kept with
+// the set. Either way it holds for the rest of the call.
 bool Language::keeps_ascii() {
   if (ascii_ == Ascii::Unknown) {
     const lxcsobj* set = charset();
+    if (set != nullptr && (set->flags & LXCS_FLAG_ASCII_COMPATIBLE) != 0) {
+      ascii_ = Ascii::AsIs;
+      return true;
+    }
     const auto test = [](void* language) {
       auto* self = static_cast<Language*>(language);
       return test_ascii(self->charset(), self->area_);
