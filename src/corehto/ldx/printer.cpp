@@ -260,19 +260,19 @@ class Printer {
     const std::optional<u32> number = language_item(item.code());
     if (!number || locale_.has_shifts()) return {};
     if (names_ == nullptr) names_ = LanguageNames::of(handle(), area());
-    const std::optional<CasedName> given = names_ != nullptr ? names_->name(*number, NameCase::AsGiven) : std::nullopt;
-    const std::optional<CasedName> name = given ? names_->name(*number, case_of(item)) : std::nullopt;
+    const std::optional<CasedName> name = names_ != nullptr ? names_->name(*number, case_of(item)) : std::nullopt;
     if (!name) return {};
     const Attributes& attributes = item.attributes();
     u64 blanks = 0;
     if (item.has(LDX_MODIFIER_FILL) && attributes.is_padded()) {
+      // The columns are those of the name as given, which is padded before it is cased.
       const u64 width = names_->longest(attributes.width());
-      blanks = given->columns < width ? width - given->columns : 0;
-      if (given->text.size() + blanks > kElementSize) return LDX_ERROR_NO_ROOM;
+      blanks = name->columns < width ? width - name->columns : 0;
+      if (names_->name(*number, NameCase::AsGiven)->text.size() + blanks > kElementSize) return LDX_ERROR_NO_ROOM;
     }
     if (name->text.size() + blanks > out.room()) return LDX_ERROR_NO_ROOM;
-    std::memcpy(out.extend(name->text.size()), name->text.data(), name->text.size());
-    return out.repeat(locale_.symbols().blank, blanks);
+    out.put(name->text);
+    return blanks != 0 ? out.repeat(locale_.symbols().blank, blanks) : LDX_OK;
   }
 
   /** Which of its element's names the date has, from 0. */
