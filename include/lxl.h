@@ -73,7 +73,13 @@ typedef struct lxdblk {
 } lxdblk;
 
 /** Kinds of blocks that libraries outside NLS keep with a language or character set object. */
-enum { LXD_BLOCK_DATE_NAMES = 1, LXD_BLOCK_DEFAULT_DATE_FORMAT = 2, LXD_BLOCK_DATE_FORMAT_BYTES = 0x80 };
+enum {
+  LXD_BLOCK_DATE_NAMES = 1,
+  LXD_BLOCK_DEFAULT_DATE_FORMAT = 2,
+  LXD_BLOCK_DATE_FORMAT_BYTES = 0x80,
+  LXD_BLOCK_DATE_MODEL = 0x81,
+  LXD_BLOCK_ASCII_AS_IS = 0x82
+};
 
 /** Makes a block with lxdnewblk and writes it whole; returns null when it cannot. */
 typedef lxdblk* (*lxdblkbuild)(void* context);

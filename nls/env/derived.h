@@ -34,8 +34,12 @@ enum class DerivedKind : u32 {
   ReverseCodes,    // a table set's two-byte codes by Unicode value, a flat page for each high byte: key 0
   BuiltHandle,     // a handle built from a specification: key, a hash of the text, the mode and the area's options
   MatchWeights,    // the first major weights of lxlMatch's names: key, the set's field and the sort's index << 16
-  // The date library's again: what each byte of a character set is to a date model (key: the set's family and width).
+  // The date library's again: what each byte of a character set is to a date model (key: the set's family and width),
+  // and a model that compiled in one pass (key: a hash of the text, the direction and the kind of set).
   DateFormatBytes = LXD_BLOCK_DATE_FORMAT_BYTES,
+  DateModel = LXD_BLOCK_DATE_MODEL,
+  // The natives': whether a set's ASCII characters are the bytes of their values in both directions (key 0).
+  AsciiAsIs = LXD_BLOCK_ASCII_AS_IS,
 };
 
 /** The head of every derived block; what follows it belongs to its kind. */

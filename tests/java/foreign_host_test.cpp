@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <csetjmp>
 #include <list>
+#include <random>
 #include <thread>
 
 #include "jhost.h"
+#include "ldx.h"
+#include "lxcs.h"
+#include "lxg.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/guarded_buffer.h"
 #include "tests/support/nls.h"
@@ -63,8 +68,10 @@ class Host : public JNIEnv {
   }
 
   /** Calls a native that prints a value under a model, and checks that it leaves nothing behind. */
-  std::u16string print(decltype(Java_vornik_sql_LdxLibServer_ldxdts)* native, std::string value, std::u16string model) {
-    native(this, nullptr, reinterpret_cast<jbyteArray>(&value), reinterpret_cast<jstring>(&model), nullptr);
+  std::u16string print(decltype(Java_vornik_sql_LdxLibServer_ldxdts)* native, std::string value, std::u16string model,
+                       std::u16string* language = nullptr) {
+    native(this, nullptr, reinterpret_cast<jbyteArray>(&value), reinterpret_cast<jstring>(&model),
+           reinterpret_cast<jstring>(language));
     EXPECT_EQ(held_, 0);
     EXPECT_FALSE(pending_);
     return std::exchange(result_, u"no result");
@@ -151,6 +158,97 @@ TEST(ForeignHost, AnUnmarkedTableIsNeverAskedForObjects) {
   EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"DD").empty());
   EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"9").empty());
   EXPECT_EQ(host.requests_, 0);
+}
+
+/** A host over its own copies of NLS objects made for a set. */
+struct OwnHost {
+  explicit OwnHost(Nls& nls, const char* specification) : objects{nls.handle(specification)} {
+    lxinitc(&objects.area, nls->table, nullptr, 0);
+    objects.handle.area = &objects.area;
+    ldxnbeg(
+        &objects.context, &objects.handle, [](ldxctx*, i32) { std::abort(); }, nullptr, nls->table, &objects.area);
+  }
+
+  HostObjects objects;
+};
+
+/** The error that `call` raises through a context whose callback jumps to `landing`, or 0. */
+template <class Call>
+[[gnu::noinline]] i32 error_of(std::jmp_buf& landing, Call call) {
+  const i32 error = setjmp(landing);
+  if (error == 0) call();
+  return error;
+}
+
+/** The text that toText gives when each of its texts is converted by lxgu2t or lxgt2u, as it once always was. */
+std::u16string print_converted(const HostObjects& host, const std::string& value, const std::u16string& model,
+                               const std::u16string* language) {
+  lxglo area = host.area;
+  lxhnd named;
+  const lxhnd* handle = &host.handle;
+  if (language != nullptr) {
+    const std::string name(language->begin(), language->end());
+    handle = lxhLaToId(name.c_str(), 0, &named, LX_BUILD_TERMINATED, &area);
+  }
+  const auto* set = static_cast<const lxcsobj*>((*area.table_ref)[handle->charset]);
+  std::jmp_buf landing;
+  ldxctx ctx = host.context;
+  ctx.area = &area;
+  ctx.callback = [](ldxctx* context, i32 error) {
+    std::longjmp(*static_cast<std::jmp_buf*>(context->callback_argument), error);
+  };
+  ctx.callback_argument = &landing;
+  if (language != nullptr && error_of(landing, [&] { ldxsen(&ctx, &named); }) != 0) return u"";
+  u8 text[258] = {};
+  const u32 length = lxgu2t(text, set, 255, reinterpret_cast<const u16*>(model.data()), model.size(), 0, &area);
+  const bool cut = area.status == LX_STATUS_NO_ROOM && model.find_first_not_of(u' ', area.consumed) != model.npos;
+  if (cut || area.status == LX_STATUS_NO_CHARSET) return u"";
+  ldxdate date;
+  ldxeti(&ctx, reinterpret_cast<const ldxextdate*>(value.data()), &date);
+  ldxfmt format[LDX_FORMAT_MAX];
+  u8 out[258] = {};
+  i32 written = 0;
+  if (error_of(landing, [&] { ldxsto(&ctx, text, static_cast<u8>(length), format, LDX_FORMAT_MAX); }) != 0 ||
+      error_of(landing, [&] { written = ldxdts(&ctx, out, 255, &date, format); }) != 0) {
+    return u"";
+  }
+  u16 units[255];
+  return {units, units + lxgt2u(units, 255, out, set, static_cast<u32>(written), 0, &area)};
+}
+
+// The native copies texts that are ASCII in a set that keeps ASCII as it is, and converts the others; either way it
+// gives what converting every text gives. Some models are longer than the room, with or without blanks at the end.
+TEST(ForeignHost, TextsComeAndGoAsTheSetsConvertThem) {
+  Nls nls;
+  const std::u16string pieces[] = {u"YYYY",  u"-MM-",       u"DD",         u" HH24:MI:SS", u"\"at\"",
+                                   u"Month", u"FMDay",      u"   ",        u"\"é\"",       u"\"年\"",
+                                   u"\"€\"", u"\"\u0100\"", u"\"\u8041\"", u"\"\xD800\"",  u"\"\u0080\"",
+                                   u"ZZ",    {u"\"\0\"", 3}};
+  std::u16string french = u"FRENCH";
+  std::u16string japanese = u"JAPANESE_JAPAN.CP930";
+  std::u16string german = u"GERMAN_GERMANY.AL32UTF8";
+  std::u16string* const languages[] = {nullptr, &french, &japanese, &german};
+  std::mt19937 random{108};
+  for (const char* specification :
+       {"AMERICAN_AMERICA.US7ASCII", "FRENCH_FRANCE.ISO-8859-15", "GERMAN_GERMANY.AL32UTF8", "AMERICAN_AMERICA.CP037",
+        "JAPANESE_JAPAN.SHIFT-JIS", "JAPANESE_JAPAN.CP930", "GERMAN_GERMANY.AL16UTF16"}) {
+    OwnHost own{nls, specification};
+    Host host{&own.objects};
+    for (int round = 0; round < 400; ++round) {
+      std::u16string model;
+      for (u32 count = 1 + random() % 6; count > 0; --count) model += pieces[random() % std::size(pieces)];
+      if (random() % 8 == 0) model.insert(0, 248 + random() % 10, u'-');
+      if (random() % 8 == 0) model.append(random() % 10, u' ');
+      const std::string value{static_cast<char>(100 + random() % 100), static_cast<char>(100 + random() % 100),
+                              static_cast<char>(1 + random() % 12),    static_cast<char>(1 + random() % 28),
+                              static_cast<char>(1 + random() % 24),    static_cast<char>(1 + random() % 60),
+                              static_cast<char>(1 + random() % 60)};
+      std::u16string* language = languages[random() % std::size(languages)];
+      ASSERT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, value, model, language) ==
+                  print_converted(own.objects, value, model, language))
+          << specification << ' ' << (language != nullptr ? "named" : "the host's") << ' ' << round;
+    }
+  }
 }
 
 }  // namespace

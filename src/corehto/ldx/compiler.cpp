@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "src/corehto/ldx/elements.h"
 #include "src/corehto/ldx/fast_compiler.h"
 #include "src/corehto/ldx/format_item.h"
+#include "src/corehto/ldx/kept_blocks.h"
 #include "src/corehto/ldx/scanner.h"
 #include "src/corehto/ldx/text_reader.h"
 #include "src/support/exported_table.h"
+#include "src/support/hash.h"
 
 namespace vornik::date {
 namespace {
@@ -141,6 +144,97 @@ bool can_be_read(const ldxfmt* format) {
   return elements.first_conflict() == LDX_OK;
 }
 
+/** So many models are kept with a set at most; others are compiled at each call. */
+constexpr u32 kKeptModelsPerSet = 64;
+
+/**
+ * A model that compiled in one pass, kept with the character set for every handle of the same kind of set. It holds
+ * its text, and then its items, in the bytes after it.
+ */
+struct KeptModel : lxdblk {
+  u32 flags;
+  Direction direction;
+  u8 text_length;
+  u8 size;
+  u8 scanner_state;
+
+  const u8* text() const { return reinterpret_cast<const u8*>(this + 1); }
+  const ldxfmt* items() const { return text() + text_length; }
+
+  bool serves(Bytes other, Direction other_direction, u32 other_flags) const {
+    return direction == other_direction && flags == other_flags && text_length == other.size() &&
+           std::memcmp(text(), other.data(), other.size()) == 0;
+  }
+};
+
+u32 model_key(Bytes text, Direction direction, u32 flags) {
+  Fnv1a hash;
+  hash.mix(flags | static_cast<u32>(direction) << 31);
+  hash.mix(static_cast<u32>(text.size()));
+  size_t at = 0;
+  for (; at + sizeof(u32) <= text.size(); at += sizeof(u32)) {
+    u32 word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    hash.mix(word);
+  }
+  for (; at < text.size(); ++at) hash.mix(text[at]);
+  return hash.value();
+}
+
+/** The items of the text when it compiles in one pass and, for input, its elements can be read together. */
+std::optional<u64> compile_at_once(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
+  const std::optional<u64> size = compile_in_one_pass(ctx, text, out);
+  if (size && direction == Direction::Input && !can_be_read(out.data())) return std::nullopt;
+  return size;
+}
+
+/** What the kept models tell of a text: its size when it compiles at once, or whether it is known not to. */
+struct AtOnce {
+  std::optional<u64> size;
+  bool known = false;
+};
+
+/** Compiles the model into a new block; null when it does not compile at once (`failed`) or enough are kept. */
+KeptModel* keep_model(ldxctx* ctx, u16 slot, Bytes text, Direction direction, u32 key, bool& failed) {
+  if (lxdcntblk(ctx->area, slot, LXD_BLOCK_DATE_MODEL) >= kKeptModelsPerSet) return nullptr;
+  ldxfmt items[LDX_FORMAT_MAX];
+  const std::optional<u64> size = compile_at_once(ctx, text, items, direction);
+  failed = !size;
+  if (!size) return nullptr;
+  auto* kept = new_block<KeptModel>(LXD_BLOCK_DATE_MODEL, key, sizeof(KeptModel) + text.size() + *size);
+  if (kept == nullptr) return nullptr;
+  kept->flags = ctx->handle->flags & kModelSetFlags;
+  kept->direction = direction;
+  kept->text_length = static_cast<u8>(text.size());
+  kept->size = static_cast<u8>(*size);
+  kept->scanner_state = ctx->scanner_state;
+  u8* bytes = const_cast<u8*>(kept->text());
+  std::memcpy(std::copy(text.begin(), text.end(), bytes), items, *size);
+  return kept;
+}
+
+/**
+ * compile_at_once from the model kept with the handle's set, kept at its first use. Items that do not fit the room are
+ * left to the scanner, so that it fails as it would.
+ */
+AtOnce compile_kept(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
+  constexpr u32 kNeverAtOnce = LX_HANDLE_AL16UTF16 | LX_HANDLE_SHIFT_SENSITIVE | LX_HANDLE_WIDE_TABLES;
+  const u32 flags = ctx->handle->flags & kModelSetFlags;
+  if ((flags & kNeverAtOnce) != 0) return {.known = true};
+  const Locale locale{ctx};
+  const std::optional<u16> slot = locale.set_slot();
+  if (!slot) return {};
+  const u32 key = model_key(text, direction, flags);
+  bool failed = false;
+  const KeptModel* kept = kept_block<KeptModel>(ctx->area, *slot, LXD_BLOCK_DATE_MODEL, key,
+                                                [&] { return keep_model(ctx, *slot, text, direction, key, failed); });
+  if (kept == nullptr || !kept->serves(text, direction, flags)) return {.known = failed};
+  if (kept->size > out.size()) return {.known = true};
+  std::memcpy(out.data(), kept->items(), kept->size);
+  ctx->scanner_state = kept->scanner_state;
+  return {kept->size, true};
+}
+
 i32 compile_for_caller(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction direction) {
   Compiled compiled;
   with_nls(ctx, [&] {
@@ -157,10 +251,12 @@ Compiled compile_format(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Directio
     return {.error = LDX_ERROR_NOT_FOR_INPUT};
   }
   // Any error, and any text that the quick loop leaves, is the scanner's to decide; it must find the room untouched.
+  const AtOnce kept = compile_kept(ctx, text, out, direction);
+  if (kept.size) return {*kept.size, LDX_OK};
   ldxfmt staged[LDX_FORMAT_MAX];
-  if (const std::optional<u64> size =
-          compile_in_one_pass(ctx, text, std::span{staged}.first(std::min(out.size(), sizeof staged)))) {
-    if (direction == Direction::Output || can_be_read(staged)) {
+  if (!kept.known) {
+    if (const std::optional<u64> size =
+            compile_at_once(ctx, text, std::span{staged}.first(std::min(out.size(), sizeof staged)), direction)) {
       std::copy_n(staged, *size, out.data());
       return {*size, LDX_OK};
     }

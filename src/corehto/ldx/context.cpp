@@ -35,10 +35,6 @@ bool differ(const lxhnd* current, const lxhnd* next) {
 
 constexpr u64 kFormatTextRoom = 80;
 
-/** What the compiled default format depends on besides the text: the set's tables and the territory's formats. */
-constexpr u32 kFormatFlags = LX_HANDLE_SINGLE_BYTE | LX_HANDLE_SHIFT_SENSITIVE | LX_HANDLE_ASCII_BASED |
-                             LX_HANDLE_WIDE_TABLES | LX_HANDLE_AL16UTF16;
-
 /** So many formats of one language are kept at most; others are compiled at each change of handle. */
 constexpr u32 kKeptFormatsPerLanguage = 8;
 
@@ -54,7 +50,7 @@ struct KeptFormat : lxdblk {
   ldxfmt format[sizeof(ldxctx::default_format)];
 
   bool serves(const lxhnd* handle, Bytes other) const {
-    return charset == handle->charset && territory == handle->territory && flags == (handle->flags & kFormatFlags) &&
+    return charset == handle->charset && territory == handle->territory && flags == (handle->flags & kModelSetFlags) &&
            std::ranges::equal(Bytes{text, text_length}, other);
   }
 };
@@ -64,7 +60,7 @@ u32 format_key(const lxhnd* handle, Bytes text) {
   Fnv1a hash;
   hash.mix(handle->charset);
   hash.mix(handle->territory);
-  hash.mix(handle->flags & kFormatFlags);
+  hash.mix(handle->flags & kModelSetFlags);
   for (const u8 byte : text) hash.mix(byte);
   return hash.value();
 }
@@ -84,7 +80,7 @@ KeptFormat* keep_format(ldxctx* ctx, Bytes text, u32 key, lxglo* area) {
   }
   kept->charset = handle->charset;
   kept->territory = handle->territory;
-  kept->flags = handle->flags & kFormatFlags;
+  kept->flags = handle->flags & kModelSetFlags;
   kept->text_length = static_cast<u8>(text.size());
   std::ranges::copy(text, kept->text);
   kept->size = static_cast<u8>(compiled.size);

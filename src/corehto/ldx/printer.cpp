@@ -1,6 +1,8 @@
 // A date as text.
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "src/corehto/ldx/batch.h"
@@ -39,7 +41,12 @@ constexpr i32 clock_hour(i32 hour) {
   return hour > kNoon ? hour - kNoon : hour;
 }
 
-constexpr bool is_two_digits(const Attributes& element) { return element.width() == 2 && !element.is_name(); }
+/** The unsigned numbers without a group separator that fill at most four digits; not FX, which has no attributes. */
+constexpr auto kShortNumbers = tabulate<std::size(kAttributes)>([](unsigned code) {
+  const Attributes& element = kAttributes[code];
+  return element.flags != 0 && !element.is_name() && !element.is_signed() && !element.is_grouped() &&
+         element.width() <= 4;
+});
 
 constexpr u32 digit_count(u32 value) {
   if (value < 100) return value < 10 ? 1 : 2;
@@ -80,8 +87,7 @@ class Printer {
   }
 
   Error print_element(Item item, TextWriter& out) const {
-    if (item.has(LDX_MODIFIER_FILL) && !item.has(kSuffixes) && is_two_digits(item.attributes()))
-      return write_two_digits(item, out);
+    if (kShortNumbers[item.code()] && !item.has(kSuffixes)) return write_short_number(item, out);
     switch (item.code()) {
       case LDX_ITEM_FX: return LDX_OK;
       case LDX_ITEM_FM: return LDX_ERROR_INTERNAL;
@@ -174,26 +180,36 @@ class Printer {
     return append_words(words, lxsplth(handle(), magnitude, words, sizeof words, area()), out);
   }
 
-  /** The fields that two-digit elements print as they stand. */
-  u32 two_digit_value(u8 code) const {
+  /** The fields that elements print as they stand. */
+  u32 short_number_value(u8 code) const {
     switch (code) {
       case LDX_ITEM_MM: return date_.month;
       case LDX_ITEM_DD: return date_.day;
       case LDX_ITEM_HH24: return date_.hour;
       case LDX_ITEM_MI: return date_.minute;
       case LDX_ITEM_SS: return date_.second;
-      default: return static_cast<u32>(value_of(code));
+      default: return static_cast<u32>(std::abs(value_of(code)));
     }
   }
 
-  /** write_number for most of the numbers that are ever printed. */
-  Error write_two_digits(Item item, TextWriter& out) const {
-    const u32 value = two_digit_value(item.code());
-    if (value > 99 || out.room() < 2) return write_number(item, out);
+  /** write_number for the numbers of up to four digits that fit their width: most that are ever printed. */
+  Error write_short_number(Item item, TextWriter& out) const {
+    constexpr u32 kMost = 4;
+    constexpr u32 kPowersOfTen[kMost + 1] = {1, 10, 100, 1000, 10000};
+    const u32 value = short_number_value(item.code());
+    const u32 width = item.has(LDX_MODIFIER_FILL) ? item.attributes().width() : 0;
+    const u32 count = width != 0 ? width : digit_count(value);
+    if (count > kMost || value >= kPowersOfTen[count] || count > out.room()) return write_number(item, out);
     const u8 zero = locale_.symbols().zero;
-    u8* digits = out.extend(2);
-    digits[0] = static_cast<u8>(zero + value / 10);
-    digits[1] = static_cast<u8>(zero + value % 10);
+    const std::array<u8, 2>& high = kDigitPairs[value / 100];
+    const std::array<u8, 2>& low = kDigitPairs[value % 100];
+    u8* at = out.extend(count);
+    switch (count) {
+      case 4: *at++ = static_cast<u8>(zero + high[0]); [[fallthrough]];
+      case 3: *at++ = static_cast<u8>(zero + high[1]); [[fallthrough]];
+      case 2: *at++ = static_cast<u8>(zero + low[0]); [[fallthrough]];
+      default: *at = static_cast<u8>(zero + low[1]);
+    }
     return LDX_OK;
   }
 
@@ -244,19 +260,19 @@ class Printer {
     const std::optional<u32> number = language_item(item.code());
     if (!number || locale_.has_shifts()) return {};
     if (names_ == nullptr) names_ = LanguageNames::of(handle(), area());
-    const std::optional<CasedName> given = names_ != nullptr ? names_->name(*number, NameCase::AsGiven) : std::nullopt;
-    const std::optional<CasedName> name = given ? names_->name(*number, case_of(item)) : std::nullopt;
+    const std::optional<CasedName> name = names_ != nullptr ? names_->name(*number, case_of(item)) : std::nullopt;
     if (!name) return {};
     const Attributes& attributes = item.attributes();
     u64 blanks = 0;
     if (item.has(LDX_MODIFIER_FILL) && attributes.is_padded()) {
+      // The columns are those of the name as given, which is padded before it is cased.
       const u64 width = names_->longest(attributes.width());
-      blanks = given->columns < width ? width - given->columns : 0;
-      if (given->text.size() + blanks > kElementSize) return LDX_ERROR_NO_ROOM;
+      blanks = name->columns < width ? width - name->columns : 0;
+      if (names_->name(*number, NameCase::AsGiven)->text.size() + blanks > kElementSize) return LDX_ERROR_NO_ROOM;
     }
     if (name->text.size() + blanks > out.room()) return LDX_ERROR_NO_ROOM;
-    std::memcpy(out.extend(name->text.size()), name->text.data(), name->text.size());
-    return out.repeat(locale_.symbols().blank, blanks);
+    out.put(name->text);
+    return blanks != 0 ? out.repeat(locale_.symbols().blank, blanks) : LDX_OK;
   }
 
   /** Which of its element's names the date has, from 0. */

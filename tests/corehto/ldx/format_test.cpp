@@ -235,7 +235,8 @@ Compile compile_whole(Dates& dates, std::span<const u8> text, u8 capacity, bool 
   return result;
 }
 
-// The compilers take a quick loop for single-byte characters; they must leave exactly what the scanner leaves.
+// The compilers take a quick loop for single-byte characters, and keep with the set what it compiled; the first
+// compile and a kept one must leave exactly what the scanner leaves, in every room.
 TEST(Compiler, LeavesWhatTheScannerLeavesItemByItem) {
   std::vector<std::string> names{"SP", "SPTH", "TH", "THSP", "FM", "FX", "DL", "DS", "TS"};
   for (const ldxkeyword* row = ldxfda; row->name[0] != 0; ++row)
@@ -277,9 +278,12 @@ TEST(Compiler, LeavesWhatTheScannerLeavesItemByItem) {
       for (u32 room = 0; room < rooms; ++room) {
         const auto capacity = static_cast<u8>(every_room ? room : u32{LDX_FORMAT_MAX});
         for (const bool input : {false, true}) {
-          ASSERT_EQ(compile_whole(dates, bytes, capacity, input), compile_item_by_item(dates, bytes, capacity, input))
-              << specification << (input ? " input " : " output ") << testing::PrintToString(text) << " room "
-              << +capacity;
+          const Compile reference = compile_item_by_item(dates, bytes, capacity, input);
+          for (const char* compile : {"first", "again"}) {
+            ASSERT_EQ(compile_whole(dates, bytes, capacity, input), reference)
+                << specification << (input ? " input " : " output ") << testing::PrintToString(text) << " room "
+                << +capacity << ' ' << compile;
+          }
         }
       }
     }

@@ -2,6 +2,7 @@
 #include <barrier>
 #include <chrono>
 #include <cstring>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -98,6 +99,57 @@ TEST(Printer, RefusesUtf16TextOfMoreThan255Bytes) {
   const std::string filler(118, '-');
   EXPECT_EQ(dates.print(dates.reference, filler + "MONTH", 1000), filler + "MARCH    ");
   EXPECT_EQ(dates.print(dates.reference, filler + "MONTH-", 1000), "error 1801");
+}
+
+/** 1 January as day 1. */
+u32 day_of_year(const ldxdate& value) {
+  using namespace std::chrono;
+  const sys_days day{year_month_day{year{value.year}, month{value.month}, std::chrono::day{value.day}}};
+  return static_cast<u32>((day - sys_days{year_month_day{year{value.year}, January, std::chrono::day{1}}}).count()) + 1;
+}
+
+// The digits of the number elements, reckoned here, with and without FM; years before Christ print their magnitude.
+TEST(Printer, WritesNumbersAsTheirDigits) {
+  std::mt19937 random{107};
+  for (const char* specification : {kAmerican, ".CP037", ".AL32UTF8"}) {
+    Dates dates{specification};
+    for (int round = 0; round < 3000; ++round) {
+      const i32 year = round % 3 == 0 ? static_cast<i32>(random() % 4712) - 4712 : 1583 + random() % 8417;
+      const ldxdate value{
+          static_cast<i16>(year),         static_cast<u8>(1 + random() % 12), static_cast<u8>(1 + random() % 28),
+          static_cast<u8>(random() % 24), static_cast<u8>(random() % 60),     static_cast<u8>(random() % 60)};
+      const u32 magnitude = static_cast<u32>(std::abs(year));
+      const u32 hour12 = value.hour == 0 ? 12 : value.hour > 12 ? value.hour - 12U : value.hour;
+      std::vector<std::tuple<const char*, u32, int>> numbers = {
+          {"YYYY", magnitude, 4},
+          {"RRRR", magnitude, 4},
+          {"YYY", magnitude % 1000, 3},
+          {"YY", magnitude % 100, 2},
+          {"RR", magnitude % 100, 2},
+          {"Y", magnitude % 10, 1},
+          {"Q", (value.month + 2U) / 3, 1},
+          {"MM", value.month, 2},
+          {"W", (value.day + 6U) / 7, 1},
+          {"DD", value.day, 2},
+          {"HH24", value.hour, 2},
+          {"HH", hour12, 2},
+          {"MI", value.minute, 2},
+          {"SS", value.second, 2},
+          {"SSSSS", value.hour * 3600U + value.minute * 60U + value.second, 5},
+      };
+      if (year > 0)
+        numbers.insert(numbers.end(), {{"DDD", day_of_year(value), 3}, {"WW", (day_of_year(value) + 6) / 7, 2}});
+      std::string model;
+      std::string expected;
+      for (const auto& [element, number, width] : numbers) {
+        const bool fill = random() % 2 == 0;
+        model += (fill ? std::string{element} : "fm" + std::string{element} + "fm") + " ";
+        expected += std::string(fill ? width - std::min<int>(width, std::to_string(number).size()) : 0, '0') +
+                    std::to_string(number) + " ";
+      }
+      ASSERT_EQ(dates.print(value, model), expected) << specification << ' ' << show(value) << ' ' << model;
+    }
+  }
 }
 
 /** 0 for Sunday. */

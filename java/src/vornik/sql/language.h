@@ -87,12 +87,15 @@ class Language {
     return encoding;
   }
   const lxcsobj* charset();
+  /** Whether text of the handle's set may be taken for ASCII wherever it is ASCII (see ascii_as_is). */
+  bool keeps_ascii();
 
   const NativeCall& call_;
   lxglo area_;
   lxhnd adopted_;
   lxhnd named_;
   lxhnd* handle_ = nullptr;
+  enum class Ascii : u8 { Unknown, AsIs, Converted } ascii_ = Ascii::Unknown;  // of the handle's set
 };
 
 }  // namespace vornik::bridge
