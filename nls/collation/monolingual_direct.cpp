@@ -2,8 +2,10 @@
 // character, without character readers or weight queues. The table is made from the sort and the character set on
 // first use, by the same readers and conversions as the full comparison, and kept with the sort. Wherever it cannot
 // tell the order (a character that weighs as two or as nothing, or one that the table leaves out), the full comparison
-// runs from the start, so that the result never changes.
+// runs from the start, so that the result never changes. A sort with a few contractions, such as Czech "ch", is read
+// the same way: a character that may begin one looks at the next, and only a major difference decides.
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -43,8 +45,21 @@ struct DirectWeightsHead : DerivedBlock {
   u32 utf8;    // 1: AL32UTF8, 0: a single-byte set
 };
 
+// A sort with more contractions than this is compared in full.
+constexpr u32 kMostDirectContractions = 16;
+
+// The unit that a character weighs as, by weighing: 0 where it weighs as more or as none.
+using DirectUnits = u16[kWeighings][kDirectCodes];
+
 struct DirectWeights : DirectWeightsHead {
   u16 weights[kWeighings][kDirectCodes];
+  u32 contraction_count;  // those of the sort; the tables below follow only when there are some
+  lxligcontraction contractions[kMostDirectContractions];
+};
+
+struct ContractingWeights : DirectWeights {
+  DirectUnits units;
+  u8 begins_contraction[kWeighings][kDirectCodes];
 };
 
 u32 put_utf8(u32 code, u8* out) {
@@ -57,8 +72,8 @@ u32 put_utf8(u32 code, u8* out) {
   return 2;
 }
 
-/** What the full comparison weighs one character as, when that is one major and one minor weight. */
-u16 direct_weight(Text character, u32 mapping, lxcollid id, const lxlingobj& sort, const lxhnd* handle, lxglo* area) {
+/** The unit that the full comparison weighs one character as, or 0 when it weighs as more or as none. */
+u16 weighed_unit(Text character, u32 mapping, lxcollid id, const lxhnd* handle, lxglo* area) {
   lxmcur cursor;
   lxmcpen(character.data(), character.size(), &cursor, handle, area);
   const CharacterReader reader{&cursor, character.size(), 0, area, CharacterReader::Pairs::Whole};
@@ -66,36 +81,70 @@ u16 direct_weight(Text character, u32 mapping, lxcollid id, const lxlingobj& sor
   u16 units[kMaxCharacterUnits];
   area->status = LX_STATUS_OK;
   if (weighed_units(reader, mapping, id, units) != 1 || area->status != LX_STATUS_OK) return 0;
-  const u8 major = major_weight(sort, units[0]);
-  const u8 minor = minor_weight(sort, units[0]);
-  return major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
+  return units[0];
+}
+
+/** The weight of a unit, when that is one major and one minor weight. */
+u16 direct_weight(u16 unit, const lxlingobj& sort) {
+  const u8 major = major_weight(sort, unit);
+  const u8 minor = minor_weight(sort, unit);
+  return unit != 0 && major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
+}
+
+/** The sort's contractions, when direct weights can read them all. */
+std::span<const lxligcontraction> direct_contractions(const lxlingobj& sort) {
+  if (!sort.has(SortFeature::Contractions)) return {};
+  const std::span contractions = sort.counted<lxligcontraction>(SortTable::Contractions);
+  const bool readable = contractions.size() <= kMostDirectContractions &&
+                        std::ranges::all_of(contractions, [](const lxligcontraction& contraction) {
+                          return contraction.first != 0 && contraction.second != 0 && contraction.weight.major != 0;
+                        });
+  return readable ? contractions : std::span<const lxligcontraction>{};
 }
 
 /** Whether direct weights can stand for the full comparison of the sort in the handle's set. */
 bool is_served(const lxhnd* handle, const lxlingobj* sort, lxglo* area) {
   if (sort == nullptr || sort->has(SortFeature::Coded) || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca) ||
-      sort->has(SortFeature::Contractions)) {
+      (sort->has(SortFeature::Contractions) && direct_contractions(*sort).empty())) {
     return false;
   }
   if (has(handle, LX_HANDLE_SINGLE_BYTE)) return true;
   return !is_set_by_number(handle->charset) && tables_of(handle, area)->id == LXCS_ID_AL32UTF8;
 }
 
+u32 put_code(bool utf8, u32 code, u8* out) {
+  if (utf8) return put_utf8(code, out);
+  out[0] = static_cast<u8>(code);
+  return 1;
+}
+
 [[gnu::noinline]] DirectWeights* make_direct_weights(const lxhnd* handle, lxcollid id, lxglo* area) {
   const lxlingobj* sort = sort_at(sort_index(id), area);
   const bool serves = is_served(handle, sort, area);
-  const u64 size = serves ? sizeof(DirectWeights) : sizeof(DirectWeightsHead);
+  const std::span contractions = serves ? direct_contractions(*sort) : std::span<const lxligcontraction>{};
+  const u64 size = !serves                ? sizeof(DirectWeightsHead)
+                   : contractions.empty() ? sizeof(DirectWeights)
+                                          : sizeof(ContractingWeights);
   auto* block = static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, kDirectKey | handle->charset, size));
   if (block == nullptr || !serves) return block;
   block->serves = 1;
   block->utf8 = !has(handle, LX_HANDLE_SINGLE_BYTE);
+  block->contraction_count = static_cast<u32>(contractions.size());
+  std::ranges::copy(contractions, block->contractions);
+  auto* contracting = static_cast<ContractingWeights*>(block);
+  const auto begins_one = [&](u16 unit) {
+    return std::ranges::any_of(contractions, [=](const lxligcontraction& entry) { return entry.first == unit; });
+  };
   const auto status = area->status;
   for (u32 weighing = 0; weighing < kWeighings; ++weighing) {
     const u32 mapping = monolingual_mapping(kWeighingFlags[weighing], *sort);
     for (u32 code = 0; code < (block->utf8 != 0 ? kDirectCodes : 256); ++code) {
       u8 bytes[2];
-      const u32 length = block->utf8 != 0 ? put_utf8(code, bytes) : (bytes[0] = static_cast<u8>(code), 1);
-      block->weights[weighing][code] = direct_weight({bytes, length}, mapping, id, *sort, handle, area);
+      const u16 unit = weighed_unit({bytes, put_code(block->utf8 != 0, code, bytes)}, mapping, id, handle, area);
+      block->weights[weighing][code] = direct_weight(unit, *sort);
+      if (contractions.empty()) continue;
+      contracting->units[weighing][code] = unit;
+      contracting->begins_contraction[weighing][code] = begins_one(unit) ? 1 : 0;
     }
   }
   area->status = status;
@@ -126,21 +175,51 @@ class DirectText {
 
   /** The weight of the next character, 0 when the table does not weigh it; moves past it when it does. */
   u16 take() {
-    if constexpr (!kUtf8) return weights_[*at_++];
-    const u8 lead = *at_;
-    if (lead < 0x80) {
-      ++at_;
-      return weights_[lead];
-    }
-    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return 0;
-    const u32 code = (lead & 0x1F) << 6 | (at_[1] & 0x3F);
-    at_ += 2;
+    const u32 code = next_code();
+    if (code == kNoCode) return 0;
+    at_ += width_of(code);
     return weights_[code];
+  }
+
+  /**
+   * The same under a sort with contractions, which the full comparison weighs greedily from the start: a character
+   * that begins one is weighed with the next when the two are one. Where either character is one that the table
+   * leaves out, nothing is weighed.
+   */
+  u16 take(const ContractingWeights& block, u32 weighing) {
+    const u32 code = next_code();
+    if (code == kNoCode) return 0;
+    at_ += width_of(code);
+    const u16 weight = weights_[code];
+    if (weight == 0 || block.begins_contraction[weighing][code] == 0 || ended()) return weight;
+    const u32 next = next_code();
+    if (next == kNoCode || weights_[next] == 0) return 0;
+    const u16 first = block.units[weighing][code];
+    const u16 second = block.units[weighing][next];
+    for (const lxligcontraction& entry : std::span{block.contractions, block.contraction_count}) {
+      if (entry.first != first || entry.second != second) continue;
+      at_ += width_of(next);
+      return static_cast<u16>(entry.weight.major << 8 | entry.weight.minor);
+    }
+    return weight;
   }
 
   bool next_is_weighed() const { return DirectText{*this}.take() != 0; }
 
  private:
+  static constexpr u32 kNoCode = ~0U;
+
+  /** The code of the next character in the table's range, or kNoCode. */
+  u32 next_code() const {
+    if constexpr (!kUtf8) return *at_;
+    const u8 lead = *at_;
+    if (lead < 0x80) return lead;
+    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return kNoCode;
+    return (lead & 0x1F) << 6 | (at_[1] & 0x3F);
+  }
+
+  static u32 width_of(u32 code) { return kUtf8 && code >= 0x80 ? 2 : 1; }
+
   const u8* at_;
   const u8* end_;
   const u16* weights_;
@@ -157,29 +236,60 @@ u64 character_start(const u8* text, u64 at) {
 }
 
 /**
+ * Under a sort with contractions, where the bytes before `at` begin to be weighed as they would be from the start:
+ * after a character that can begin no contraction. In UTF-8 that is an ASCII one.
+ */
+u64 pairing_start(const u8* text, u64 at, bool utf8, const ContractingWeights& block, u32 weighing) {
+  while (at != 0 && ((utf8 && text[at - 1] >= 0x80) || block.begins_contraction[weighing][text[at - 1]] != 0)) --at;
+  return at;
+}
+
+/**
  * The full comparison weighs characters in step: the first major weights that differ decide; a text that ends first
  * sorts first, provided that the other goes on with a weighed letter; texts that end together are ordered by their
- * first minor weights that differ.
+ * first minor weights that differ. Under a sort with contractions only the major weights decide here.
  */
-template <bool kUtf8>
-std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
+template <bool kUtf8, bool kContracts>
+std::optional<i32> compare_directly(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  const u16* weights = block.weights[weighing];
+  const auto& contracting = static_cast<const ContractingWeights&>(block);
   u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
   if constexpr (kUtf8) start = character_start(a.data(), start);
+  if constexpr (kContracts) start = pairing_start(a.data(), start, kUtf8, contracting, weighing);
   DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), weights};
   DirectText<kUtf8> second{b.data() + start, b.data() + b.size(), weights};
   i32 minor_order = 0;
   for (;;) {
+    if constexpr (kContracts) {
+      if (first.ended() || second.ended()) return std::nullopt;
+    }
     if (first.ended()) {
       if (second.ended()) return minor_order;
       return second.next_is_weighed() ? std::optional{kLess} : std::nullopt;
     }
     if (second.ended()) return first.next_is_weighed() ? std::optional{kGreater} : std::nullopt;
-    const u16 x = first.take();
-    const u16 y = second.take();
+    u16 x;
+    u16 y;
+    if constexpr (kContracts) {
+      x = first.take(contracting, weighing);
+      y = second.take(contracting, weighing);
+    } else {
+      x = first.take();
+      y = second.take();
+    }
     if (x == 0 || y == 0) return std::nullopt;
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
     if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
   }
+}
+
+std::optional<i32> compare_directly(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  if (block.contraction_count != 0) {
+    return block.utf8 != 0 ? compare_directly<true, true>(a, b, block, weighing)
+                           : compare_directly<false, true>(a, b, block, weighing);
+  }
+  return block.utf8 != 0 ? compare_directly<true, false>(a, b, block, weighing)
+                         : compare_directly<false, false>(a, b, block, weighing);
 }
 
 }  // namespace
@@ -191,9 +301,8 @@ i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, con
         derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
                                [&] { return make_direct_weights(handle, id, area); });
     if (block != nullptr && block->serves != 0) [[likely]] {
-      const u16* weights = block->weights[weighing_of(flags | flag_of_strength(id))];
-      const std::optional<i32> order = block->utf8 != 0 ? compare_directly<true>({a, alen}, {b, blen}, weights)
-                                                        : compare_directly<false>({a, alen}, {b, blen}, weights);
+      const std::optional<i32> order =
+          compare_directly({a, alen}, {b, blen}, *block, weighing_of(flags | flag_of_strength(id)));
       if (order) [[likely]] {
         area->status = LX_STATUS_OK;
         return *order;
