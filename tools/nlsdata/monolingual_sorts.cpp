@@ -421,28 +421,29 @@ Weights weights_of(const Weighing& weighing) {
   return weights;
 }
 
-/** The unified ideographs of the BMP by page. */
-std::map<u8, std::vector<char16_t>> ideograph_pages() {
-  std::map<u8, std::vector<char16_t>> pages;
+/** The unified ideographs of the BMP, in the collator's order: by radical and strokes, across their blocks. */
+std::vector<char16_t> ideographs_in_order(const LanguageCollator& collator) {
+  std::vector<char16_t> ideographs;
   for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) ideographs.push_back(static_cast<char16_t>(code));
   }
-  return pages;
+  std::ranges::sort(ideographs, [&](char16_t a, char16_t b) { return collator.sorts_before({a}, {b}); });
+  return ideographs;
 }
 
-/** The major weights that the ideographs take: one a page, and one for those beyond U+FFFF. */
-size_t ideograph_majors() { return ideograph_pages().size() + 1; }
+// The minor weights that each major weight of the ideographs spans; 0 is left out, which would be looked up as an
+// expansion.
+constexpr size_t kIdeographMinors = kMostWeights;
+
+/** The major weights that the ideographs take: those of the BMP's in order, and one for those beyond U+FFFF. */
+size_t ideograph_majors(size_t ideographs) { return (ideographs + kIdeographMinors - 1) / kIdeographMinors + 1; }
 
 /**
- * The unified ideographs follow every other character, as in the collator, but among themselves in the order of their
- * codes: the collator orders them by radical and strokes, which would take a weight of each of them, the greater part
- * of the sort's size. Each page of them has a major weight of its own and their low bytes as minor weights, so that
- * every page of them is a weight alone and all share one page of minor weights. A sort whose letters leave too few
- * major weights for that weighs no ideographs, rather than make two of them equal. A compatibility ideograph weighs as
- * the ideograph that it stands for.
+ * The unified ideographs follow every other character, in the collator's order, each with a major and a minor weight
+ * of its own. A sort whose letters leave too few major weights for that weighs no ideographs, rather than make two of
+ * them equal. A compatibility ideograph weighs as the ideograph that it stands for.
  */
-void weigh_ideographs(u8 last_major, Weights& weights) {
-  const std::map<u8, std::vector<char16_t>> pages = ideograph_pages();
+void weigh_ideographs(u8 last_major, const std::vector<char16_t>& ideographs, Weights& weights) {
   // Beyond U+FFFF, where the extensions go on, the high surrogate of an ideograph weighs and the low one breaks ties.
   std::vector<char16_t> highs;
   for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
@@ -454,16 +455,12 @@ void weigh_ideographs(u8 last_major, Weights& weights) {
       }
     }
   }
-  if (last_major + ideograph_majors() > kMostWeights) return;
-  u8 major = last_major;
-  for (const auto& [high_byte, ideographs] : pages) {
-    ++major;
-    for (const char16_t ideograph : ideographs) {
-      weights.majors[ideograph] = major;
-      weights.minors[ideograph] = ideograph & 0xFF;
-    }
+  if (last_major + ideograph_majors(ideographs.size()) > kMostWeights) return;
+  for (size_t rank = 0; rank < ideographs.size(); ++rank) {
+    weights.majors[ideographs[rank]] = narrow<u8>(last_major + 1 + rank / kIdeographMinors);
+    weights.minors[ideographs[rank]] = narrow<u8>(1 + rank % kIdeographMinors);
   }
-  ++major;
+  const u8 major = narrow<u8>(last_major + ideograph_majors(ideographs.size()));
   for (const char16_t high : highs) {
     weights.majors[high] = major;
     weights.minors[high] = high & 0xFF;
@@ -673,12 +670,13 @@ DataObject build(const MonolingualSort& sort) {
   const LanguageCollator collator{sort.locale};
   Weighing weighing = weigh_repertoire(sort, collator);
   give_major_weights(weighing, 0);
-  if (weighing.letters.back().major + kSyllablePages + ideograph_majors() <= kMostWeights) {
+  const std::vector<char16_t> ideographs = ideographs_in_order(collator);
+  if (weighing.letters.back().major + kSyllablePages + ideograph_majors(ideographs.size()) <= kMostWeights) {
     give_major_weights(weighing, kSyllablePages);
   }
   Weights weights = weights_of(weighing);
   weigh_syllables(weighing.first_syllable_major, weights);
-  weigh_ideographs(weighing.letters.back().major, weights);
+  weigh_ideographs(weighing.letters.back().major, ideographs, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);
 

@@ -161,8 +161,8 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
 
 /**
  * Ideographs, whose weights the collator computes, follow the characters of every other script in every form, and
- * count at the first level: a word with one sorts after the same word without it. Among themselves they go by their
- * codes, where the collator goes by radical and strokes, so only their place beside other characters is ICU's.
+ * count at the first level: a word with one sorts after the same word without it. Among themselves they go by radical
+ * and strokes as in the collator, across their blocks.
  */
 TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
   const std::string_view ideographs[] = {"一", "丁", "日", "本", "龥", "鿿", "㐀", "䶵", "﨎", "\uF900"};
@@ -185,6 +185,22 @@ TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
       // A compatibility ideograph is the ideograph that it stands for.
       EXPECT_EQ(compare("x\uF900y", "x豈y"), 0) << sort;
       EXPECT_EQ(icu("x\uF900y", "x豈y"), 0) << language.locale;
+      std::mt19937 random{9};
+      size_t disagreements = 0;
+      for (int count = 0; count < 400; ++count) {
+        std::string a = "x";
+        std::string b = "x";
+        for (std::string* text : {&a, &b}) {
+          UChar32 code;
+          do code = 0x3400 + static_cast<UChar32>(random() % (0xFB00 - 0x3400));
+          while (!u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC));
+          icu::UnicodeString{code}.toUTF8String(*text);
+          *text += "y";
+        }
+        if (sign(compare(a, b)) == icu(a, b)) continue;
+        if (++disagreements <= 5) ADD_FAILURE() << sort << ": " << a << " against " << b;
+      }
+      EXPECT_EQ(disagreements, 0u) << sort;
     }
   }
 }

@@ -270,8 +270,8 @@ u16 last_page_of(std::string& file, nls::SortTable table) {
 /** A page directory is checked in groups of entries and then one by one: a fault anywhere in it counts. */
 TEST(Loader, RefusesASortWhosePagesLeaveTheirTables) {
   using enum nls::SortTable;
-  const auto first_page = [](std::string& file, nls::SortTable table, u8 uniform) -> nls::SortPage& {
-    return *std::ranges::find(pages_in(file, table), uniform, &nls::SortPage::uniform);
+  const auto first_page = [](std::string& file, nls::SortTable table) -> nls::SortPage& {
+    return *std::ranges::find(pages_in(file, table), u8{0}, &nls::SortPage::uniform);
   };
   const auto last = [](std::string& file, nls::SortTable table) -> nls::SortPage& {
     return pages_in(file, table).back();
@@ -279,13 +279,16 @@ TEST(Loader, RefusesASortWhosePagesLeaveTheirTables) {
   expect_refused(
       LX_OBJECT_SORT, "FRENCH",
       {{"first page",
-        [&](auto& file) { first_page(file, MajorWeights, 0).offset = last_page_of(file, MajorWeights) + 1; }},
+        [&](auto& file) { first_page(file, MajorWeights).offset = last_page_of(file, MajorWeights) + 1; }},
        {"last page", [&](auto& file) { last(file, MinorWeights).offset = last_page_of(file, MinorWeights) + 1; }},
        {"page far out",
         [&](auto& file) {
           last(file, MajorWeights) = {0xFF, 0, 0xFFFF};
         }},
-       {"weight of a page", [&](auto& file) { first_page(file, MajorWeights, 1).offset = 0x100; }},
+       {"weight of a page",
+        [&](auto& file) {
+          pages_in(file, MajorWeights)[1] = {0x01, 1, 0x100};
+        }},
        {"odd letter page", [&](auto& file) { ++pages_in(file, BaseLetters).front().offset; }},
        {"tables out of order", [&](auto& file) { record_in<lxlingobj>(file).offsets[6] -= 4; }}});
 
