@@ -215,6 +215,7 @@ struct Weighing {
   std::vector<Letter> letters;  // in the language's order
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
+  std::map<char16_t, char16_t> as_ideograph;      // characters that the collator weighs first as this ideograph
   size_t syllables_at = 0;                        // the first letter that sorts after the first Hangul syllable
   u8 first_syllable_major = 0;                    // 0: the syllables have none
 };
@@ -260,8 +261,19 @@ bool has_accent(const std::u16string& pair) {
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
   Weighing weighing{own_pages(sort)};
   std::map<u32, Letter> letters;
+  std::map<u32, char16_t> ideograph_of;
+  for (u32 code = 0; code <= 0xFFFF; ++code) {
+    if (!u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) continue;
+    const std::vector<u32> primaries = collator.primaries({static_cast<char16_t>(code)});
+    require(primaries.size() == 1, "an ideograph of several weights");
+    ideograph_of[primaries[0]] = static_cast<char16_t>(code);
+  }
   const auto add = [&](const std::u16string& spelling, bool own) {
     std::vector<u32> primaries = collator.primaries(spelling);
+    if (!primaries.empty() && spelling.size() == 1 && ideograph_of.contains(primaries[0])) {
+      weighing.as_ideograph[spelling[0]] = ideograph_of.at(primaries[0]);
+      return;
+    }
     if (primaries.size() > 1 && spelling.size() == 1) {
       if (weighing.own_pages.contains(spelling[0] >> 8)) weighing.expanded[spelling[0]] = primaries;
       // Elsewhere a character of several letters is the last spelling of its first, which saves an entry a character.
@@ -274,7 +286,10 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
     letter.own = letter.own || own;
   };
   for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (is_weighed(static_cast<char16_t>(code))) add({static_cast<char16_t>(code)}, is_own_letter(sort, code));
+    const auto character = static_cast<char16_t>(code);
+    const bool stands_for_ideograph =
+        is_computed_ideograph(code) && !u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH);
+    if (is_weighed(character) || stands_for_ideograph) add({character}, is_own_letter(sort, code));
   }
   for (const std::u16string& pair : collator.tailored_strings()) {
     if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }) &&
@@ -441,9 +456,11 @@ size_t ideograph_majors(size_t ideographs) { return (ideographs + kIdeographMino
 /**
  * The unified ideographs follow every other character, in the collator's order, each with a major and a minor weight
  * of its own. A sort whose letters leave too few major weights for that weighs no ideographs, rather than make two of
- * them equal. A compatibility ideograph weighs as the ideograph that it stands for.
+ * them equal. A radical, a compatibility or enclosed ideograph, or a sign that the collator weighs first as an
+ * ideograph (㍻) weighs as that ideograph: the ideographs leave no minor weight between them.
  */
-void weigh_ideographs(u8 last_major, const std::vector<char16_t>& ideographs, Weights& weights) {
+void weigh_ideographs(u8 last_major, const std::vector<char16_t>& ideographs,
+                      const std::map<char16_t, char16_t>& as_ideograph, Weights& weights) {
   // Beyond U+FFFF, where the extensions go on, the high surrogate of an ideograph weighs and the low one breaks ties.
   std::vector<char16_t> highs;
   for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
@@ -465,19 +482,9 @@ void weigh_ideographs(u8 last_major, const std::vector<char16_t>& ideographs, We
     weights.majors[high] = major;
     weights.minors[high] = high & 0xFF;
   }
-  UErrorCode error = U_ZERO_ERROR;
-  const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);
-  require(U_SUCCESS(error), "no decompositions");
-  for (char16_t code = 0xF900; code <= 0xFAFF; ++code) {
-    icu::UnicodeString decomposed;
-    if (!is_computed_ideograph(code) || u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH) ||
-        !decompose->getDecomposition(code, decomposed) || decomposed.length() != 1) {
-      continue;
-    }
-    const char16_t ideograph = decomposed[0];
-    if (!weights.majors.contains(ideograph)) continue;
-    weights.majors[code] = weights.majors[ideograph];
-    weights.minors[code] = weights.minors[ideograph];
+  for (const auto& [character, ideograph] : as_ideograph) {
+    weights.majors[character] = weights.majors.at(ideograph);
+    weights.minors[character] = weights.minors.at(ideograph);
   }
 }
 
@@ -676,7 +683,7 @@ DataObject build(const MonolingualSort& sort) {
   }
   Weights weights = weights_of(weighing);
   weigh_syllables(weighing.first_syllable_major, weights);
-  weigh_ideographs(weighing.letters.back().major, ideographs, weights);
+  weigh_ideographs(weighing.letters.back().major, ideographs, weighing.as_ideograph, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);
 

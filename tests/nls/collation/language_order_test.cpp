@@ -185,6 +185,11 @@ TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
       // A compatibility ideograph is the ideograph that it stands for.
       EXPECT_EQ(compare("x\uF900y", "x豈y"), 0) << sort;
       EXPECT_EQ(icu("x\uF900y", "x豈y"), 0) << language.locale;
+      // So does a radical or an enclosed ideograph, which ICU tells apart from it only at the third level.
+      for (const std::string_view sign_of_one : {"x⼀y", "x㊀y"}) {
+        EXPECT_EQ(compare(sign_of_one, "x一y"), 0) << sort << ": " << sign_of_one;
+        EXPECT_EQ(icu(sign_of_one, "x一y"), strength == UCOL_TERTIARY ? 1 : 0) << language.locale;
+      }
       std::mt19937 random{9};
       size_t disagreements = 0;
       for (int count = 0; count < 400; ++count) {
