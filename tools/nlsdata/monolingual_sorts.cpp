@@ -6,8 +6,9 @@
 // weights keep the collator's order while 255 of them go round. Within a major weight the minor weights follow the
 // collator's full order. A character that the collator weighs as several letters is an expansion, a pair of characters
 // that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter;
-// expansions and base letters are kept to the pages of the language's letters. Ideographs and Hangul syllables have a
-// major weight a page, and a character beyond U+FFFF weighs through its high surrogate as the first of its block.
+// expansions and base letters are kept to the pages of the language's letters. Ideographs and Hangul syllables, whose
+// weights the collator computes, are weighed in its order as well, and a character beyond U+FFFF weighs through its
+// high surrogate as the first of its block.
 
 #include <unicode/coleitr.h>
 #include <unicode/normalizer2.h>
@@ -133,7 +134,10 @@ bool is_computed_ideograph(UChar32 code) {
 
 constexpr char16_t kFirstSyllable = 0xAC00;
 constexpr char16_t kLastSyllable = 0xD7A3;
-constexpr size_t kSyllablePages = (kLastSyllable >> 8) - (kFirstSyllable >> 8) + 1;
+// The syllables that begin with each of the 19 leading consonants, in the order of their codes.
+constexpr char16_t kFirstLeadingJamo = 0x1100;
+constexpr size_t kLeadingJamo = 19;
+constexpr size_t kSyllablesOfALead = 588;
 
 /** The characters of the BMP that take part, but for ideographs and Hangul syllables, whose weights are computed. */
 bool is_weighed(char16_t code) {
@@ -216,8 +220,6 @@ struct Weighing {
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
   std::map<char16_t, char16_t> as_ideograph;      // characters that the collator weighs first as this ideograph
-  size_t syllables_at = 0;                        // the first letter that sorts after the first Hangul syllable
-  u8 first_syllable_major = 0;                    // 0: the syllables have none
 };
 
 /**
@@ -313,12 +315,32 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   // The weights of collation elements are those before the language reorders the scripts.
   std::ranges::sort(weighing.letters, sorts_before, [](const Letter& letter) { return letter.spellings.front(); });
   for (size_t at = 0; at < weighing.letters.size(); ++at) weighing.by_primary[weighing.letters[at].primary] = at;
-  const std::u16string first_syllable{kFirstSyllable};
-  weighing.syllables_at = narrow<size_t>(
-      std::ranges::partition_point(
-          weighing.letters,
-          [&](const Letter& letter) { return collator.sorts_before(letter.spellings.front(), first_syllable); }) -
-      weighing.letters.begin());
+  return weighing;
+}
+
+/**
+ * The same with the Hangul syllables, which the collator weighs as two or three jamo: in the order of their codes,
+ * which is that of their jamo, each right after its leading consonant and before whatever follows that alone. A
+ * syllable is a letter of its own, with no primary weight of the collator's.
+ */
+Weighing with_syllables(Weighing weighing) {
+  for (size_t lead = kLeadingJamo; lead-- != 0;) {
+    const std::u16string jamo{static_cast<char16_t>(kFirstLeadingJamo + lead)};
+    const auto letter = std::ranges::find_if(weighing.letters, [&](const Letter& each) {
+      return std::ranges::find(each.spellings, jamo) != each.spellings.end();
+    });
+    require(letter != weighing.letters.end(), "a leading consonant without a weight");
+    std::vector<Letter> syllables;
+    for (size_t at = 0; at < kSyllablesOfALead; ++at) {
+      syllables.push_back(
+          {.primary = 0, .spellings = {{static_cast<char16_t>(kFirstSyllable + lead * kSyllablesOfALead + at)}}});
+    }
+    weighing.letters.insert(letter + 1, syllables.begin(), syllables.end());
+  }
+  weighing.by_primary.clear();
+  for (size_t at = 0; at < weighing.letters.size(); ++at) {
+    if (weighing.letters[at].primary != 0) weighing.by_primary[weighing.letters[at].primary] = at;
+  }
   return weighing;
 }
 
@@ -332,22 +354,14 @@ UScriptCode script_of(const Letter& letter) {
 
 /**
  * A letter of the language starts a major weight; the letters of its script after it join it while its minor weights
- * last, and so do those of any script after the letter of another. Where the Hangul syllables begin, so many major
- * weights are left out for them.
+ * last, and so do those of any script after the letter of another.
  */
-void give_major_weights(Weighing& weighing, size_t syllable_majors) {
+void give_major_weights(Weighing& weighing) {
   size_t major = 0;
   size_t minors = kMostWeights;
   bool joins_own = false;  // the major weight is a letter's of the language, which only its own script may share
   UScriptCode major_script = USCRIPT_COMMON;
-  weighing.first_syllable_major = 0;
-  for (size_t at = 0; at < weighing.letters.size(); ++at) {
-    Letter& letter = weighing.letters[at];
-    if (at == weighing.syllables_at && syllable_majors != 0) {
-      weighing.first_syllable_major = narrow<u8>(major + 1);
-      major += syllable_majors;
-      minors = kMostWeights;
-    }
+  for (Letter& letter : weighing.letters) {
     const UScriptCode script = script_of(letter);
     if (letter.own || minors + letter.spellings.size() > kMostWeights || (joins_own && script != major_script)) {
       ++major;
@@ -485,19 +499,6 @@ void weigh_ideographs(u8 last_major, const std::vector<char16_t>& ideographs,
   for (const auto& [character, ideograph] : as_ideograph) {
     weights.majors[character] = weights.majors.at(ideograph);
     weights.minors[character] = weights.minors.at(ideograph);
-  }
-}
-
-/**
- * The Hangul syllables take their place among the scripts, where the collator weighs each as two or three jamo: each
- * page of them has a major weight, in the order of their codes, which is that of their jamo, and their low bytes are
- * their minor weights. A sort that has too few major weights left for them leaves them without.
- */
-void weigh_syllables(u8 first_major, Weights& weights) {
-  if (first_major == 0) return;
-  for (u32 code = kFirstSyllable; code <= kLastSyllable; ++code) {
-    weights.majors[static_cast<char16_t>(code)] = narrow<u8>(first_major + (code >> 8) - (kFirstSyllable >> 8));
-    weights.minors[static_cast<char16_t>(code)] = code & 0xFF;
   }
 }
 
@@ -675,14 +676,15 @@ u16 longest_output(const Mappings& mappings) {
 
 DataObject build(const MonolingualSort& sort) {
   const LanguageCollator collator{sort.locale};
-  Weighing weighing = weigh_repertoire(sort, collator);
-  give_major_weights(weighing, 0);
   const std::vector<char16_t> ideographs = ideographs_in_order(collator);
-  if (weighing.letters.back().major + kSyllablePages + ideograph_majors(ideographs.size()) <= kMostWeights) {
-    give_major_weights(weighing, kSyllablePages);
+  // A sort whose letters leave too few major weights for the syllables leaves them without.
+  Weighing weighing = with_syllables(weigh_repertoire(sort, collator));
+  give_major_weights(weighing);
+  if (weighing.letters.back().major + ideograph_majors(ideographs.size()) > kMostWeights) {
+    weighing = weigh_repertoire(sort, collator);
+    give_major_weights(weighing);
   }
   Weights weights = weights_of(weighing);
-  weigh_syllables(weighing.first_syllable_major, weights);
   weigh_ideographs(weighing.letters.back().major, ideographs, weighing.as_ideograph, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);

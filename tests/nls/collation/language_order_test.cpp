@@ -250,11 +250,12 @@ TEST(LanguageOrder, CharactersBeyondTheBmpTakeThePlaceOfTheirBlock) {
 
 /**
  * A Hangul syllable, which the collator weighs as its jamo, sorts where the collator puts it beside letters, digits,
- * kana and ideographs, and before or after another syllable as the collator says, when the two are followed alike.
- * The letters and ideographs of RUSSIAN leave too few weights for the syllables.
+ * kana, ideographs and jamo, and before or after another syllable as the collator says, when the two are followed
+ * alike. The letters and ideographs of RUSSIAN leave too few weights for the syllables.
  */
 TEST(LanguageOrder, HangulSyllablesTakeTheirPlaceAmongTheScripts) {
-  const std::string_view others[] = {"", "0", "a", "z", "я", "ω", "ა", "ア", "一", "가", "힣", "갛"};
+  const std::string_view others[] = {"",   "0",  "a",  "z",  "я",  "ω",  "ა",  "ア", "一", "가", "힣", "갛",
+                                     "ᄀ", "ᄁ", "ᄒ", "ᅡ", "ᆨ", "ㄱ", "ㅎ", "ㅏ", "ﾡ",  "ꥠ",  "ힰ"};
   std::mt19937 random{5};
   for (const Language& language : kLanguages) {
     if (std::string_view{language.sort} == "RUSSIAN") continue;
