@@ -40,9 +40,12 @@ constexpr u32 kDirectKey = 0x10000;
  * By weighing and character: major << 8 | minor, or 0 where the full comparison must weigh the character. A sort or a
  * set that the table cannot serve gets a block without it, so that the next comparison learns that at once.
  */
+// How the texts are read: not at all, as single bytes, as UTF-8, or either way with the sort's contractions.
+enum Road : u32 { kNoRoad, kBytes, kUtf8, kContracting };
+
 struct DirectWeightsHead : DerivedBlock {
-  u32 serves;  // 0: no table follows
-  u32 utf8;    // 1: AL32UTF8, 0: a single-byte set
+  u32 road;  // Road: kNoRoad when no table follows
+  u32 utf8;  // 1: AL32UTF8, 0: a single-byte set
 };
 
 // A sort with more contractions than this is compared in full.
@@ -127,7 +130,7 @@ u32 put_code(bool utf8, u32 code, u8* out) {
                                           : sizeof(ContractingWeights);
   auto* block = static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, kDirectKey | handle->charset, size));
   if (block == nullptr || !serves) return block;
-  block->serves = 1;
+  block->road = !contractions.empty() ? kContracting : has(handle, LX_HANDLE_SINGLE_BYTE) ? kBytes : kUtf8;
   block->utf8 = !has(handle, LX_HANDLE_SINGLE_BYTE);
   block->contraction_count = static_cast<u32>(contractions.size());
   std::ranges::copy(contractions, block->contractions);
@@ -175,9 +178,15 @@ class DirectText {
 
   /** The weight of the next character, 0 when the table does not weigh it; moves past it when it does. */
   u16 take() {
-    const u32 code = next_code();
-    if (code == kNoCode) return 0;
-    at_ += width_of(code);
+    if constexpr (!kUtf8) return weights_[*at_++];
+    const u8 lead = *at_;
+    if (lead < 0x80) {
+      ++at_;
+      return weights_[lead];
+    }
+    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return 0;
+    const u32 code = (lead & 0x1F) << 6 | (at_[1] & 0x3F);
+    at_ += 2;
     return weights_[code];
   }
 
@@ -229,7 +238,7 @@ class DirectText {
  * The last place at or before `at` where a character begins in both texts: one that three single-byte characters
  * precede, since no UTF-8 character is longer than four bytes.
  */
-u64 character_start(const u8* text, u64 at) {
+[[gnu::always_inline]] inline u64 character_start(const u8* text, u64 at) {
   while (at != 0 && (text[at - 1] >= 0x80 || (at >= 2 && text[at - 2] >= 0x80) || (at >= 3 && text[at - 3] >= 0x80)))
     --at;
   return at;
@@ -247,49 +256,54 @@ u64 pairing_start(const u8* text, u64 at, bool utf8, const ContractingWeights& b
 /**
  * The full comparison weighs characters in step: the first major weights that differ decide; a text that ends first
  * sorts first, provided that the other goes on with a weighed letter; texts that end together are ordered by their
- * first minor weights that differ. Under a sort with contractions only the major weights decide here.
+ * first minor weights that differ.
  */
-template <bool kUtf8, bool kContracts>
-std::optional<i32> compare_directly(Text a, Text b, const DirectWeights& block, u32 weighing) {
-  const u16* weights = block.weights[weighing];
-  const auto& contracting = static_cast<const ContractingWeights&>(block);
+template <bool kUtf8>
+std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
   u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
   if constexpr (kUtf8) start = character_start(a.data(), start);
-  if constexpr (kContracts) start = pairing_start(a.data(), start, kUtf8, contracting, weighing);
   DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), weights};
   DirectText<kUtf8> second{b.data() + start, b.data() + b.size(), weights};
   i32 minor_order = 0;
   for (;;) {
-    if constexpr (kContracts) {
-      if (first.ended() || second.ended()) return std::nullopt;
-    }
     if (first.ended()) {
       if (second.ended()) return minor_order;
       return second.next_is_weighed() ? std::optional{kLess} : std::nullopt;
     }
     if (second.ended()) return first.next_is_weighed() ? std::optional{kGreater} : std::nullopt;
-    u16 x;
-    u16 y;
-    if constexpr (kContracts) {
-      x = first.take(contracting, weighing);
-      y = second.take(contracting, weighing);
-    } else {
-      x = first.take();
-      y = second.take();
-    }
+    const u16 x = first.take();
+    const u16 y = second.take();
     if (x == 0 || y == 0) return std::nullopt;
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
     if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
   }
 }
 
-std::optional<i32> compare_directly(Text a, Text b, const DirectWeights& block, u32 weighing) {
-  if (block.contraction_count != 0) {
-    return block.utf8 != 0 ? compare_directly<true, true>(a, b, block, weighing)
-                           : compare_directly<false, true>(a, b, block, weighing);
+/**
+ * The same under a sort with contractions, where only a difference of major weights decides: one that the full
+ * comparison finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep
+ * their walk out of the way of the others.
+ */
+template <bool kUtf8>
+std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+  if constexpr (kUtf8) start = character_start(a.data(), start);
+  start = pairing_start(a.data(), start, kUtf8, block, weighing);
+  DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), block.weights[weighing]};
+  DirectText<kUtf8> second{b.data() + start, b.data() + b.size(), block.weights[weighing]};
+  while (!first.ended() && !second.ended()) {
+    const u16 x = first.take(block, weighing);
+    const u16 y = second.take(block, weighing);
+    if (x == 0 || y == 0) return std::nullopt;
+    if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
   }
-  return block.utf8 != 0 ? compare_directly<true, false>(a, b, block, weighing)
-                         : compare_directly<false, false>(a, b, block, weighing);
+  return std::nullopt;
+}
+
+[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  const auto& contracting = static_cast<const ContractingWeights&>(block);
+  return block.utf8 != 0 ? compare_contracting<true>(a, b, contracting, weighing)
+                         : compare_contracting<false>(a, b, contracting, weighing);
 }
 
 }  // namespace
@@ -300,9 +314,16 @@ i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, con
     const DirectWeights* block =
         derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
                                [&] { return make_direct_weights(handle, id, area); });
-    if (block != nullptr && block->serves != 0) [[likely]] {
-      const std::optional<i32> order =
-          compare_directly({a, alen}, {b, blen}, *block, weighing_of(flags | flag_of_strength(id)));
+    if (block != nullptr) [[likely]] {
+      const u32 weighing = weighing_of(flags | flag_of_strength(id));
+      std::optional<i32> order;
+      if (block->road == kUtf8) [[likely]] {
+        order = compare_directly<true>({a, alen}, {b, blen}, block->weights[weighing]);
+      } else if (block->road == kBytes) {
+        order = compare_directly<false>({a, alen}, {b, blen}, block->weights[weighing]);
+      } else if (block->road == kContracting) {
+        order = compare_contracting({a, alen}, {b, blen}, *block, weighing);
+      }
       if (order) [[likely]] {
         area->status = LX_STATUS_OK;
         return *order;
