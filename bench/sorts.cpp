@@ -10,6 +10,7 @@
 #include "bench/harness.h"
 #include "lxcmp.h"
 #include "lxg.h"
+#include "tests/support/languages.h"
 #include "tests/support/nls.h"
 #include "tests/support/word_lists.h"
 
@@ -107,33 +108,10 @@ void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls
   }
 }
 
-struct Language {
-  const char* sort;
-  const char* locale;
-  const char* own_set;  // the single-byte set that the language is written in
-  const char* list;     // a word list, or null for words made of `letters`
-  const char* encoding = "UTF-8";
-  const char* letters = "";
-};
-
-// The monolingual sorts, whose data differ in kind: expansions (FRENCH, GERMAN), letters of their own (SPANISH,
-// SWEDISH), contractions (CZECH), special casing (TURKISH) and another script (RUSSIAN).
-const Language kLanguages[] = {
-    {"FRENCH", "fr", "ISO-8859-15", "french"},
-    {"GERMAN", "de", "ISO-8859-15", "ngerman"},
-    {"SPANISH", "es", "ISO-8859-15", "spanish"},
-    {"SWEDISH", "sv", "ISO-8859-15", "swedish", "ISO-8859-1"},
-    {"CZECH", "cs", "WINDOWS-1250", nullptr, "", "a á c č Č ch Ch d ď e é ě h i í k l n o r ř s š t u ů y z ž"},
-    {"TURKISH", "tr", "ISO-8859-9", nullptr, "", "a b c ç Ç e g ğ Ğ ı I i İ k l m n o ö Ö r s ş Ş t u ü Ü z"},
-    {"RUSSIAN", "ru", "WINDOWS-1251", "bulgarian"},
-};
-
 /** Every monolingual sort, plain and without accents, in Unicode and in its language's single-byte set. */
 void monolingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
-  for (const Language& language : kLanguages) {
-    const auto [random_pairs, neighbouring_pairs] =
-        word_pairs(language.list != nullptr ? vornik::test::letter_words(language.list, language.encoding)
-                                            : vornik::test::random_words(language.letters, 4000, 8));
+  for (const vornik::test::Language& language : vornik::test::kLanguages) {
+    const auto [random_pairs, neighbouring_pairs] = word_pairs(vornik::test::words_of(language, 4000, 8));
     for (const char* form : {"", "_AI"}) {
       const std::string sort = std::string{language.sort} + form;
       Collator theirs{language.locale, strength_of(sort)};

@@ -9,29 +9,10 @@
 
 #include "tests/nls/collation/comparing.h"
 #include "tests/nls/collation/reference_collator.h"
-#include "tests/support/word_lists.h"
+#include "tests/support/languages.h"
 
 namespace vornik::test {
 namespace {
-
-struct Language {
-  const char* sort;
-  const char* locale;
-  const char* own_set;  // the language's single-byte set
-  const char* list;     // a word list, or null for words made of `letters`
-  const char* encoding = "UTF-8";
-  const char* letters = "";
-};
-
-const Language kLanguages[] = {
-    {"FRENCH", "fr", "ISO-8859-15", "french"},
-    {"SPANISH", "es", "ISO-8859-15", "spanish"},
-    {"SWEDISH", "sv", "ISO-8859-15", "swedish", "ISO-8859-1"},
-    {"GERMAN", "de", "ISO-8859-15", "ngerman"},
-    {"RUSSIAN", "ru", "WINDOWS-1251", "bulgarian"},
-    {"TURKISH", "tr", "ISO-8859-9", nullptr, "", "a b c ç Ç g ğ Ğ ı I i İ k o ö Ö s ş Ş u ü Ü z"},
-    {"CZECH", "cs", "WINDOWS-1250", nullptr, "", "a á c C č Č ch Ch CH cH d ď e é ě h H i í r ř s š u ů z ž"},
-};
 
 struct Form {
   const char* suffix;
@@ -44,8 +25,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 /** Neighbours in the language's order, which differ late, and random pairs, which differ early. */
 Pairs word_pairs(const Language& language) {
-  std::vector<std::string> words = language.list != nullptr ? letter_words(language.list, language.encoding)
-                                                            : random_words(language.letters, 400, 5);
+  std::vector<std::string> words = words_of(language, 400, 5);
   if (words.size() > 400) words = every(words, words.size() / 400);
   const ReferenceCollator reference{language.locale};
   std::ranges::sort(words, [&](const auto& a, const auto& b) { return reference(a, b) < 0; });
