@@ -51,11 +51,22 @@ struct DirectWeightsHead : DerivedBlock {
 // A sort with more contractions than this is compared in full.
 constexpr u32 kMostDirectContractions = 16;
 
+// The weights of a character that weighs as two letters, each with a major weight.
+struct DirectExpansion {
+  u16 first;
+  u16 second;
+};
+
+constexpr u32 kMostDirectExpansions = 255;
+
 // The unit that a character weighs as, by weighing: 0 where it weighs as more or as none.
 using DirectUnits = u16[kWeighings][kDirectCodes];
 
 struct DirectWeights : DirectWeightsHead {
   u16 weights[kWeighings][kDirectCodes];
+  u8 expansion_of[kWeighings][kDirectCodes];  // where the weight is 0: 1 + the index of its expansion, or 0
+  u32 expansion_count;
+  DirectExpansion expansions[kMostDirectExpansions];
   u32 contraction_count;  // those of the sort; the tables below follow only when there are some
   lxligcontraction contractions[kMostDirectContractions];
 };
@@ -92,6 +103,24 @@ u16 direct_weight(u16 unit, const lxlingobj& sort) {
   const u8 major = major_weight(sort, unit);
   const u8 minor = minor_weight(sort, unit);
   return unit != 0 && major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
+}
+
+/** 1 + the index of the expansion of a unit that weighs as two letters, each with a major weight; else 0. */
+u8 expansion_of(u16 unit, const lxlingobj& sort, DirectWeights& block) {
+  // The data tool gives an expansion the minor weight 0, as the full comparison knows.
+  if (unit == 0 || !sort.has(SortFeature::Expansions) || major_weight(sort, unit) == 0 || minor_weight(sort, unit) != 0)
+    return 0;
+  const lxligexpansion* expansion = lxligss(&sort, unit);
+  if (expansion == nullptr || expansion->weights[0].major == 0 || expansion->weights[1].major == 0) return 0;
+  const auto packed = [](lxligweight weight) { return static_cast<u16>(weight.major << 8 | weight.minor); };
+  const DirectExpansion weights{packed(expansion->weights[0]), packed(expansion->weights[1])};
+  const std::span known{block.expansions, block.expansion_count};
+  const auto found = std::ranges::find_if(
+      known, [&](const DirectExpansion& each) { return each.first == weights.first && each.second == weights.second; });
+  if (found != known.end()) return static_cast<u8>(1 + (found - known.begin()));
+  if (block.expansion_count == kMostDirectExpansions) return 0;
+  block.expansions[block.expansion_count] = weights;
+  return static_cast<u8>(++block.expansion_count);
 }
 
 /** The sort's contractions, when direct weights can read them all. */
@@ -145,6 +174,7 @@ u32 put_code(bool utf8, u32 code, u8* out) {
       u8 bytes[2];
       const u16 unit = weighed_unit({bytes, put_code(block->utf8 != 0, code, bytes)}, mapping, id, handle, area);
       block->weights[weighing][code] = direct_weight(unit, *sort);
+      if (block->weights[weighing][code] == 0) block->expansion_of[weighing][code] = expansion_of(unit, *sort, *block);
       if (contractions.empty()) continue;
       contracting->units[weighing][code] = unit;
       contracting->begins_contraction[weighing][code] = begins_one(unit) ? 1 : 0;
@@ -215,9 +245,16 @@ class DirectText {
 
   bool next_is_weighed() const { return DirectText{*this}.take() != 0; }
 
- private:
+  /** The code of the next character in the table's range, and moves past it; kNoCode when it is not in the range. */
+  u32 take_code() {
+    const u32 code = next_code();
+    if (code != kNoCode) at_ += width_of(code);
+    return code;
+  }
+
   static constexpr u32 kNoCode = ~0U;
 
+ private:
   /** The code of the next character in the table's range, or kNoCode. */
   u32 next_code() const {
     if constexpr (!kUtf8) return *at_;
@@ -300,10 +337,78 @@ std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights&
   return std::nullopt;
 }
 
+/**
+ * The walk of `compare_directly` where a text has a character that weighs as two letters: each text keeps the second
+ * weight of such a character for the next step.
+ */
+template <bool kUtf8>
+std::optional<i32> compare_expanding(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+  if constexpr (kUtf8) start = character_start(a.data(), start);
+  const u16* weights = block.weights[weighing];
+  const u8* expansions = block.expansion_of[weighing];
+  using Reader = DirectText<kUtf8>;
+  Reader first{a.data() + start, a.data() + a.size(), weights};
+  Reader second{b.data() + start, b.data() + b.size(), weights};
+  // The weight of the next character, and the second weight of an expansion into `after`; 0 when there is none.
+  const auto take = [&](Reader& text, u16& after) -> u16 {
+    if (after != 0) return std::exchange(after, 0);
+    const u32 code = text.take_code();
+    if (code == Reader::kNoCode) return 0;
+    if (weights[code] != 0 || expansions[code] == 0) return weights[code];
+    const DirectExpansion& expansion = block.expansions[expansions[code] - 1];
+    after = expansion.second;
+    return expansion.first;
+  };
+  const auto goes_on_weighed = [&](const Reader& text, u16 after) {
+    u16 next_after = after;
+    Reader rest = text;
+    return take(rest, next_after) != 0;
+  };
+  i32 minor_order = 0;
+  u16 x_after = 0;
+  u16 y_after = 0;
+  for (;;) {
+    const bool first_ended = x_after == 0 && first.ended();
+    const bool second_ended = y_after == 0 && second.ended();
+    if (first_ended) {
+      if (second_ended) return minor_order;
+      return goes_on_weighed(second, y_after) ? std::optional{kLess} : std::nullopt;
+    }
+    if (second_ended) return goes_on_weighed(first, x_after) ? std::optional{kGreater} : std::nullopt;
+    const u16 x = take(first, x_after);
+    const u16 y = take(second, y_after);
+    if (x == 0 || y == 0) return std::nullopt;
+    if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
+    if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
+  }
+}
+
 [[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
   const auto& contracting = static_cast<const ContractingWeights&>(block);
   return block.utf8 != 0 ? compare_contracting<true>(a, b, contracting, weighing)
                          : compare_contracting<false>(a, b, contracting, weighing);
+}
+
+/** Where `compare_directly` gives up: through expansions where the table has them, else in full. */
+[[gnu::noinline]] i32 compare_rest(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                   lxcollid id, lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) {
+    const DirectWeights* block =
+        derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
+                               [&] { return make_direct_weights(handle, id, area); });
+    if (block != nullptr && (block->road == kUtf8 || block->road == kBytes) && block->expansion_count != 0) {
+      const u32 weighing = weighing_of(flags | flag_of_strength(id));
+      const std::optional<i32> order = block->road == kUtf8
+                                           ? compare_expanding<true>({a, alen}, {b, blen}, *block, weighing)
+                                           : compare_expanding<false>({a, alen}, {b, blen}, *block, weighing);
+      if (order) {
+        area->status = LX_STATUS_OK;
+        return *order;
+      }
+    }
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
 }
 
 }  // namespace
@@ -330,7 +435,7 @@ i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, con
       }
     }
   }
-  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+  return compare_rest(a, alen, b, blen, flags, handle, id, area);
 }
 
 }  // namespace vornik::nls
