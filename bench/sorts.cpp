@@ -10,6 +10,7 @@
 #include "bench/harness.h"
 #include "lxcmp.h"
 #include "lxg.h"
+#include "tests/support/languages.h"
 #include "tests/support/nls.h"
 #include "tests/support/word_lists.h"
 
@@ -25,9 +26,8 @@ Pairs neighbours(const std::vector<std::string>& texts) {
   return pairs;
 }
 
-/** 4,000 words of a list: random pairs of them, and neighbours in the list's order. */
-std::pair<Pairs, Pairs> word_pairs(const char* list) {
-  std::vector<std::string> words = vornik::test::letter_words(list);
+/** 4,000 of the words: random pairs of them, and neighbours in their order. */
+std::pair<Pairs, Pairs> word_pairs(std::vector<std::string> words) {
   words = vornik::test::every(words, std::max<size_t>(1, words.size() / 4000));
   Pairs random_pairs;
   std::mt19937 random{1};
@@ -35,6 +35,29 @@ std::pair<Pairs, Pairs> word_pairs(const char* list) {
     random_pairs.emplace_back(words[random() % words.size()], words[random() % words.size()]);
   }
   return {random_pairs, neighbours(words)};
+}
+
+std::pair<Pairs, Pairs> word_pairs(const char* list) { return word_pairs(vornik::test::letter_words(list)); }
+
+/** The pairs in a character set. */
+Pairs encoded(const Pairs& pairs, vornik::test::Nls& nls, const char* charset) {
+  const lxcsobj* utf8 = nls.charset("AL32UTF8");
+  const lxcsobj* target = nls.charset(charset);
+  const auto encode = [&](const std::string& text) {
+    std::string out(4 * text.size(), '\0');
+    out.resize(lxgcnv(out.data(), target, out.size(), text.data(), utf8, text.size(), nls));
+    return out;
+  };
+  Pairs out;
+  for (const auto& [a, b] : pairs) out.emplace_back(encode(a), encode(b));
+  return out;
+}
+
+void compare_all(const Pairs& pairs, vornik::test::Nls& nls, const lxhnd& handle) {
+  for (const auto& [a, b] : pairs) {
+    keep(lxsCmpStr(reinterpret_cast<const u8*>(a.data()), a.size(), reinterpret_cast<const u8*>(b.data()), b.size(), 0,
+                   &handle, nls));
+  }
 }
 
 class Collator {
@@ -61,19 +84,11 @@ UCollationStrength strength_of(std::string_view sort) {
 
 /** Every multilingual sort, in Unicode and in a single-byte set that spells both languages' words. */
 void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
-  const lxcsobj* utf8 = nls.charset("AL32UTF8");
   for (const auto& [language, locale, list] : {std::tuple{"fr", "fr", "french"}, {"de", "de", "ngerman"}}) {
     const auto [random_pairs, neighbouring_pairs] = word_pairs(list);
     for (const char* charset : {"AL32UTF8", "WINDOWS-1252"}) {
-      const lxcsobj* target = nls.charset(charset);
-      const auto encode = [&](const std::string& text) {
-        std::string out(4 * text.size(), '\0');
-        out.resize(lxgcnv(out.data(), target, out.size(), text.data(), utf8, text.size(), nls));
-        return out;
-      };
       for (const auto& [kind, pairs] : {std::pair{"random", &random_pairs}, {"neighbours", &neighbouring_pairs}}) {
-        Pairs encoded;
-        for (const auto& [a, b] : *pairs) encoded.emplace_back(encode(a), encode(b));
+        const Pairs texts = encoded(*pairs, nls, charset);
         for (const char* sort : {"MULTILINGUAL", "MULTILINGUAL_CI", "MULTILINGUAL_AI", "MULTILINGUAL_FRENCH",
                                  "MULTILINGUAL_TSPANISH", "MULTILINGUAL_JAPANESE", "MULTILINGUAL_KOREAN"}) {
           const lxhnd handle = nls.handle(std::string{"."} + charset, sort);
@@ -82,13 +97,35 @@ void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls
               {.name = std::string{"lxsCmpStr, "} + sort + ", " + charset + ", " + language + " " + kind,
                .peer = "ucol_strcollUTF8",
                .goal = 1.0,
-               .operations = encoded.size()},
+               .operations = texts.size()},
+              [&] { compare_all(texts, nls, handle); },
               [&] {
-                for (const auto& [a, b] : encoded) {
-                  keep(lxsCmpStr(reinterpret_cast<const u8*>(a.data()), a.size(), reinterpret_cast<const u8*>(b.data()),
-                                 b.size(), 0, &handle, nls));
-                }
-              },
+                for (const auto& [a, b] : *pairs) keep(theirs(a, b));
+              });
+        }
+      }
+    }
+  }
+}
+
+/** Every monolingual sort, plain and without accents, in Unicode and in its language's single-byte set. */
+void monolingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
+  for (const vornik::test::Language& language : vornik::test::kLanguages) {
+    const auto [random_pairs, neighbouring_pairs] = word_pairs(vornik::test::words_of(language, 4000, 8));
+    for (const char* form : {"", "_AI"}) {
+      const std::string sort = std::string{language.sort} + form;
+      Collator theirs{language.locale, strength_of(sort)};
+      for (const char* charset : {"AL32UTF8", language.own_set}) {
+        const lxhnd handle = nls.handle(std::string{"."} + charset, sort);
+        const std::string in = charset == std::string_view{"AL32UTF8"} ? "" : std::string{", "} + charset;
+        for (const auto& [kind, pairs] : {std::pair{"random", &random_pairs}, {"neighbouring", &neighbouring_pairs}}) {
+          const Pairs texts = encoded(*pairs, nls, charset);
+          table.compare(
+              {.name = "lxsCmpStr, " + sort + in + ", " + kind + " words",
+               .peer = "ucol_strcollUTF8",
+               .goal = 1.0,
+               .operations = texts.size()},
+              [&] { compare_all(texts, nls, handle); },
               [&] {
                 for (const auto& [a, b] : *pairs) keep(theirs(a, b));
               });
@@ -102,28 +139,6 @@ void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls
 
 VORNIK_BENCHMARKS(sorts) {
   vornik::test::Nls nls;
-  const auto compare_all = [](const Pairs& pairs, auto& compare) {
-    for (const auto& [a, b] : pairs) keep(compare(a, b));
-  };
-  const auto under = [&](const std::string& sort) {
-    return [&nls, handle = nls.handle(".AL32UTF8", sort)](const std::string& a, const std::string& b) {
-      return lxsCmpStr(reinterpret_cast<const u8*>(a.data()), a.size(), reinterpret_cast<const u8*>(b.data()), b.size(),
-                       0, &handle, nls);
-    };
-  };
-
-  for (const auto& [sort, locale, list] : {std::tuple{"FRENCH", "fr", "french"}, {"GERMAN", "de", "ngerman"}}) {
-    const auto [random_pairs, neighbouring_pairs] = word_pairs(list);
-    auto ours = under(sort);
-    Collator theirs{locale};
-    for (const auto& [kind, pairs] : {std::pair{"random", &random_pairs}, {"neighbouring", &neighbouring_pairs}}) {
-      table.compare(
-          {.name = std::string{"lxsCmpStr, "} + sort + ", " + kind + " words",
-           .peer = "ucol_strcollUTF8",
-           .goal = 1.0,
-           .operations = pairs->size()},
-          [&] { compare_all(*pairs, ours); }, [&] { compare_all(*pairs, theirs); });
-    }
-  }
+  monolingual_rows(table, nls);
   multilingual_rows(table, nls);
 }

@@ -2,8 +2,10 @@
 // character, without character readers or weight queues. The table is made from the sort and the character set on
 // first use, by the same readers and conversions as the full comparison, and kept with the sort. Wherever it cannot
 // tell the order (a character that weighs as two or as nothing, or one that the table leaves out), the full comparison
-// runs from the start, so that the result never changes.
+// runs from the start, so that the result never changes. A sort with a few contractions, such as Czech "ch", is read
+// the same way: a character that may begin one looks at the next, and only a major difference decides.
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -38,13 +40,40 @@ constexpr u32 kDirectKey = 0x10000;
  * By weighing and character: major << 8 | minor, or 0 where the full comparison must weigh the character. A sort or a
  * set that the table cannot serve gets a block without it, so that the next comparison learns that at once.
  */
+// How the texts are read: not at all, as single bytes, as UTF-8, or either way with the sort's contractions.
+enum Road : u32 { kNoRoad, kBytes, kUtf8, kContracting };
+
 struct DirectWeightsHead : DerivedBlock {
-  u32 serves;  // 0: no table follows
-  u32 utf8;    // 1: AL32UTF8, 0: a single-byte set
+  u32 road;  // Road: kNoRoad when no table follows
+  u32 utf8;  // 1: AL32UTF8, 0: a single-byte set
 };
+
+// A sort with more contractions than this is compared in full.
+constexpr u32 kMostDirectContractions = 16;
+
+// The weights of a character that weighs as two letters, each with a major weight.
+struct DirectExpansion {
+  u16 first;
+  u16 second;
+};
+
+constexpr u32 kMostDirectExpansions = 255;
+
+// The unit that a character weighs as, by weighing: 0 where it weighs as more or as none.
+using DirectUnits = u16[kWeighings][kDirectCodes];
 
 struct DirectWeights : DirectWeightsHead {
   u16 weights[kWeighings][kDirectCodes];
+  u8 expansion_of[kWeighings][kDirectCodes];  // where the weight is 0: 1 + the index of its expansion, or 0
+  u32 expansion_count;
+  DirectExpansion expansions[kMostDirectExpansions];
+  u32 contraction_count;  // those of the sort; the tables below follow only when there are some
+  lxligcontraction contractions[kMostDirectContractions];
+};
+
+struct ContractingWeights : DirectWeights {
+  DirectUnits units;
+  u8 begins_contraction[kWeighings][kDirectCodes];
 };
 
 u32 put_utf8(u32 code, u8* out) {
@@ -57,8 +86,8 @@ u32 put_utf8(u32 code, u8* out) {
   return 2;
 }
 
-/** What the full comparison weighs one character as, when that is one major and one minor weight. */
-u16 direct_weight(Text character, u32 mapping, lxcollid id, const lxlingobj& sort, const lxhnd* handle, lxglo* area) {
+/** The unit that the full comparison weighs one character as, or 0 when it weighs as more or as none. */
+u16 weighed_unit(Text character, u32 mapping, lxcollid id, const lxhnd* handle, lxglo* area) {
   lxmcur cursor;
   lxmcpen(character.data(), character.size(), &cursor, handle, area);
   const CharacterReader reader{&cursor, character.size(), 0, area, CharacterReader::Pairs::Whole};
@@ -66,36 +95,89 @@ u16 direct_weight(Text character, u32 mapping, lxcollid id, const lxlingobj& sor
   u16 units[kMaxCharacterUnits];
   area->status = LX_STATUS_OK;
   if (weighed_units(reader, mapping, id, units) != 1 || area->status != LX_STATUS_OK) return 0;
-  const u8 major = major_weight(sort, units[0]);
-  const u8 minor = minor_weight(sort, units[0]);
-  return major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
+  return units[0];
+}
+
+/** The weight of a unit, when that is one major and one minor weight. */
+u16 direct_weight(u16 unit, const lxlingobj& sort) {
+  const u8 major = major_weight(sort, unit);
+  const u8 minor = minor_weight(sort, unit);
+  return unit != 0 && major != 0 && minor != 0 ? static_cast<u16>(major << 8 | minor) : 0;
+}
+
+/** 1 + the index of the expansion of a unit that weighs as two letters, each with a major weight; else 0. */
+u8 expansion_of(u16 unit, const lxlingobj& sort, DirectWeights& block) {
+  // The data tool gives an expansion the minor weight 0, as the full comparison knows.
+  if (unit == 0 || !sort.has(SortFeature::Expansions) || major_weight(sort, unit) == 0 || minor_weight(sort, unit) != 0)
+    return 0;
+  const lxligexpansion* expansion = lxligss(&sort, unit);
+  if (expansion == nullptr || expansion->weights[0].major == 0 || expansion->weights[1].major == 0) return 0;
+  const auto packed = [](lxligweight weight) { return static_cast<u16>(weight.major << 8 | weight.minor); };
+  const DirectExpansion weights{packed(expansion->weights[0]), packed(expansion->weights[1])};
+  const std::span known{block.expansions, block.expansion_count};
+  const auto found = std::ranges::find_if(
+      known, [&](const DirectExpansion& each) { return each.first == weights.first && each.second == weights.second; });
+  if (found != known.end()) return static_cast<u8>(1 + (found - known.begin()));
+  if (block.expansion_count == kMostDirectExpansions) return 0;
+  block.expansions[block.expansion_count] = weights;
+  return static_cast<u8>(++block.expansion_count);
+}
+
+/** The sort's contractions, when direct weights can read them all. */
+std::span<const lxligcontraction> direct_contractions(const lxlingobj& sort) {
+  if (!sort.has(SortFeature::Contractions)) return {};
+  const std::span contractions = sort.counted<lxligcontraction>(SortTable::Contractions);
+  const bool readable = contractions.size() <= kMostDirectContractions &&
+                        std::ranges::all_of(contractions, [](const lxligcontraction& contraction) {
+                          return contraction.first != 0 && contraction.second != 0 && contraction.weight.major != 0;
+                        });
+  return readable ? contractions : std::span<const lxligcontraction>{};
 }
 
 /** Whether direct weights can stand for the full comparison of the sort in the handle's set. */
 bool is_served(const lxhnd* handle, const lxlingobj* sort, lxglo* area) {
   if (sort == nullptr || sort->has(SortFeature::Coded) || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca) ||
-      sort->has(SortFeature::Contractions)) {
+      (sort->has(SortFeature::Contractions) && direct_contractions(*sort).empty())) {
     return false;
   }
   if (has(handle, LX_HANDLE_SINGLE_BYTE)) return true;
   return !is_set_by_number(handle->charset) && tables_of(handle, area)->id == LXCS_ID_AL32UTF8;
 }
 
+u32 put_code(bool utf8, u32 code, u8* out) {
+  if (utf8) return put_utf8(code, out);
+  out[0] = static_cast<u8>(code);
+  return 1;
+}
+
 [[gnu::noinline]] DirectWeights* make_direct_weights(const lxhnd* handle, lxcollid id, lxglo* area) {
   const lxlingobj* sort = sort_at(sort_index(id), area);
   const bool serves = is_served(handle, sort, area);
-  const u64 size = serves ? sizeof(DirectWeights) : sizeof(DirectWeightsHead);
+  const std::span contractions = serves ? direct_contractions(*sort) : std::span<const lxligcontraction>{};
+  const u64 size = !serves                ? sizeof(DirectWeightsHead)
+                   : contractions.empty() ? sizeof(DirectWeights)
+                                          : sizeof(ContractingWeights);
   auto* block = static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, kDirectKey | handle->charset, size));
   if (block == nullptr || !serves) return block;
-  block->serves = 1;
+  block->road = !contractions.empty() ? kContracting : has(handle, LX_HANDLE_SINGLE_BYTE) ? kBytes : kUtf8;
   block->utf8 = !has(handle, LX_HANDLE_SINGLE_BYTE);
+  block->contraction_count = static_cast<u32>(contractions.size());
+  std::ranges::copy(contractions, block->contractions);
+  auto* contracting = static_cast<ContractingWeights*>(block);
+  const auto begins_one = [&](u16 unit) {
+    return std::ranges::any_of(contractions, [=](const lxligcontraction& entry) { return entry.first == unit; });
+  };
   const auto status = area->status;
   for (u32 weighing = 0; weighing < kWeighings; ++weighing) {
     const u32 mapping = monolingual_mapping(kWeighingFlags[weighing], *sort);
     for (u32 code = 0; code < (block->utf8 != 0 ? kDirectCodes : 256); ++code) {
       u8 bytes[2];
-      const u32 length = block->utf8 != 0 ? put_utf8(code, bytes) : (bytes[0] = static_cast<u8>(code), 1);
-      block->weights[weighing][code] = direct_weight({bytes, length}, mapping, id, *sort, handle, area);
+      const u16 unit = weighed_unit({bytes, put_code(block->utf8 != 0, code, bytes)}, mapping, id, handle, area);
+      block->weights[weighing][code] = direct_weight(unit, *sort);
+      if (block->weights[weighing][code] == 0) block->expansion_of[weighing][code] = expansion_of(unit, *sort, *block);
+      if (contractions.empty()) continue;
+      contracting->units[weighing][code] = unit;
+      contracting->begins_contraction[weighing][code] = begins_one(unit) ? 1 : 0;
     }
   }
   area->status = status;
@@ -138,9 +220,52 @@ class DirectText {
     return weights_[code];
   }
 
+  /**
+   * The same under a sort with contractions, which the full comparison weighs greedily from the start: a character
+   * that begins one is weighed with the next when the two are one. Where either character is one that the table
+   * leaves out, nothing is weighed.
+   */
+  u16 take(const ContractingWeights& block, u32 weighing) {
+    const u32 code = next_code();
+    if (code == kNoCode) return 0;
+    at_ += width_of(code);
+    const u16 weight = weights_[code];
+    if (weight == 0 || block.begins_contraction[weighing][code] == 0 || ended()) return weight;
+    const u32 next = next_code();
+    if (next == kNoCode || weights_[next] == 0) return 0;
+    const u16 first = block.units[weighing][code];
+    const u16 second = block.units[weighing][next];
+    for (const lxligcontraction& entry : std::span{block.contractions, block.contraction_count}) {
+      if (entry.first != first || entry.second != second) continue;
+      at_ += width_of(next);
+      return static_cast<u16>(entry.weight.major << 8 | entry.weight.minor);
+    }
+    return weight;
+  }
+
   bool next_is_weighed() const { return DirectText{*this}.take() != 0; }
 
+  /** The code of the next character in the table's range, and moves past it; kNoCode when it is not in the range. */
+  u32 take_code() {
+    const u32 code = next_code();
+    if (code != kNoCode) at_ += width_of(code);
+    return code;
+  }
+
+  static constexpr u32 kNoCode = ~0U;
+
  private:
+  /** The code of the next character in the table's range, or kNoCode. */
+  u32 next_code() const {
+    if constexpr (!kUtf8) return *at_;
+    const u8 lead = *at_;
+    if (lead < 0x80) return lead;
+    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return kNoCode;
+    return (lead & 0x1F) << 6 | (at_[1] & 0x3F);
+  }
+
+  static u32 width_of(u32 code) { return kUtf8 && code >= 0x80 ? 2 : 1; }
+
   const u8* at_;
   const u8* end_;
   const u16* weights_;
@@ -150,9 +275,18 @@ class DirectText {
  * The last place at or before `at` where a character begins in both texts: one that three single-byte characters
  * precede, since no UTF-8 character is longer than four bytes.
  */
-u64 character_start(const u8* text, u64 at) {
+[[gnu::always_inline]] inline u64 character_start(const u8* text, u64 at) {
   while (at != 0 && (text[at - 1] >= 0x80 || (at >= 2 && text[at - 2] >= 0x80) || (at >= 3 && text[at - 3] >= 0x80)))
     --at;
+  return at;
+}
+
+/**
+ * Under a sort with contractions, where the bytes before `at` begin to be weighed as they would be from the start:
+ * after a character that can begin no contraction. In UTF-8 that is an ASCII one.
+ */
+u64 pairing_start(const u8* text, u64 at, bool utf8, const ContractingWeights& block, u32 weighing) {
+  while (at != 0 && ((utf8 && text[at - 1] >= 0x80) || block.begins_contraction[weighing][text[at - 1]] != 0)) --at;
   return at;
 }
 
@@ -182,6 +316,101 @@ std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
   }
 }
 
+/**
+ * The same under a sort with contractions, where only a difference of major weights decides: one that the full
+ * comparison finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep
+ * their walk out of the way of the others.
+ */
+template <bool kUtf8>
+std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+  if constexpr (kUtf8) start = character_start(a.data(), start);
+  start = pairing_start(a.data(), start, kUtf8, block, weighing);
+  DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), block.weights[weighing]};
+  DirectText<kUtf8> second{b.data() + start, b.data() + b.size(), block.weights[weighing]};
+  while (!first.ended() && !second.ended()) {
+    const u16 x = first.take(block, weighing);
+    const u16 y = second.take(block, weighing);
+    if (x == 0 || y == 0) return std::nullopt;
+    if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
+  }
+  return std::nullopt;
+}
+
+/**
+ * The walk of `compare_directly` where a text has a character that weighs as two letters: each text keeps the second
+ * weight of such a character for the next step.
+ */
+template <bool kUtf8>
+std::optional<i32> compare_expanding(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+  if constexpr (kUtf8) start = character_start(a.data(), start);
+  const u16* weights = block.weights[weighing];
+  const u8* expansions = block.expansion_of[weighing];
+  using Reader = DirectText<kUtf8>;
+  Reader first{a.data() + start, a.data() + a.size(), weights};
+  Reader second{b.data() + start, b.data() + b.size(), weights};
+  // The weight of the next character, and the second weight of an expansion into `after`; 0 when there is none.
+  const auto take = [&](Reader& text, u16& after) -> u16 {
+    if (after != 0) return std::exchange(after, 0);
+    const u32 code = text.take_code();
+    if (code == Reader::kNoCode) return 0;
+    if (weights[code] != 0 || expansions[code] == 0) return weights[code];
+    const DirectExpansion& expansion = block.expansions[expansions[code] - 1];
+    after = expansion.second;
+    return expansion.first;
+  };
+  const auto goes_on_weighed = [&](const Reader& text, u16 after) {
+    u16 next_after = after;
+    Reader rest = text;
+    return take(rest, next_after) != 0;
+  };
+  i32 minor_order = 0;
+  u16 x_after = 0;
+  u16 y_after = 0;
+  for (;;) {
+    const bool first_ended = x_after == 0 && first.ended();
+    const bool second_ended = y_after == 0 && second.ended();
+    if (first_ended) {
+      if (second_ended) return minor_order;
+      return goes_on_weighed(second, y_after) ? std::optional{kLess} : std::nullopt;
+    }
+    if (second_ended) return goes_on_weighed(first, x_after) ? std::optional{kGreater} : std::nullopt;
+    const u16 x = take(first, x_after);
+    const u16 y = take(second, y_after);
+    if (x == 0 || y == 0) return std::nullopt;
+    if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
+    if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
+  }
+}
+
+[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  const auto& contracting = static_cast<const ContractingWeights&>(block);
+  return block.utf8 != 0 ? compare_contracting<true>(a, b, contracting, weighing)
+                         : compare_contracting<false>(a, b, contracting, weighing);
+}
+
+/** Where `compare_directly` gives up: through expansions where the table has them, else in full. */
+[[gnu::noinline]] i32 compare_rest(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
+                                   lxcollid id, lxglo* area) {
+  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) {
+    const DirectWeights* block =
+        derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
+                               [&] { return make_direct_weights(handle, id, area); });
+    if (block != nullptr && (block->road == kUtf8 || block->road == kBytes) && block->expansion_count != 0) {
+      const u32 weighing = weighing_of(flags | flag_of_strength(id));
+      const std::optional<i32> order = block->road == kUtf8
+                                           ? compare_expanding<true>({a, alen}, {b, blen}, *block, weighing)
+                                           : compare_expanding<false>({a, alen}, {b, blen}, *block, weighing);
+      if (order) {
+        area->status = LX_STATUS_OK;
+        return *order;
+      }
+    }
+  }
+  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
 }  // namespace
 
 i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
@@ -190,17 +419,23 @@ i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, con
     const DirectWeights* block =
         derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
                                [&] { return make_direct_weights(handle, id, area); });
-    if (block != nullptr && block->serves != 0) [[likely]] {
-      const u16* weights = block->weights[weighing_of(flags | flag_of_strength(id))];
-      const std::optional<i32> order = block->utf8 != 0 ? compare_directly<true>({a, alen}, {b, blen}, weights)
-                                                        : compare_directly<false>({a, alen}, {b, blen}, weights);
+    if (block != nullptr) [[likely]] {
+      const u32 weighing = weighing_of(flags | flag_of_strength(id));
+      std::optional<i32> order;
+      if (block->road == kUtf8) [[likely]] {
+        order = compare_directly<true>({a, alen}, {b, blen}, block->weights[weighing]);
+      } else if (block->road == kBytes) {
+        order = compare_directly<false>({a, alen}, {b, blen}, block->weights[weighing]);
+      } else if (block->road == kContracting) {
+        order = compare_contracting({a, alen}, {b, blen}, *block, weighing);
+      }
       if (order) [[likely]] {
         area->status = LX_STATUS_OK;
         return *order;
       }
     }
   }
-  return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+  return compare_rest(a, alen, b, blen, flags, handle, id, area);
 }
 
 }  // namespace vornik::nls

@@ -1,6 +1,8 @@
 #include "nls/collation/sort_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace vornik::nls {
 namespace {
@@ -32,12 +34,50 @@ bool has_sound_casings(const lxlingobj& sort, SortTable table) {
                              [](const lxligcasing& casing) { return casing.count <= std::size(casing.output); });
 }
 
-/** Every page lies within its table; only weights may stand for a whole page. */
-template <class Value>
-bool has_sound_pages(const lxlingobj& sort, SortTable table) {
+/** Four directory entries, read as words of the machine's order: high byte, uniform mark, offset from the low end. */
+using EntryWords = u32 __attribute__((vector_size(16)));
+using Bounds = i32 __attribute__((vector_size(16)));
+
+/**
+ * All ones where an entry's offset goes beyond the last page of the table, or beyond 0xFF in an entry that is a
+ * weight. `beyond_weight` is the last page less 0xFF, and -0x100 in a table too short for a page.
+ */
+inline Bounds beyond(EntryWords entries, i32 beyond_weight) {
+  const auto offsets = reinterpret_cast<Bounds>(entries >> 16);
+  const auto pages = reinterpret_cast<Bounds>((entries & 0xFF00) == 0);
+  return offsets > ((pages & beyond_weight) + 0xFF);
+}
+
+/**
+ * Every page of weights lies within its table, and a weight that stands for a whole page is a byte. The entries are
+ * checked four at a time, since a sort that weighs every script lists a page for most high bytes.
+ */
+bool has_sound_weight_pages(const lxlingobj& sort, SortTable table) {
+  if (!holds_count<SortPage>(sort, table)) return false;
+  static_assert(std::endian::native == std::endian::little && sizeof(EntryWords) == 4 * sizeof(SortPage));
+  const auto bytes = static_cast<i32>(sort.bytes(table));
+  const i32 last_page = bytes >= static_cast<i32>(kPageEntries) ? bytes - static_cast<i32>(kPageEntries) : -1;
+  const std::span pages = sort.counted<SortPage>(table);
+  Bounds faults{};
+  size_t at = 0;
+  for (; at + 4 <= pages.size(); at += 4) {
+    EntryWords entries;
+    std::memcpy(&entries, &pages[at], sizeof entries);
+    faults |= beyond(entries, last_page - 0xFF);
+  }
+  bool sound = (faults[0] | faults[1] | faults[2] | faults[3]) == 0;
+  for (; at < pages.size(); ++at) {
+    sound &= pages[at].offset <= (pages[at].uniform != 0 ? 0xFF : last_page);
+  }
+  return sound;
+}
+
+/** Every page of base letters lies within its table, at an even offset. */
+bool has_sound_letter_pages(const lxlingobj& sort) {
+  const SortTable table = SortTable::BaseLetters;
   return holds_count<SortPage>(sort, table) && std::ranges::all_of(sort.counted<SortPage>(table), [&](SortPage page) {
-           if (page.uniform != 0) return sizeof(Value) == 1 && page.offset <= 0xFF;
-           return page.offset % sizeof(Value) == 0 && page.offset + kPageEntries * sizeof(Value) <= sort.bytes(table);
+           return page.uniform == 0 && page.offset % sizeof(u16) == 0 &&
+                  page.offset + kPageEntries * sizeof(u16) <= sort.bytes(table);
          });
 }
 
@@ -45,8 +85,9 @@ bool has_sound_monolingual_tables(const lxlingobj& sort) {
   return holds_count<lxligexpansion>(sort, SortTable::Expansions) &&
          holds_count<lxligcontraction>(sort, SortTable::Contractions) &&
          has_sound_casings(sort, SortTable::SpecialUpper) && has_sound_casings(sort, SortTable::SpecialLower) &&
-         has_sound_casings(sort, SortTable::SpecialBaseLetters) && has_sound_pages<u8>(sort, SortTable::MajorWeights) &&
-         has_sound_pages<u8>(sort, SortTable::MinorWeights) && has_sound_pages<u16>(sort, SortTable::BaseLetters);
+         has_sound_casings(sort, SortTable::SpecialBaseLetters) &&
+         has_sound_weight_pages(sort, SortTable::MajorWeights) &&
+         has_sound_weight_pages(sort, SortTable::MinorWeights) && has_sound_letter_pages(sort);
 }
 
 // ---- The tries ----

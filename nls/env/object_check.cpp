@@ -90,10 +90,25 @@ size_t Directory::base() const {
   return from_start ? 0 : shape_.record_size;
 }
 
+template <class Offset>
+bool Directory::has_ordered_offsets(size_t least_slot) const {
+  // The record, which holds the offsets, lies inside the object.
+  const u8* offsets = object_.data() + shape_.offsets_at;
+  size_t previous = load<Offset>(offsets);
+  bool ordered = true;
+  for (size_t entry = 1; entry <= name_slot() + 1; ++entry) {
+    const size_t next = load<Offset>(offsets + entry * sizeof(Offset));
+    ordered &= previous + least_slot <= next;
+    previous = next;
+  }
+  return ordered && base() + previous <= object_.size() &&
+         previous == object_.read<u32>(offsetof(lxobjhdr, data_length));
+}
+
 void Directory::check() const {
   const size_t least_slot = holds_texts(shape_.kind) ? 1 : 0;
-  for (size_t entry = 0; entry <= name_slot(); ++entry) object_.require(slot(entry).size() >= least_slot);
-  object_.require(offset(name_slot() + 1) == object_.read<u32>(offsetof(lxobjhdr, data_length)));
+  object_.require(shape_.offset_size == sizeof(u16) ? has_ordered_offsets<u16>(least_slot)
+                                                    : has_ordered_offsets<u32>(least_slot));
 }
 
 bool is_usable(const lxobjhdr& object, u16 boot_id) {

@@ -39,6 +39,10 @@ class Directory {
   Directory(Region object, const Shape& shape) : object_(object), shape_(shape) {}
   size_t base() const;
 
+  /** Each slot at least `least_slot` long, the last ending inside the object where the header says. */
+  template <class Offset>
+  bool has_ordered_offsets(size_t least_slot) const;
+
   Region object_;
   Shape shape_;
 };

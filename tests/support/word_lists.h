@@ -1,4 +1,4 @@
-// Words of real languages, from Debian's word lists, in UTF-8.
+// Words of real languages, from Debian's word lists, and words made of given letters, in UTF-8.
 #pragma once
 
 #include <unicode/uchar.h>
@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef VORNIK_WORD_LISTS_DIR
@@ -36,6 +38,24 @@ inline std::vector<std::string> every(const std::vector<std::string>& words, siz
   std::vector<std::string> sample;
   for (size_t at = 0; at < words.size(); at += step) sample.push_back(words[at]);
   return sample;
+}
+
+/** Words of one to `longest` pieces, the same on every run. The pieces are separated by blanks. */
+inline std::vector<std::string> random_words(std::string_view pieces, size_t count, size_t longest) {
+  std::vector<std::string> alphabet{""};
+  for (const char byte : pieces) {
+    if (byte == ' ') {
+      alphabet.emplace_back();
+    } else {
+      alphabet.back() += byte;
+    }
+  }
+  std::mt19937 random{1};
+  std::vector<std::string> words(count);
+  for (std::string& word : words) {
+    for (size_t left = 1 + random() % longest; left != 0; --left) word += alphabet[random() % alphabet.size()];
+  }
+  return words;
 }
 
 }  // namespace vornik::test

@@ -6,8 +6,9 @@
 // weights keep the collator's order while 255 of them go round. Within a major weight the minor weights follow the
 // collator's full order. A character that the collator weighs as several letters is an expansion, a pair of characters
 // that it weighs as one letter a contraction, and the base letter of a character is the first spelling of its letter;
-// expansions and base letters are kept to the pages of the language's letters. Ideographs and Hangul syllables have a
-// major weight a page, and a character beyond U+FFFF weighs through its high surrogate as the first of its block.
+// expansions and base letters are kept to the pages of the language's letters. Ideographs and Hangul syllables, whose
+// weights the collator computes, are weighed in its order as well, and a character beyond U+FFFF weighs through its
+// high surrogate as the first of its block.
 
 #include <unicode/coleitr.h>
 #include <unicode/normalizer2.h>
@@ -133,7 +134,10 @@ bool is_computed_ideograph(UChar32 code) {
 
 constexpr char16_t kFirstSyllable = 0xAC00;
 constexpr char16_t kLastSyllable = 0xD7A3;
-constexpr size_t kSyllablePages = (kLastSyllable >> 8) - (kFirstSyllable >> 8) + 1;
+// The syllables that begin with each of the 19 leading consonants, in the order of their codes.
+constexpr char16_t kFirstLeadingJamo = 0x1100;
+constexpr size_t kLeadingJamo = 19;
+constexpr size_t kSyllablesOfALead = 588;
 
 /** The characters of the BMP that take part, but for ideographs and Hangul syllables, whose weights are computed. */
 bool is_weighed(char16_t code) {
@@ -215,8 +219,7 @@ struct Weighing {
   std::vector<Letter> letters;  // in the language's order
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
-  size_t syllables_at = 0;                        // the first letter that sorts after the first Hangul syllable
-  u8 first_syllable_major = 0;                    // 0: the syllables have none
+  std::map<char16_t, char16_t> as_ideograph;      // characters that the collator weighs first as this ideograph
 };
 
 /**
@@ -260,8 +263,19 @@ bool has_accent(const std::u16string& pair) {
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
   Weighing weighing{own_pages(sort)};
   std::map<u32, Letter> letters;
+  std::map<u32, char16_t> ideograph_of;
+  for (u32 code = 0; code <= 0xFFFF; ++code) {
+    if (!u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) continue;
+    const std::vector<u32> primaries = collator.primaries({static_cast<char16_t>(code)});
+    require(primaries.size() == 1, "an ideograph of several weights");
+    ideograph_of[primaries[0]] = static_cast<char16_t>(code);
+  }
   const auto add = [&](const std::u16string& spelling, bool own) {
     std::vector<u32> primaries = collator.primaries(spelling);
+    if (!primaries.empty() && spelling.size() == 1 && ideograph_of.contains(primaries[0])) {
+      weighing.as_ideograph[spelling[0]] = ideograph_of.at(primaries[0]);
+      return;
+    }
     if (primaries.size() > 1 && spelling.size() == 1) {
       if (weighing.own_pages.contains(spelling[0] >> 8)) weighing.expanded[spelling[0]] = primaries;
       // Elsewhere a character of several letters is the last spelling of its first, which saves an entry a character.
@@ -274,7 +288,10 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
     letter.own = letter.own || own;
   };
   for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (is_weighed(static_cast<char16_t>(code))) add({static_cast<char16_t>(code)}, is_own_letter(sort, code));
+    const auto character = static_cast<char16_t>(code);
+    const bool stands_for_ideograph =
+        is_computed_ideograph(code) && !u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH);
+    if (is_weighed(character) || stands_for_ideograph) add({character}, is_own_letter(sort, code));
   }
   for (const std::u16string& pair : collator.tailored_strings()) {
     if (pair.size() == 2 && std::ranges::none_of(pair, [](char16_t unit) { return U16_IS_SURROGATE(unit); }) &&
@@ -298,12 +315,32 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   // The weights of collation elements are those before the language reorders the scripts.
   std::ranges::sort(weighing.letters, sorts_before, [](const Letter& letter) { return letter.spellings.front(); });
   for (size_t at = 0; at < weighing.letters.size(); ++at) weighing.by_primary[weighing.letters[at].primary] = at;
-  const std::u16string first_syllable{kFirstSyllable};
-  weighing.syllables_at = narrow<size_t>(
-      std::ranges::partition_point(
-          weighing.letters,
-          [&](const Letter& letter) { return collator.sorts_before(letter.spellings.front(), first_syllable); }) -
-      weighing.letters.begin());
+  return weighing;
+}
+
+/**
+ * The same with the Hangul syllables, which the collator weighs as two or three jamo: in the order of their codes,
+ * which is that of their jamo, each right after its leading consonant and before whatever follows that alone. A
+ * syllable is a letter of its own, with no primary weight of the collator's.
+ */
+Weighing with_syllables(Weighing weighing) {
+  for (size_t lead = kLeadingJamo; lead-- != 0;) {
+    const std::u16string jamo{static_cast<char16_t>(kFirstLeadingJamo + lead)};
+    const auto letter = std::ranges::find_if(weighing.letters, [&](const Letter& each) {
+      return std::ranges::find(each.spellings, jamo) != each.spellings.end();
+    });
+    require(letter != weighing.letters.end(), "a leading consonant without a weight");
+    std::vector<Letter> syllables;
+    for (size_t at = 0; at < kSyllablesOfALead; ++at) {
+      syllables.push_back(
+          {.primary = 0, .spellings = {{static_cast<char16_t>(kFirstSyllable + lead * kSyllablesOfALead + at)}}});
+    }
+    weighing.letters.insert(letter + 1, syllables.begin(), syllables.end());
+  }
+  weighing.by_primary.clear();
+  for (size_t at = 0; at < weighing.letters.size(); ++at) {
+    if (weighing.letters[at].primary != 0) weighing.by_primary[weighing.letters[at].primary] = at;
+  }
   return weighing;
 }
 
@@ -317,22 +354,14 @@ UScriptCode script_of(const Letter& letter) {
 
 /**
  * A letter of the language starts a major weight; the letters of its script after it join it while its minor weights
- * last, and so do those of any script after the letter of another. Where the Hangul syllables begin, so many major
- * weights are left out for them.
+ * last, and so do those of any script after the letter of another.
  */
-void give_major_weights(Weighing& weighing, size_t syllable_majors) {
+void give_major_weights(Weighing& weighing) {
   size_t major = 0;
   size_t minors = kMostWeights;
   bool joins_own = false;  // the major weight is a letter's of the language, which only its own script may share
   UScriptCode major_script = USCRIPT_COMMON;
-  weighing.first_syllable_major = 0;
-  for (size_t at = 0; at < weighing.letters.size(); ++at) {
-    Letter& letter = weighing.letters[at];
-    if (at == weighing.syllables_at && syllable_majors != 0) {
-      weighing.first_syllable_major = narrow<u8>(major + 1);
-      major += syllable_majors;
-      minors = kMostWeights;
-    }
+  for (Letter& letter : weighing.letters) {
     const UScriptCode script = script_of(letter);
     if (letter.own || minors + letter.spellings.size() > kMostWeights || (joins_own && script != major_script)) {
       ++major;
@@ -421,28 +450,31 @@ Weights weights_of(const Weighing& weighing) {
   return weights;
 }
 
-/** The unified ideographs of the BMP by page. */
-std::map<u8, std::vector<char16_t>> ideograph_pages() {
-  std::map<u8, std::vector<char16_t>> pages;
+/** The unified ideographs of the BMP, in the collator's order: by radical and strokes, across their blocks. */
+std::vector<char16_t> ideographs_in_order(const LanguageCollator& collator) {
+  std::vector<char16_t> ideographs;
   for (u32 code = 0; code <= 0xFFFF; ++code) {
-    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) pages[code >> 8].push_back(static_cast<char16_t>(code));
+    if (u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH)) ideographs.push_back(static_cast<char16_t>(code));
   }
-  return pages;
+  std::ranges::sort(ideographs, [&](char16_t a, char16_t b) { return collator.sorts_before({a}, {b}); });
+  return ideographs;
 }
 
-/** The major weights that the ideographs take: one a page, and one for those beyond U+FFFF. */
-size_t ideograph_majors() { return ideograph_pages().size() + 1; }
+// The minor weights that each major weight of the ideographs spans; 0 is left out, which would be looked up as an
+// expansion.
+constexpr size_t kIdeographMinors = kMostWeights;
+
+/** The major weights that the ideographs take: those of the BMP's in order, and one for those beyond U+FFFF. */
+size_t ideograph_majors(size_t ideographs) { return (ideographs + kIdeographMinors - 1) / kIdeographMinors + 1; }
 
 /**
- * The unified ideographs follow every other character, as in the collator, but among themselves in the order of their
- * codes: the collator orders them by radical and strokes, which would take a weight of each of them, the greater part
- * of the sort's size. Each page of them has a major weight of its own and their low bytes as minor weights, so that
- * every page of them is a weight alone and all share one page of minor weights. A sort whose letters leave too few
- * major weights for that weighs no ideographs, rather than make two of them equal. A compatibility ideograph weighs as
- * the ideograph that it stands for.
+ * The unified ideographs follow every other character, in the collator's order, each with a major and a minor weight
+ * of its own. A sort whose letters leave too few major weights for that weighs no ideographs, rather than make two of
+ * them equal. A radical, a compatibility or enclosed ideograph, or a sign that the collator weighs first as an
+ * ideograph (㍻) weighs as that ideograph: the ideographs leave no minor weight between them.
  */
-void weigh_ideographs(u8 last_major, Weights& weights) {
-  const std::map<u8, std::vector<char16_t>> pages = ideograph_pages();
+void weigh_ideographs(u8 last_major, const std::vector<char16_t>& ideographs,
+                      const std::map<char16_t, char16_t>& as_ideograph, Weights& weights) {
   // Beyond U+FFFF, where the extensions go on, the high surrogate of an ideograph weighs and the low one breaks ties.
   std::vector<char16_t> highs;
   for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
@@ -454,46 +486,19 @@ void weigh_ideographs(u8 last_major, Weights& weights) {
       }
     }
   }
-  if (last_major + ideograph_majors() > kMostWeights) return;
-  u8 major = last_major;
-  for (const auto& [high_byte, ideographs] : pages) {
-    ++major;
-    for (const char16_t ideograph : ideographs) {
-      weights.majors[ideograph] = major;
-      weights.minors[ideograph] = ideograph & 0xFF;
-    }
+  if (last_major + ideograph_majors(ideographs.size()) > kMostWeights) return;
+  for (size_t rank = 0; rank < ideographs.size(); ++rank) {
+    weights.majors[ideographs[rank]] = narrow<u8>(last_major + 1 + rank / kIdeographMinors);
+    weights.minors[ideographs[rank]] = narrow<u8>(1 + rank % kIdeographMinors);
   }
-  ++major;
+  const u8 major = narrow<u8>(last_major + ideograph_majors(ideographs.size()));
   for (const char16_t high : highs) {
     weights.majors[high] = major;
     weights.minors[high] = high & 0xFF;
   }
-  UErrorCode error = U_ZERO_ERROR;
-  const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(error);
-  require(U_SUCCESS(error), "no decompositions");
-  for (char16_t code = 0xF900; code <= 0xFAFF; ++code) {
-    icu::UnicodeString decomposed;
-    if (!is_computed_ideograph(code) || u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH) ||
-        !decompose->getDecomposition(code, decomposed) || decomposed.length() != 1) {
-      continue;
-    }
-    const char16_t ideograph = decomposed[0];
-    if (!weights.majors.contains(ideograph)) continue;
-    weights.majors[code] = weights.majors[ideograph];
-    weights.minors[code] = weights.minors[ideograph];
-  }
-}
-
-/**
- * The Hangul syllables take their place among the scripts, where the collator weighs each as two or three jamo: each
- * page of them has a major weight, in the order of their codes, which is that of their jamo, and their low bytes are
- * their minor weights. A sort that has too few major weights left for them leaves them without.
- */
-void weigh_syllables(u8 first_major, Weights& weights) {
-  if (first_major == 0) return;
-  for (u32 code = kFirstSyllable; code <= kLastSyllable; ++code) {
-    weights.majors[static_cast<char16_t>(code)] = narrow<u8>(first_major + (code >> 8) - (kFirstSyllable >> 8));
-    weights.minors[static_cast<char16_t>(code)] = code & 0xFF;
+  for (const auto& [character, ideograph] : as_ideograph) {
+    weights.majors[character] = weights.majors.at(ideograph);
+    weights.minors[character] = weights.minors.at(ideograph);
   }
 }
 
@@ -527,28 +532,64 @@ Mappings special_casing(const MonolingualSort& sort, bool upper) {
 
 // ---- Tables ----
 
-/**
- * Pages of weights laid into one run of bytes: a page that the run already holds is found there, and a new one
- * begins inside the run's last bytes where those are its first.
- */
-class PageRun {
- public:
-  size_t place(const std::vector<u8>& page) {
-    const auto found = std::ranges::search(bytes_, page);
-    if (!found.empty()) return narrow<size_t>(found.begin() - bytes_.begin());
-    size_t overlap = std::min(page.size() - 1, bytes_.size());
-    while (overlap != 0 && !std::equal(page.begin(), page.begin() + narrow<std::ptrdiff_t>(overlap),
-                                       bytes_.end() - narrow<std::ptrdiff_t>(overlap)))
-      --overlap;
-    bytes_.insert(bytes_.end(), page.begin() + narrow<std::ptrdiff_t>(overlap), page.end());
-    return bytes_.size() - page.size();
+/** The longest end of `a` that `b` begins with, short of either whole. */
+size_t overlap(const std::vector<u8>& a, const std::vector<u8>& b) {
+  // The prefix function of b, a sentinel, then a.
+  std::vector<int> text(b.begin(), b.end());
+  text.push_back(-1);
+  text.insert(text.end(), a.begin(), a.end());
+  std::vector<size_t> border(text.size(), 0);
+  for (size_t at = 1; at < text.size(); ++at) {
+    size_t length = border[at - 1];
+    while (length != 0 && text[at] != text[length]) length = border[length - 1];
+    border[at] = length + (text[at] == text[length] ? 1 : 0);
   }
+  return std::min({border.back(), a.size() - 1, b.size() - 1});
+}
 
-  const std::vector<u8>& bytes() const { return bytes_; }
-
- private:
-  std::vector<u8> bytes_;
-};
+/**
+ * One run of bytes that holds every page: a page that another holds is left out, and the two pieces that overlap the
+ * most are joined first, until one piece is left.
+ */
+std::vector<u8> page_run(std::set<std::vector<u8>> distinct) {
+  std::vector<std::vector<u8>> pieces;
+  for (const std::vector<u8>& page : distinct) {
+    const bool held = std::ranges::any_of(distinct, [&](const std::vector<u8>& other) {
+      return other != page && !std::ranges::search(other, page).empty();
+    });
+    if (!held) pieces.push_back(page);
+  }
+  const size_t count = pieces.size();
+  std::vector<std::vector<size_t>> overlaps(count, std::vector<size_t>(count, 0));
+  for (size_t a = 0; a < count; ++a) {
+    for (size_t b = 0; b < count; ++b) overlaps[a][b] = a == b ? 0 : overlap(pieces[a], pieces[b]);
+  }
+  std::vector<bool> alive(count, true);
+  for (size_t left = count; left > 1; --left) {
+    size_t first = 0;
+    size_t second = 0;
+    std::optional<size_t> most;
+    for (size_t a = 0; a < count; ++a) {
+      for (size_t b = 0; b < count; ++b) {
+        if (a == b || !alive[a] || !alive[b] || (most && overlaps[a][b] <= *most)) continue;
+        most = overlaps[a][b];
+        first = a;
+        second = b;
+      }
+    }
+    // The joined piece ends as the second did and begins as the first did.
+    pieces[first].insert(pieces[first].end(), pieces[second].begin() + narrow<std::ptrdiff_t>(*most),
+                         pieces[second].end());
+    overlaps[first] = overlaps[second];
+    overlaps[first][first] = 0;
+    alive[second] = false;
+  }
+  std::vector<u8> run;
+  for (size_t at = 0; at < count; ++at) {
+    if (alive[at]) run.insert(run.end(), pieces[at].begin(), pieces[at].end());
+  }
+  return run;
+}
 
 /** The high bytes of the characters that have values, ascending. */
 template <class Value>
@@ -562,26 +603,31 @@ std::vector<u8> high_bytes_of(const std::map<char16_t, Value>& values) {
 
 /** A directory and its pages of weights. A page of weights that are all alike is its directory entry alone. */
 void set_weights(SortBuilder& builder, SortTable table, const std::map<char16_t, u8>& weights) {
-  const std::vector<u8> high_bytes = high_bytes_of(weights);
-  std::vector<nls::SortPage> directory;
-  PageRun run;
-  for (const u8 high_byte : high_bytes) {
-    std::vector<u8> page;
+  std::map<u8, std::vector<u8>> pages;
+  for (const u8 high_byte : high_bytes_of(weights)) {
+    std::vector<u8>& page = pages[high_byte];
     for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
       const auto found = weights.find(static_cast<char16_t>(high_byte << 8 | low_byte));
       page.push_back(found != weights.end() ? found->second : 0);
     }
-    const bool uniform = std::ranges::count(page, page[0]) == std::ssize(page);
-    directory.push_back({high_byte, uniform, uniform ? u16{page[0]} : narrow<u16>(run.place(page))});
   }
-  const size_t directory_size = directory.size() * sizeof(nls::SortPage);
+  const auto is_uniform = [](const std::vector<u8>& page) {
+    return std::ranges::count(page, page[0]) == std::ssize(page);
+  };
+  std::set<std::vector<u8>> distinct;
+  for (const auto& [high_byte, page] : pages) {
+    if (!is_uniform(page)) distinct.insert(page);
+  }
+  const std::vector<u8> run = page_run(distinct);
+  const size_t directory_size = pages.size() * sizeof(nls::SortPage);
   Bytes bytes;
-  for (nls::SortPage entry : directory) {
-    if (entry.uniform == 0) entry.offset = narrow<u16>(entry.offset + directory_size);
-    bytes.append(entry);
+  for (const auto& [high_byte, page] : pages) {
+    const bool uniform = is_uniform(page);
+    const size_t offset = uniform ? page[0] : directory_size + (std::ranges::search(run, page).begin() - run.begin());
+    bytes.append(nls::SortPage{high_byte, uniform, narrow<u16>(offset)});
   }
-  bytes.append_all(run.bytes());
-  builder.set_counted(table, bytes, directory.size());
+  bytes.append_all(run);
+  builder.set_counted(table, bytes, pages.size());
 }
 
 /**
@@ -630,14 +676,16 @@ u16 longest_output(const Mappings& mappings) {
 
 DataObject build(const MonolingualSort& sort) {
   const LanguageCollator collator{sort.locale};
-  Weighing weighing = weigh_repertoire(sort, collator);
-  give_major_weights(weighing, 0);
-  if (weighing.letters.back().major + kSyllablePages + ideograph_majors() <= kMostWeights) {
-    give_major_weights(weighing, kSyllablePages);
+  const std::vector<char16_t> ideographs = ideographs_in_order(collator);
+  // A sort whose letters leave too few major weights for the syllables leaves them without.
+  Weighing weighing = with_syllables(weigh_repertoire(sort, collator));
+  give_major_weights(weighing);
+  if (weighing.letters.back().major + ideograph_majors(ideographs.size()) > kMostWeights) {
+    weighing = weigh_repertoire(sort, collator);
+    give_major_weights(weighing);
   }
   Weights weights = weights_of(weighing);
-  weigh_syllables(weighing.first_syllable_major, weights);
-  weigh_ideographs(weighing.letters.back().major, weights);
+  weigh_ideographs(weighing.letters.back().major, ideographs, weighing.as_ideograph, weights);
   const Mappings upper = special_casing(sort, true);
   const Mappings lower = special_casing(sort, false);
 

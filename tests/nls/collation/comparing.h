@@ -13,6 +13,7 @@
 #include "lxs.h"
 #include "nls/env/objects.h"
 #include "tests/support/nls.h"
+#include "tests/support/word_lists.h"
 
 namespace vornik::test {
 
@@ -62,24 +63,6 @@ class Comparing {
   const lxcsobj* target_;
   const lxcsobj* utf8_ = nls.charset("AL32UTF8");
 };
-
-/** Words of one to `longest` pieces, the same on every run. The pieces are separated by blanks. */
-inline std::vector<std::string> random_words(std::string_view pieces, size_t count, size_t longest) {
-  std::vector<std::string> alphabet{""};
-  for (const char byte : pieces) {
-    if (byte == ' ') {
-      alphabet.emplace_back();
-    } else {
-      alphabet.back() += byte;
-    }
-  }
-  std::mt19937 random{1};
-  std::vector<std::string> words(count);
-  for (std::string& word : words) {
-    for (size_t left = 1 + random() % longest; left != 0; --left) word += alphabet[random() % alphabet.size()];
-  }
-  return words;
-}
 
 /** A table row: what comparing two texts gives. */
 struct Comparison {

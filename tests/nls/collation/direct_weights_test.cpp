@@ -12,7 +12,8 @@ const char* const kMonolingualSorts[] = {"FRENCH", "SPANISH", "SWEDISH", "RUSSIA
 // Letters in every case and with accents, letters that sort as two, marks, punctuation, digits and the like, and what
 // the single-byte sets carry of them.
 constexpr std::string_view kPieces =
-    "a A à À e é É ê ë i I ı İ o ö Ö ø u ü Ü y z Z c ç h ch CH s ß æ Æ œ Œ ñ å Å ä Ä ř č ž ş ğ и й Й ж ё Ё α ά Ω "
+    "a A à À e é É ê ë i I ı İ o ö Ö ø u ü Ü y z Z c C ç h H ch Ch cH CH s ß æ Æ œ Œ ñ å Å ä Ä ř č ž ş ğ и й Й ж ё Ё α "
+    "ά Ω "
     "1 ¹ ½ µ ª \u0301 \u0308 - ' , \1 ‐ € 日 𐐀 ﬁ ǅ";
 
 /** Texts of one set: words of the pieces, their neighbours, and bytes of any value. */

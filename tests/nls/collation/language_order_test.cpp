@@ -9,29 +9,10 @@
 
 #include "tests/nls/collation/comparing.h"
 #include "tests/nls/collation/reference_collator.h"
-#include "tests/support/word_lists.h"
+#include "tests/support/languages.h"
 
 namespace vornik::test {
 namespace {
-
-struct Language {
-  const char* sort;
-  const char* locale;
-  const char* own_set;  // the language's single-byte set
-  const char* list;     // a word list, or null for words made of `letters`
-  const char* encoding = "UTF-8";
-  const char* letters = "";
-};
-
-const Language kLanguages[] = {
-    {"FRENCH", "fr", "ISO-8859-15", "french"},
-    {"SPANISH", "es", "ISO-8859-15", "spanish"},
-    {"SWEDISH", "sv", "ISO-8859-15", "swedish", "ISO-8859-1"},
-    {"GERMAN", "de", "ISO-8859-15", "ngerman"},
-    {"RUSSIAN", "ru", "WINDOWS-1251", "bulgarian"},
-    {"TURKISH", "tr", "ISO-8859-9", nullptr, "", "a b c ç Ç g ğ Ğ ı I i İ k o ö Ö s ş Ş u ü Ü z"},
-    {"CZECH", "cs", "WINDOWS-1250", nullptr, "", "a á c C č Č ch Ch CH cH d ď e é ě h H i í r ř s š u ů z ž"},
-};
 
 struct Form {
   const char* suffix;
@@ -44,8 +25,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 /** Neighbours in the language's order, which differ late, and random pairs, which differ early. */
 Pairs word_pairs(const Language& language) {
-  std::vector<std::string> words = language.list != nullptr ? letter_words(language.list, language.encoding)
-                                                            : random_words(language.letters, 400, 5);
+  std::vector<std::string> words = words_of(language, 400, 5);
   if (words.size() > 400) words = every(words, words.size() / 400);
   const ReferenceCollator reference{language.locale};
   std::ranges::sort(words, [&](const auto& a, const auto& b) { return reference(a, b) < 0; });
@@ -161,8 +141,8 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
 
 /**
  * Ideographs, whose weights the collator computes, follow the characters of every other script in every form, and
- * count at the first level: a word with one sorts after the same word without it. Among themselves they go by their
- * codes, where the collator goes by radical and strokes, so only their place beside other characters is ICU's.
+ * count at the first level: a word with one sorts after the same word without it. Among themselves they go by radical
+ * and strokes as in the collator, across their blocks.
  */
 TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
   const std::string_view ideographs[] = {"一", "丁", "日", "本", "龥", "鿿", "㐀", "䶵", "﨎", "\uF900"};
@@ -185,6 +165,27 @@ TEST(LanguageOrder, IdeographsFollowEveryOtherScript) {
       // A compatibility ideograph is the ideograph that it stands for.
       EXPECT_EQ(compare("x\uF900y", "x豈y"), 0) << sort;
       EXPECT_EQ(icu("x\uF900y", "x豈y"), 0) << language.locale;
+      // So does a radical or an enclosed ideograph, which ICU tells apart from it only at the third level.
+      for (const std::string_view sign_of_one : {"x⼀y", "x㊀y"}) {
+        EXPECT_EQ(compare(sign_of_one, "x一y"), 0) << sort << ": " << sign_of_one;
+        EXPECT_EQ(icu(sign_of_one, "x一y"), strength == UCOL_TERTIARY ? 1 : 0) << language.locale;
+      }
+      std::mt19937 random{9};
+      size_t disagreements = 0;
+      for (int count = 0; count < 400; ++count) {
+        std::string a = "x";
+        std::string b = "x";
+        for (std::string* text : {&a, &b}) {
+          UChar32 code;
+          do code = 0x3400 + static_cast<UChar32>(random() % (0xFB00 - 0x3400));
+          while (!u_hasBinaryProperty(code, UCHAR_IDEOGRAPHIC));
+          icu::UnicodeString{code}.toUTF8String(*text);
+          *text += "y";
+        }
+        if (sign(compare(a, b)) == icu(a, b)) continue;
+        if (++disagreements <= 5) ADD_FAILURE() << sort << ": " << a << " against " << b;
+      }
+      EXPECT_EQ(disagreements, 0u) << sort;
     }
   }
 }
@@ -229,11 +230,12 @@ TEST(LanguageOrder, CharactersBeyondTheBmpTakeThePlaceOfTheirBlock) {
 
 /**
  * A Hangul syllable, which the collator weighs as its jamo, sorts where the collator puts it beside letters, digits,
- * kana and ideographs, and before or after another syllable as the collator says, when the two are followed alike.
- * The letters and ideographs of RUSSIAN leave too few weights for the syllables.
+ * kana, ideographs and jamo, and before or after another syllable as the collator says, when the two are followed
+ * alike. The letters and ideographs of RUSSIAN leave too few weights for the syllables.
  */
 TEST(LanguageOrder, HangulSyllablesTakeTheirPlaceAmongTheScripts) {
-  const std::string_view others[] = {"", "0", "a", "z", "я", "ω", "ა", "ア", "一", "가", "힣", "갛"};
+  const std::string_view others[] = {"",   "0",  "a",  "z",  "я",  "ω",  "ა",  "ア", "一", "가", "힣", "갛",
+                                     "ᄀ", "ᄁ", "ᄒ", "ᅡ", "ᆨ", "ㄱ", "ㅎ", "ㅏ", "ﾡ",  "ꥠ",  "ힰ"};
   std::mt19937 random{5};
   for (const Language& language : kLanguages) {
     if (std::string_view{language.sort} == "RUSSIAN") continue;

@@ -11,6 +11,7 @@
 #include "lxs.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
+#include "nls/records/sort_object.h"
 #include "tests/nls/env/installation.h"
 
 namespace vornik::test {
@@ -254,6 +255,54 @@ TEST(Loader, RefusesADamagedCharacterSet) {
        {"leaf offset", [&](auto& file) { node(file, 0x82).offset = 1 << 24; }},
        {"trie cycle", [&](auto& file) { node(file, 0x82) = {.offset = 8}; }},
        {"page offset", [&](auto& file) { record_in<PageEntry>(file, at(file, kEncodeSlot)).offset = 1 << 24; }}});
+}
+
+/** The directory entries of a paged table of a sort's file. */
+std::span<nls::SortPage> pages_in(std::string& file, nls::SortTable table) {
+  auto& sort = record_in<lxlingobj>(file);
+  return {&record_in<nls::SortPage>(file, sizeof sort + sort.offsets[static_cast<u32>(table)]), sort.count(table)};
+}
+
+u16 last_page_of(std::string& file, nls::SortTable table) {
+  return static_cast<u16>(record_in<lxlingobj>(file).bytes(table) - 256);
+}
+
+/** A page directory is checked in groups of entries and then one by one: a fault anywhere in it counts. */
+TEST(Loader, RefusesASortWhosePagesLeaveTheirTables) {
+  using enum nls::SortTable;
+  const auto first_page = [](std::string& file, nls::SortTable table) -> nls::SortPage& {
+    return *std::ranges::find(pages_in(file, table), u8{0}, &nls::SortPage::uniform);
+  };
+  const auto last = [](std::string& file, nls::SortTable table) -> nls::SortPage& {
+    return pages_in(file, table).back();
+  };
+  expect_refused(
+      LX_OBJECT_SORT, "FRENCH",
+      {{"first page",
+        [&](auto& file) { first_page(file, MajorWeights).offset = last_page_of(file, MajorWeights) + 1; }},
+       {"last page", [&](auto& file) { last(file, MinorWeights).offset = last_page_of(file, MinorWeights) + 1; }},
+       {"page far out",
+        [&](auto& file) {
+          last(file, MajorWeights) = {0xFF, 0, 0xFFFF};
+        }},
+       {"weight of a page",
+        [&](auto& file) {
+          pages_in(file, MajorWeights)[1] = {0x01, 1, 0x100};
+        }},
+       {"odd letter page", [&](auto& file) { ++pages_in(file, BaseLetters).front().offset; }},
+       {"tables out of order", [&](auto& file) { record_in<lxlingobj>(file).offsets[6] -= 4; }}});
+
+  // The last page that fits is read.
+  const DataDirectory directory;
+  PrivateTable table;
+  const u16 index = table.index_of(LX_OBJECT_SORT, "FRENCH");
+  std::string file = read_file(kShippedData / table.file_of(index));
+  for (const nls::SortTable paged : {MajorWeights, MinorWeights}) {
+    nls::SortPage& page = last(file, paged);
+    page = {page.high_byte, 0, last_page_of(file, paged)};
+  }
+  directory.replace(table.file_of(index), file);
+  EXPECT_NE(table.load(index), nullptr);
 }
 
 /** Uses the language, territory and set of that name, if they load, on text that reaches most of its tables. */
