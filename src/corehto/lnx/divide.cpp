@@ -102,18 +102,6 @@ constexpr u64 integer_of(u64 word) {
   return {next_word(lowered.middle), next_word(lowered.low), next_word(0)};
 }
 
-/** The true remainder of finite numbers, b not zero. It always fits: it has no digit below those of a and b. */
-Decimal exact_remainder(const Decimal& a, const Decimal& b) {
-  if (is_smaller(a, b)) return a;
-  const Digits divisor = b.digits.shifted_right(1);
-  Digits rest = a.digits.shifted_right(1);
-  for (i32 exponent = a.exponent;; --exponent) {
-    while (rest >= divisor) rest = rest - divisor;
-    if (exponent == b.exponent) return rounded_to_fit(rest, exponent + 1, a.negative);
-    rest = rest.shifted_left(1);
-  }
-}
-
 }  // namespace
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
@@ -132,13 +120,6 @@ void operator/=(Decimal& a, u32 divisor) {
   i32 exponent = kDigitsPerLimb - 1;
   for (; scaled < kWordBase / kBase; scaled *= kBase) --exponent;
   a = rounded_to_fit(short_quotient(a.digits, scaled), a.exponent - exponent, a.negative);
-}
-
-Decimal operator%(const Decimal& a, const Decimal& b) {
-  const Decimal rest = a - b * truncated(a / b, 0);
-  if (a.is_infinite() || b.is_zero_or_infinite() || rest.is_zero()) return rest;
-  // The quotient and the product were rounded, which can leave something that is no remainder at all.
-  return rest.negative == a.negative && is_smaller(rest, b) ? rest : exact_remainder(a, b);
 }
 
 }  // namespace vornik::number

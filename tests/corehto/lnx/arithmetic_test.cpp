@@ -161,31 +161,48 @@ TEST(Arithmetic, DigitsFarBelowTheResultStillBorrow) {
                 {"1", "99e-44", "1"}});
 }
 
+// Among them quotients with more digits than a NUMBER holds, and products of the divisor with them that would be
+// rounded.
 TEST(Remainder, WorkedCases) {
-  expect_cases({lnxmod}, {{"7", "-2", "1"},
-                          {"-7", "2", "-1"},
-                          {"7.5", "0", "7.5"},
-                          {"7.5", "inf", "7.5"},
-                          {"inf", "3", "0"},
-                          {"1e45", "3", "1"},
-                          {"2e41", "3", "2"},
-                          {"-1e125", "7e-130", "-6e-130"}});
+  expect_cases({lnxmod},
+               {{"7", "-2", "1"},
+                {"-7", "2", "-1"},
+                {"7.5", "0", "7.5"},
+                {"7.5", "inf", "7.5"},
+                {"inf", "3", "0"},
+                {"5", "-5", "0"},
+                {"-5", "5", "0"},
+                {"1e45", "3", "1"},
+                {"2e41", "3", "2"},
+                {"1e60", "7", "1"},
+                {"-1e60", "7", "-1"},
+                {"1e125", "9.99", "0.1"},
+                {"-1e125", "7", "-5"},
+                {"3.376e52", "1.2926021875231923468759373126474e35", "4.2927251315763551206124722003980000e34"},
+                {"-1e125", "7e-130", "-6e-130"},
+                {"-9999999999999999999999999999999999999999e86", "1e-130", "0"},
+                {"1.01e-130", "1e-130", "0"}});
   const NumberBytes n = number("-7");
   EXPECT_EQ(result_of([&](u8* out, u64* len) { lnxqIDiv(n.data(), n.size(), 2, out, len); }), number("-3.5"));
   EXPECT_EQ(result_of([&](u8* out, u64* len) { lnxqIDiv(n.data(), n.size(), 0, out, len); }), kMinusInfinity);
   EXPECT_EQ(result_of([&](u8* out, u64* len) { lnxqIMod(n.data(), n.size(), -2, out, len); }), number("-1"));
+  const NumberBytes large = number("1e60");
+  EXPECT_EQ(result_of([&](u8* out, u64* len) { lnxqIMod(large.data(), large.size(), 7, out, len); }), number("1"));
 }
 
-TEST(Remainder, IsTheRoundedFormulaUnlessThatIsNoRemainder) {
+TEST(Remainder, IsExactAtEveryDistanceOfTheExponents) {
   RandomNumbers random;
-  for (int i = 0; i < kRounds / 8; ++i) {
-    const NumberBytes a = random.next(-5, 30);
-    const NumberBytes b = random.next(-5, 5);
+  for (int i = 0; i < kRounds / 4 && !HasFailure(); ++i) {
+    const int distance = i % 131 - 3;  // from a below b to a at the top of the range and b at the bottom
+    const int exponent = random.between(std::max(-65, -65 - distance), std::min(62, 62 - distance));
+    const NumberBytes a = random.next(exponent + distance, exponent + distance);
+    const NumberBytes b = random.next(exponent, exponent);
     const mpq_class x = decode(a);
     const mpq_class y = decode(b);
-    const mpq_class formula = decode(encode(x - decode(encode(y * truncate(decode(encode(x / y)))))));
-    const bool is_remainder = formula * x >= 0 && abs(formula) < abs(y);
-    ASSERT_EQ(binary(lnxmod, a, b), encode(is_remainder ? formula : x - y * truncate(x / y))) << x << " mod " << y;
+    const mpq_class exact = x - y * truncate(x / y);
+    // Nothing is rounded away, unless the remainder lies below the least NUMBER.
+    ASSERT_TRUE(decode(encode(exact)) == exact || abs(exact) < power_of_ten(-130)) << x << " mod " << y;
+    ASSERT_EQ(binary(lnxmod, a, b), encode(exact)) << x << " mod " << y;
   }
 }
 
