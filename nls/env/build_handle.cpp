@@ -75,9 +75,9 @@ struct BuiltHandle : DerivedBlock {
 
   lxhnd image;  // with no area
   ConversionTrace trace;
-  std::array<const void*, 5> objects;  // in the slots of slots_of(), null for slot 0
+  std::array<u16, 5> slots;            // slots_of() the image; slot 0, the boot directory, holds its own object
+  std::array<const void*, 5> objects;  // what those slots held
   u32 options;                         // the area's
-  u16 case_folding;                    // 0 when the directory has none
   u8 strict;
   u8 length;
   char text[kLongestText];
@@ -89,32 +89,35 @@ struct BuiltHandle : DerivedBlock {
 
   /** Whether the slots hold the objects that the build read. */
   bool holds_the_same(const lxglo* area) const {
-    const std::array<u16, 5> slots = slots_of(image, case_folding);
-    for (size_t i = 0; i < slots.size(); ++i)
-      if (slots[i] != 0 && loaded_object(slots[i], area) != objects[i]) return false;
-    return true;
+    bool same = true;
+    for (size_t i = 0; i < slots.size(); ++i) same &= loaded_object(slots[i], area) == objects[i];
+    return same;
   }
 };
 
 u32 key_of(Name specification, bool strict, u32 options) {
   Fnv1a hash;
-  for (const char c : specification) hash.mix(static_cast<u8>(c));
+  hash.mix_bytes(specification.data(), specification.size());
   hash.mix(u32{strict} << 31U ^ options);
   return hash.value();
 }
 
-/** A kept handle that serves, or null; `kept` counts the handles that the table keeps. */
-const BuiltHandle* find_built(const SlotAnnex& annex, u32 key, Name specification, bool strict, u32 options,
-                              u32& kept) {
-  const BuiltHandle* found = nullptr;
+/**
+ * The kept handle of that key, which serves or not; null when none is kept. A table keeps one block of a kind and key,
+ * so a specification whose key another one's block holds is built anew each time.
+ */
+const BuiltHandle* find_built(const SlotAnnex& annex, u32 key) {
+  return static_cast<const BuiltHandle*>(find_derived(annex, DerivedKind::BuiltHandle, key));
+}
+
+/** How many handles the table keeps. */
+u32 kept_handles(const SlotAnnex& annex) {
+  u32 kept = 0;
   any_derived(annex, [&](const DerivedBlock* block) {
-    if (block->kind != DerivedKind::BuiltHandle) return false;
-    ++kept;
-    const auto* built = static_cast<const BuiltHandle*>(block);
-    if (block->key == key && built->serves(specification, strict, options)) found = built;
-    return found != nullptr;
+    kept += block->kind == DerivedKind::BuiltHandle ? 1 : 0;
+    return false;
   });
-  return found;
+  return kept;
 }
 
 /** Whether the build changed nothing in the area but the fields that a conversion leaves. */
@@ -140,9 +143,8 @@ void keep_built(SlotAnnex& annex, u32 key, Name specification, bool strict, cons
   built->image.area = nullptr;
   built->trace = ConversionTrace::of(*area);
   built->options = area->options;
-  built->case_folding = not_found == 0 ? case_folding : 0;
-  const std::array<u16, 5> slots = BuiltHandle::slots_of(handle, built->case_folding);
-  for (size_t i = 0; i < slots.size(); ++i) built->objects[i] = slots[i] != 0 ? loaded_object(slots[i], area) : nullptr;
+  built->slots = BuiltHandle::slots_of(handle, not_found == 0 ? case_folding : 0);
+  for (size_t i = 0; i < built->slots.size(); ++i) built->objects[i] = loaded_object(built->slots[i], area);
   built->strict = u8{strict};
   built->length = static_cast<u8>(specification.size());
   std::memcpy(built->text, specification.data(), specification.size());
@@ -173,9 +175,9 @@ extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, 
   }
 
   const u32 key = key_of(specification, strict, area->options);
-  u32 kept = 0;
-  const BuiltHandle* built = find_built(*annex, key, specification, strict, area->options, kept);
-  if (built != nullptr && built->holds_the_same(area)) [[likely]] {
+  const BuiltHandle* built = find_built(*annex, key);
+  if (built != nullptr && built->serves(specification, strict, area->options) && built->holds_the_same(area))
+      [[likely]] {
     *out = built->image;
     out->area = area;
     built->trace.give(area);
@@ -185,7 +187,7 @@ extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, 
   *out = {};
   const lxglo before = *area;
   if (!build(specification, strict, out, area)) return nullptr;
-  if (built == nullptr && kept < BuiltHandle::kMostKept)
+  if (built == nullptr && kept_handles(*annex) < BuiltHandle::kMostKept)
     keep_built(*annex, key, specification, strict, *out, before, area);
   return out;
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
+#include "lxcs.h"
 #include "lxh.h"
 #include "src/corehto/ldx/compiler.h"
 #include "src/corehto/ldx/kept_blocks.h"
@@ -61,7 +63,7 @@ u32 format_key(const lxhnd* handle, Bytes text) {
   hash.mix(handle->charset);
   hash.mix(handle->territory);
   hash.mix(handle->flags & kModelSetFlags);
-  for (const u8 byte : text) hash.mix(byte);
+  hash.mix_bytes(text.data(), text.size());
   return hash.value();
 }
 
@@ -88,10 +90,27 @@ KeptFormat* keep_format(ldxctx* ctx, Bytes text, u32 key, lxglo* area) {
   return kept;
 }
 
+/**
+ * The handle's default date format as lxhlinfo writes it into a buffer of kFormatTextRoom bytes. In a set of single
+ * bytes that is the handle's own text up to its first zero byte, with the area's status cleared, so it is read there.
+ */
+Bytes default_format_text(const lxhnd* handle, std::span<u8, kFormatTextRoom> buffer, lxglo* area) {
+  constexpr u32 kPlainBytes = LX_HANDLE_SINGLE_BYTE | LX_HANDLE_WIDE_TABLES;
+  const bool by_number = handle->charset == LXCS_ID_NATIVE_UTF16 || handle->charset == LXCS_ID_AL16UTF16LE;
+  if ((handle->flags & kPlainBytes) != LX_HANDLE_SINGLE_BYTE || by_number)
+    return item_text(handle, LX_ITEM_DATE_FORMAT, buffer, area);
+  static_assert(sizeof handle->date_format < kFormatTextRoom);
+  const u8* begin = handle->date_format;
+  const u8* end = std::find(
+      begin, begin + std::min<size_t>(handle->text_lengths[LX_TEXT_DATE_FORMAT], sizeof handle->date_format), 0);
+  area->status = LX_STATUS_OK;
+  return {buffer.data(), static_cast<size_t>(std::copy(begin, end, buffer.data()) - buffer.data())};
+}
+
 /** A format that does not compile leaves the previous one whole. */
 Error compile_default_format(ldxctx* ctx, lxglo* area) {
   u8 buffer[kFormatTextRoom];
-  const Bytes text = item_text(ctx->handle, LX_ITEM_DATE_FORMAT, buffer, area);
+  const Bytes text = default_format_text(ctx->handle, buffer, area);
   if (text.empty()) return LDX_ERROR_INTERNAL;
   const u32 key = format_key(ctx->handle, text);
   const KeptFormat* kept = kept_block<KeptFormat>(area, ctx->handle->date_language, LXD_BLOCK_DEFAULT_DATE_FORMAT, key,

@@ -1,6 +1,8 @@
 // The context's life, its default format, and NLS and memory on every way out.
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "lxs.h"
 #include "tests/corehto/ldx/dates.h"
@@ -80,6 +82,46 @@ TEST(Context, KeptDefaultFormatsAreWhatTheCompilerMakes) {
       dates.nls.set(dates.handle, LX_ITEM_DATE_FORMAT, model);
       ldxsen(dates.ctx, &dates.handle);
       expect_compiled(dates, std::string{specification} + " " + model);
+    }
+  }
+}
+
+// Whatever a handle holds past its text's length or after a zero byte, ldxsen compiles the text that lxhlinfo gives,
+// fails as an empty one fails and leaves the area as lxhlinfo leaves it.
+TEST(Context, TheDefaultFormatIsTheTextThatLxhlinfoGives) {
+  const std::string padded = "DD-MM-YYYY" + std::string(50, '-');
+  const std::pair<std::string, u8> fields[] = {{"YYYY-MM-DD", 10}, {"YYYY-MM-DD", 4}, {{"DD\0MM", 5}, 5},
+                                               {padded, 60},       {padded, 255},     {"", 0},
+                                               {{"\0DD", 3}, 3},   {"DD MONTH", 0}};
+  for (const char* specification :
+       {"FRENCH_FRANCE.ISO-8859-15", "AMERICAN_AMERICA.CP037", "FRENCH.AL32UTF8", "GERMAN_GERMANY.AL16UTF16"}) {
+    for (const auto& [text, length] : fields) {
+      Dates dates{specification};
+      lxhnd handle = dates.handle;
+      std::memset(handle.date_format, 'Y', sizeof handle.date_format);
+      std::memcpy(handle.date_format, text.data(), std::min(text.size(), sizeof handle.date_format));
+      handle.text_lengths[LX_TEXT_DATE_FORMAT] = length;
+      const std::string label = std::string{specification} + " " + std::to_string(length);
+
+      u8 item[80] = {};
+      lxglo area = *dates.nls.area();
+      lxhlinfo(&handle, LX_ITEM_DATE_FORMAT, item, sizeof item, &area);
+      const bool wide = (handle.flags & LX_HANDLE_WIDE_TABLES) != 0;
+      const auto item_length = static_cast<u8>(wide ? lxsulen(item) : std::strlen(reinterpret_cast<char*>(item)));
+      Format compiled{};
+      i32 size = 0;
+      ldxctx fresh[1];
+      ldxnbeg(fresh, nullptr, Dates::jump_back, &dates.landing, dates.nls->table, dates.nls);
+      fresh->handle = &handle;
+      const i32 expected = item_length == 0 ? LDX_ERROR_INTERNAL : dates.error_of([&] {
+        size = ldxsti(fresh, item, item_length, compiled.data(), sizeof fresh->default_format);
+      });
+
+      dates.nls.area()->status = LX_STATUS_NO_ROOM;
+      ASSERT_EQ(dates.error_of([&] { ldxsen(dates.ctx, &handle); }), expected) << label;
+      if (expected != 0) continue;
+      EXPECT_EQ(std::memcmp(dates.ctx->default_format, compiled.data(), static_cast<size_t>(size)), 0) << label;
+      EXPECT_EQ(std::memcmp(dates.nls.area(), &area, sizeof area), 0) << label;
     }
   }
 }

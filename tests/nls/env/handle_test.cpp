@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "lxl.h"
 #include "nls/env/derived.h"
 #include "nls/records/boot_file.h"
+#include "nls/records/locale_objects.h"
 #include "tests/nls/env/installation.h"
 #include "tests/support/guarded_buffer.h"
 
@@ -424,6 +426,75 @@ TEST_F(TerritoryTexts, KeptHandlesAreBuiltAsTheSlowPathBuildsThem) {
     }
   }
   EXPECT_EQ(lxdcntblk(nls, 0, static_cast<u32>(nls::DerivedKind::BuiltHandle)), 16U);
+}
+
+// Every shipped language, with a territory and a set, in other cases, in a table of its own so that all of them are
+// kept: each build from a kept handle gives what the slow path gives.
+TEST(KeptHandles, EveryLanguageIsCopiedAsItIsBuilt) {
+  const auto languages = Nls{}.names(LX_OBJECT_LANGUAGE);
+  for (const std::string& language : languages) {
+    std::string lower = language;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string specifications[] = {language,
+                                          lower,
+                                          language + "_GERMANY",
+                                          " " + lower + "_japan.utf8 ",
+                                          language + ".ISO-8859-15",
+                                          language + "_NOWHERE",
+                                          language + "X"};
+    Nls nls;
+    auto& boot = *static_cast<lxboot*>(nls->table[0]);
+    for (const std::string& specification : specifications) {
+      for (const u32 mode : {LX_BUILD_TERMINATED, LX_BUILD_LENIENT, LX_BUILD_STRICT}) {
+        const auto build = [&](lxhnd& out) {
+          lxglo& area = *nls.area();
+          area.status = LX_STATUS_NO_ROOM;
+          area.consumed = 0x5A5A;
+          const bool built = lxhLaToId(specification.c_str(), specification.size(), &out, mode, &area) != nullptr;
+          std::string bytes(reinterpret_cast<const char*>(&out), sizeof out);
+          return bytes.append(reinterpret_cast<const char*>(&area), sizeof area) + char(built);
+        };
+        lxhnd handle;
+        boot.origin &= ~nls::kBootAnnexed;
+        const std::string slow = build(handle);
+        boot.origin |= nls::kBootAnnexed;
+        for (int use = 0; use < 2; ++use)
+          ASSERT_EQ(build(handle), slow) << specification << ", mode " << mode << ", use " << use;
+      }
+    }
+  }
+}
+
+// A kept handle serves only while the slots that its build read hold the objects that it read: a language object put
+// in its slot afresh, with other defaults, is read again. Two specifications that share a key are both built whole.
+TEST_F(TerritoryTexts, KeptHandlesFollowTheirSlotsAndTheirTexts) {
+  const auto agree = [&](const std::string& specification) {
+    const auto build = [&](lxhnd& out) {
+      return lxhLaToId(specification.data(), specification.size(), &out, LX_BUILD_LENIENT, nls) != nullptr;
+    };
+    for (int use = 0; use < 2; ++use)
+      ASSERT_EQ(outcome(true, 0, lxhnd{}, build), outcome(false, 0, lxhnd{}, build)) << specification << use;
+  };
+  agree("FRENCH");
+  const lxhnd french = nls.handle("FRENCH");
+  const lxhnd german = nls.handle("GERMAN_GERMANY");
+  void*& slot = nls->table[french.language];
+  void* const loaded = slot;
+  const u32 size = static_cast<const lxobjhdr*>(loaded)->size;
+  std::vector<u64> copy((size + sizeof(u64) - 1) / sizeof(u64));
+  std::memcpy(copy.data(), loaded, size);
+  reinterpret_cast<lxlangobj*>(copy.data())->territory_id =
+      static_cast<const lxterrobj*>(nls->table[german.territory])->id;
+  slot = copy.data();
+  agree("FRENCH");
+  EXPECT_EQ(nls.item(nls.handle("FRENCH"), LX_ITEM_TERRITORY), "GERMANY");
+  slot = loaded;
+  agree("FRENCH");
+  EXPECT_EQ(nls.item(nls.handle("FRENCH"), LX_ITEM_TERRITORY), "FRANCE");
+
+  // The first two hash alike; whichever is kept, the other is built.
+  for (int round = 0; round < 2; ++round)
+    for (const char* specification : {"GERMAN.XAAAA", "FRENCH.X\xEA\x81\x01\xE6", "GERMAN.XAAAB"}) agree(specification);
 }
 
 // A specification inside the handle that is built is read after the handle is cleared, whether or not one is kept.
