@@ -74,6 +74,7 @@ struct DirectWeights : DirectWeightsHead {
 struct ContractingWeights : DirectWeights {
   DirectUnits units;
   u8 begins_contraction[kWeighings][kDirectCodes];
+  u32 settles_ends;  // 1 when the code that closes a text has no major weight, so that the ends can be weighed here
 };
 
 u32 put_utf8(u32 code, u8* out) {
@@ -181,6 +182,7 @@ u32 put_code(bool utf8, u32 code, u8* out) {
     }
   }
   area->status = status;
+  if (!contractions.empty()) contracting->settles_ends = major_weight(*sort, 0) == 0 ? 1 : 0;
   return block;
 }
 
@@ -317,6 +319,186 @@ std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
 }
 
 /**
+ * Weights of one text that wait for those of the other. On this road each character gives one major and one minor
+ * weight, so that few wait; a text that would need more room than this is compared in full.
+ */
+class WaitingWeights {
+ public:
+  bool empty() const { return first_ == end_; }
+  void clear() { first_ = end_ = 0; }
+  bool overflowed() const { return overflowed_; }
+
+  void push(u8 weight) {
+    if (end_ == kRoom) {
+      std::memmove(weights_, weights_ + first_, end_ - first_);
+      end_ -= std::exchange(first_, 0);
+    }
+    if (end_ == kRoom) {
+      overflowed_ = true;
+      return;
+    }
+    weights_[end_++] = weight;
+  }
+
+  u8 pop() { return weights_[first_++]; }
+
+ private:
+  static constexpr u32 kRoom = 16;
+  u8 weights_[kRoom];
+  u32 first_ = 0;
+  u32 end_ = 0;
+  bool overflowed_ = false;
+};
+
+i32 take_common(WaitingWeights& a, WaitingWeights& b) {
+  while (!a.empty() && !b.empty()) {
+    if (const i32 difference = a.pop() - b.pop(); difference != 0) return difference;
+  }
+  return 0;
+}
+
+/**
+ * A text weighed as the full comparison weighs it under a sort with contractions, from its start and through the
+ * table: each code waits for the next, with which it may contract, and a zero code closes the text. Every character
+ * of the text must be one that the table weighs.
+ */
+template <bool kUtf8>
+class SettlingText {
+ public:
+  SettlingText(Text text, const ContractingWeights& block, u32 weighing)
+      : reader_{text.data(), text.data() + text.size(), block.weights[weighing]},
+        block_(block),
+        weights_(block.weights[weighing]),
+        units_(block.units[weighing]) {}
+
+  WaitingWeights& majors() { return majors_; }
+  WaitingWeights& minors() { return minors_; }
+  bool has_majors() const { return !majors_.empty(); }
+  bool has_minors() const { return !minors_.empty(); }
+  bool has_input() const { return !reader_.ended(); }
+  bool holds_code() const { return holds_; }
+  bool spent() const { return !has_input() && !has_majors(); }
+  bool wants_character() const { return has_input() && !has_majors(); }
+  bool overflowed() const { return majors_.overflowed() || minors_.overflowed(); }
+  bool has_read_one_multibyte_character() const { return kUtf8 && characters_ == 1; }
+
+  void read() {
+    if (!has_input()) return;
+    const u32 code = reader_.take_code();
+    take(units_[code], weights_[code]);
+    ++characters_;
+    if (has_input()) return;
+    take(0, 0);
+    if (holds_) weigh(held_unit_, held_weight_, 0);
+    holds_ = false;
+  }
+
+ private:
+  void take(u16 unit, u16 weight) {
+    if (holds_ && weigh(held_unit_, held_weight_, unit)) {
+      holds_ = false;
+      return;
+    }
+    holds_ = true;
+    held_unit_ = unit;
+    held_weight_ = weight;
+  }
+
+  /** Returns true when `next` was contracted with the unit. */
+  bool weigh(u16 unit, u16 weight, u16 next) {
+    if (unit == 0) {
+      // The closing code has no major weight: its two bytes count as minor ones.
+      minors_.push(0);
+      minors_.push(0);
+      return false;
+    }
+    for (const lxligcontraction& entry : std::span{block_.contractions, block_.contraction_count}) {
+      if (entry.first != unit || entry.second != next) continue;
+      add(entry.weight.major, entry.weight.minor);
+      return true;
+    }
+    add(static_cast<u8>(weight >> 8), static_cast<u8>(weight & 0xFF));
+    return false;
+  }
+
+  void add(u8 major, u8 minor) {
+    majors_.push(major);
+    minors_.push(minor);
+  }
+
+  DirectText<kUtf8> reader_;
+  const ContractingWeights& block_;
+  const u16* weights_;
+  const u16* units_;
+  u32 characters_ = 0;
+  bool holds_ = false;
+  u16 held_unit_ = 0;
+  u16 held_weight_ = 0;
+  WaitingWeights majors_;
+  WaitingWeights minors_;
+};
+
+/** Whether the table weighs every character of the text. */
+template <bool kUtf8>
+bool is_weighed_throughout(Text text, const u16* weights) {
+  DirectText<kUtf8> reader{text.data(), text.data() + text.size(), weights};
+  while (!reader.ended()) {
+    const u32 code = reader.take_code();
+    if (code == DirectText<kUtf8>::kNoCode || weights[code] == 0) return false;
+  }
+  return true;
+}
+
+/**
+ * The order of two texts that agree in their major weights until one ends, under a sort with contractions: both are
+ * weighed again from their starts in the steps of the full comparison, whose result then depends on what each still
+ * holds (a code waiting for the next, major and minor weights not yet compared) and on which outlasted the other.
+ */
+template <bool kUtf8>
+std::optional<i32> settle_ends(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+  if (block.settles_ends == 0 || !is_weighed_throughout<kUtf8>(a, block.weights[weighing]) ||
+      !is_weighed_throughout<kUtf8>(b, block.weights[weighing])) {
+    return std::nullopt;
+  }
+  SettlingText<kUtf8> first{a, block, weighing};
+  SettlingText<kUtf8> second{b, block, weighing};
+  i32 minor_order = 0;
+  i32 longer = 0;
+  const auto note_longer = [&] {
+    if (longer == 0) longer = (second.spent() && first.has_input()) - (first.spent() && second.has_input());
+  };
+  const auto decided = [&] {
+    if ((first.spent() && !first.has_minors()) || (second.spent() && !second.has_minors())) return true;
+    return !first.wants_character() && !second.wants_character();
+  };
+  note_longer();
+  first.read();
+  second.read();
+  for (bool first_pass = true; first_pass || !decided(); first_pass = false) {
+    if (first_pass || first.wants_character()) first.read();
+    if (first_pass || second.wants_character()) second.read();
+    if (const i32 order = take_common(first.majors(), second.majors()); order != 0) return order;
+    if (minor_order == 0) minor_order = weight_difference(take_common(first.minors(), second.minors()), 0);
+    if (minor_order != 0) {
+      first.minors().clear();
+      second.minors().clear();
+    }
+    note_longer();
+  }
+  if (first.overflowed() || second.overflowed()) return std::nullopt;
+  if (minor_order == 0 && (first.holds_code() || first.has_majors())) {
+    return first.has_read_one_multibyte_character() ? kGreater : kLonger;
+  }
+  if (first.has_majors()) return kGreater;
+  if (second.has_majors() || second.has_input()) return kLess;
+  if (first.has_input()) return minor_order == 0 ? kLonger : kGreater;
+  // A text that outlasts the other sorts after it, whatever their minor weights say.
+  if (minor_order == 0) return longer != 0 ? longer : first.has_minors() - second.has_minors();
+  if (longer * minor_order >= 0) return minor_order;
+  return longer > 0 ? kGreater : kLess;
+}
+
+/**
  * The same under a sort with contractions, where only a difference of major weights decides: one that the full
  * comparison finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep
  * their walk out of the way of the others.
@@ -334,7 +516,7 @@ std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights&
     if (x == 0 || y == 0) return std::nullopt;
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
   }
-  return std::nullopt;
+  return settle_ends<kUtf8>(a, b, block, weighing);
 }
 
 /**
