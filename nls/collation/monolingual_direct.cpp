@@ -455,7 +455,7 @@ bool is_weighed_throughout(Text text, const u16* weights) {
  * holds (a code waiting for the next, major and minor weights not yet compared) and on which outlasted the other.
  */
 template <bool kUtf8>
-std::optional<i32> settle_ends(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+[[gnu::noinline]] std::optional<i32> settle_ends(Text a, Text b, const ContractingWeights& block, u32 weighing) {
   if (block.settles_ends == 0 || !is_weighed_throughout<kUtf8>(a, block.weights[weighing]) ||
       !is_weighed_throughout<kUtf8>(b, block.weights[weighing])) {
     return std::nullopt;
@@ -498,13 +498,17 @@ std::optional<i32> settle_ends(Text a, Text b, const ContractingWeights& block, 
   return longer > 0 ? kGreater : kLess;
 }
 
+// What the walk under contractions finds beside a difference of major weights, which lies within 255 either way.
+constexpr i32 kUnweighed = -0x10000;  // a character that the table leaves out
+constexpr i32 kEnded = -0x10001;      // a text that ends before a major difference
+
 /**
  * The same under a sort with contractions, where only a difference of major weights decides: one that the full
  * comparison finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep
  * their walk out of the way of the others.
  */
 template <bool kUtf8>
-std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+[[gnu::always_inline]] inline i32 walk_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
   u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
   if constexpr (kUtf8) start = character_start(a.data(), start);
   start = pairing_start(a.data(), start, kUtf8, block, weighing);
@@ -513,10 +517,10 @@ std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights&
   while (!first.ended() && !second.ended()) {
     const u16 x = first.take(block, weighing);
     const u16 y = second.take(block, weighing);
-    if (x == 0 || y == 0) return std::nullopt;
+    if (x == 0 || y == 0) return kUnweighed;
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
   }
-  return settle_ends<kUtf8>(a, b, block, weighing);
+  return kEnded;
 }
 
 /**
@@ -566,7 +570,16 @@ std::optional<i32> compare_expanding(Text a, Text b, const DirectWeights& block,
   }
 }
 
-[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
+template <bool kUtf8>
+[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block,
+                                                         u32 weighing) {
+  const i32 order = walk_contracting<kUtf8>(a, b, block, weighing);
+  if (order == kEnded) [[unlikely]]
+    return settle_ends<kUtf8>(a, b, block, weighing);
+  return order != kUnweighed ? std::optional{order} : std::nullopt;
+}
+
+std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
   const auto& contracting = static_cast<const ContractingWeights&>(block);
   return block.utf8 != 0 ? compare_contracting<true>(a, b, contracting, weighing)
                          : compare_contracting<false>(a, b, contracting, weighing);
