@@ -3,7 +3,8 @@
 // first use, by the same readers and conversions as the full comparison, and kept with the sort. Wherever it cannot
 // tell the order (a character that weighs as two or as nothing, or one that the table leaves out), the full comparison
 // runs from the start, so that the result never changes. A sort with a few contractions, such as Czech "ch", is read
-// the same way: a character that may begin one looks at the next, and only a major difference decides.
+// the same way: a character that may begin one looks at the next, a major difference decides, and where a text ends
+// first both are weighed again from their starts in the steps of the full comparison, whose end rules then decide.
 
 #include <algorithm>
 #include <bit>
@@ -350,13 +351,6 @@ class WaitingWeights {
   bool overflowed_ = false;
 };
 
-i32 take_common(WaitingWeights& a, WaitingWeights& b) {
-  while (!a.empty() && !b.empty()) {
-    if (const i32 difference = a.pop() - b.pop(); difference != 0) return difference;
-  }
-  return 0;
-}
-
 /**
  * A text weighed as the full comparison weighs it under a sort with contractions, from its start and through the
  * table: each code waits for the next, with which it may contract, and a zero code closes the text. Every character
@@ -462,40 +456,10 @@ template <bool kUtf8>
   }
   SettlingText<kUtf8> first{a, block, weighing};
   SettlingText<kUtf8> second{b, block, weighing};
-  i32 minor_order = 0;
-  i32 longer = 0;
-  const auto note_longer = [&] {
-    if (longer == 0) longer = (second.spent() && first.has_input()) - (first.spent() && second.has_input());
-  };
-  const auto decided = [&] {
-    if ((first.spent() && !first.has_minors()) || (second.spent() && !second.has_minors())) return true;
-    return !first.wants_character() && !second.wants_character();
-  };
-  note_longer();
-  first.read();
-  second.read();
-  for (bool first_pass = true; first_pass || !decided(); first_pass = false) {
-    if (first_pass || first.wants_character()) first.read();
-    if (first_pass || second.wants_character()) second.read();
-    if (const i32 order = take_common(first.majors(), second.majors()); order != 0) return order;
-    if (minor_order == 0) minor_order = weight_difference(take_common(first.minors(), second.minors()), 0);
-    if (minor_order != 0) {
-      first.minors().clear();
-      second.minors().clear();
-    }
-    note_longer();
-  }
+  WeightComparison comparison{first, second, true};
+  const i32 order = comparison.read_majors();
   if (first.overflowed() || second.overflowed()) return std::nullopt;
-  if (minor_order == 0 && (first.holds_code() || first.has_majors())) {
-    return first.has_read_one_multibyte_character() ? kGreater : kLonger;
-  }
-  if (first.has_majors()) return kGreater;
-  if (second.has_majors() || second.has_input()) return kLess;
-  if (first.has_input()) return minor_order == 0 ? kLonger : kGreater;
-  // A text that outlasts the other sorts after it, whatever their minor weights say.
-  if (minor_order == 0) return longer != 0 ? longer : first.has_minors() - second.has_minors();
-  if (longer * minor_order >= 0) return minor_order;
-  return longer > 0 ? kGreater : kLess;
+  return order != 0 ? order : comparison.order_at_end();
 }
 
 // What the walk under contractions finds beside a difference of major weights, which lies within 255 either way.
@@ -503,9 +467,9 @@ constexpr i32 kUnweighed = -0x10000;  // a character that the table leaves out
 constexpr i32 kEnded = -0x10001;      // a text that ends before a major difference
 
 /**
- * The same under a sort with contractions, where only a difference of major weights decides: one that the full
- * comparison finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep
- * their walk out of the way of the others.
+ * The same under a sort with contractions, up to the first difference of major weights: one that the full comparison
+ * finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep their walk
+ * out of the way of the others.
  */
 template <bool kUtf8>
 [[gnu::always_inline]] inline i32 walk_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
