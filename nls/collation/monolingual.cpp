@@ -76,14 +76,6 @@ class WeightQueue {
   u64 end_ = 0;
 };
 
-/** Takes weights from both queues until one is empty or two differ, and returns that difference. */
-i32 take_common(WeightQueue& a, WeightQueue& b) {
-  while (!a.empty() && !b.empty()) {
-    if (const i32 difference = a.pop() - b.pop(); difference != 0) return difference;
-  }
-  return 0;
-}
-
 /** Turns the characters of a string into weights. Text of an exact length is closed by a zero code. */
 class Weigher {
  public:
@@ -175,64 +167,6 @@ class Weigher {
   WeightQueue minors_;
 };
 
-class WeightComparison {
- public:
-  WeightComparison(Weigher& a, Weigher& b, bool contracts) : a_(a), b_(b), contracts_(contracts) {}
-
-  /** Reads until the order is known. Returns the difference of two major weights, or 0 when a string ended first. */
-  i32 read_majors() {
-    note_longer();
-    if (contracts_) {
-      a_.read();
-      b_.read();
-    }
-    for (bool first_pass = true; first_pass || !decided(); first_pass = false) {
-      if (first_pass || a_.wants_character()) a_.read();
-      if (first_pass || b_.wants_character()) b_.read();
-      if (const i32 order = take_common(a_.majors(), b_.majors()); order != 0) return order;
-      compare_minors();
-      note_longer();
-    }
-    return 0;
-  }
-
-  i32 order_at_end() const {
-    if (contracts_ && minor_order_ == 0 && (a_.holds_code() || a_.has_majors())) {
-      return a_.has_read_one_multibyte_character() ? kGreater : kLonger;
-    }
-    if (a_.has_majors()) return kGreater;
-    if (b_.has_majors() || b_.has_input()) return kLess;
-    if (a_.has_input()) return minor_order_ == 0 ? kLonger : kGreater;
-    // A string that outlasts the other sorts after it, whatever their minor weights say.
-    if (minor_order_ == 0) return longer_ != 0 ? longer_ : a_.has_minors() - b_.has_minors();
-    if (longer_ * minor_order_ >= 0) return minor_order_;
-    return longer_ > 0 ? kGreater : kLess;
-  }
-
- private:
-  void compare_minors() {
-    if (minor_order_ == 0) minor_order_ = weight_difference(take_common(a_.minors(), b_.minors()), 0);
-    if (minor_order_ == 0) return;
-    a_.minors().clear();
-    b_.minors().clear();
-  }
-
-  void note_longer() {
-    if (longer_ == 0) longer_ = (b_.spent() && a_.has_input()) - (a_.spent() && b_.has_input());
-  }
-
-  bool decided() const {
-    if ((a_.spent() && !a_.has_minors()) || (b_.spent() && !b_.has_minors())) return true;
-    return !a_.wants_character() && !b_.wants_character();
-  }
-
-  Weigher& a_;
-  Weigher& b_;
-  bool contracts_;
-  i32 minor_order_ = 0;  // of the first minor weights that differ
-  i32 longer_ = 0;       // 1 or -1: the first string, or the second, still had input when the other was spent
-};
-
 }  // namespace
 }  // namespace vornik::nls
 
@@ -248,7 +182,7 @@ extern "C" i32 lxoMonoCmp(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, u
 
   Weigher first{a_rest, sort, flags, id};
   Weigher second{b_rest, sort, flags, id};
-  WeightComparison comparison{first, second, contracts};
+  WeightComparison<Weigher> comparison{first, second, contracts};
   if (const i32 order = comparison.read_majors(); order != 0) return order;
   *aconsumed = a_rest.passed();
   *bconsumed = b_rest.passed();

@@ -3,7 +3,8 @@
 // first use, by the same readers and conversions as the full comparison, and kept with the sort. Wherever it cannot
 // tell the order (a character that weighs as two or as nothing, or one that the table leaves out), the full comparison
 // runs from the start, so that the result never changes. A sort with a few contractions, such as Czech "ch", is read
-// the same way: a character that may begin one looks at the next, and only a major difference decides.
+// the same way: a character that may begin one looks at the next, a major difference decides, and where a text ends
+// first both are weighed again from their starts in the steps of the full comparison, whose end rules then decide.
 
 #include <algorithm>
 #include <bit>
@@ -74,6 +75,7 @@ struct DirectWeights : DirectWeightsHead {
 struct ContractingWeights : DirectWeights {
   DirectUnits units;
   u8 begins_contraction[kWeighings][kDirectCodes];
+  u32 settles_ends;  // 1 when the code that closes a text has no major weight, so that the ends can be weighed here
 };
 
 u32 put_utf8(u32 code, u8* out) {
@@ -181,6 +183,7 @@ u32 put_code(bool utf8, u32 code, u8* out) {
     }
   }
   area->status = status;
+  if (!contractions.empty()) contracting->settles_ends = major_weight(*sort, 0) == 0 ? 1 : 0;
   return block;
 }
 
@@ -317,12 +320,159 @@ std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
 }
 
 /**
- * The same under a sort with contractions, where only a difference of major weights decides: one that the full
- * comparison finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep
- * their walk out of the way of the others.
+ * Weights of one text that wait for those of the other. On this road each character gives one major and one minor
+ * weight, so that few wait; a text that would need more room than this is compared in full.
+ */
+class WaitingWeights {
+ public:
+  bool empty() const { return first_ == end_; }
+  void clear() { first_ = end_ = 0; }
+  bool overflowed() const { return overflowed_; }
+
+  void push(u8 weight) {
+    if (end_ == kRoom) {
+      std::memmove(weights_, weights_ + first_, end_ - first_);
+      end_ -= std::exchange(first_, 0);
+    }
+    if (end_ == kRoom) {
+      overflowed_ = true;
+      return;
+    }
+    weights_[end_++] = weight;
+  }
+
+  u8 pop() { return weights_[first_++]; }
+
+ private:
+  static constexpr u32 kRoom = 16;
+  u8 weights_[kRoom];
+  u32 first_ = 0;
+  u32 end_ = 0;
+  bool overflowed_ = false;
+};
+
+/**
+ * A text weighed as the full comparison weighs it under a sort with contractions, from its start and through the
+ * table: each code waits for the next, with which it may contract, and a zero code closes the text. Every character
+ * of the text must be one that the table weighs.
  */
 template <bool kUtf8>
-std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+class SettlingText {
+ public:
+  SettlingText(Text text, const ContractingWeights& block, u32 weighing)
+      : reader_{text.data(), text.data() + text.size(), block.weights[weighing]},
+        block_(block),
+        weights_(block.weights[weighing]),
+        units_(block.units[weighing]) {}
+
+  WaitingWeights& majors() { return majors_; }
+  WaitingWeights& minors() { return minors_; }
+  bool has_majors() const { return !majors_.empty(); }
+  bool has_minors() const { return !minors_.empty(); }
+  bool has_input() const { return !reader_.ended(); }
+  bool holds_code() const { return holds_; }
+  bool spent() const { return !has_input() && !has_majors(); }
+  bool wants_character() const { return has_input() && !has_majors(); }
+  bool overflowed() const { return majors_.overflowed() || minors_.overflowed(); }
+  bool has_read_one_multibyte_character() const { return kUtf8 && characters_ == 1; }
+
+  void read() {
+    if (!has_input()) return;
+    const u32 code = reader_.take_code();
+    take(units_[code], weights_[code]);
+    ++characters_;
+    if (has_input()) return;
+    take(0, 0);
+    if (holds_) weigh(held_unit_, held_weight_, 0);
+    holds_ = false;
+  }
+
+ private:
+  void take(u16 unit, u16 weight) {
+    if (holds_ && weigh(held_unit_, held_weight_, unit)) {
+      holds_ = false;
+      return;
+    }
+    holds_ = true;
+    held_unit_ = unit;
+    held_weight_ = weight;
+  }
+
+  /** Returns true when `next` was contracted with the unit. */
+  bool weigh(u16 unit, u16 weight, u16 next) {
+    if (unit == 0) {
+      // The closing code has no major weight: its two bytes count as minor ones.
+      minors_.push(0);
+      minors_.push(0);
+      return false;
+    }
+    for (const lxligcontraction& entry : std::span{block_.contractions, block_.contraction_count}) {
+      if (entry.first != unit || entry.second != next) continue;
+      add(entry.weight.major, entry.weight.minor);
+      return true;
+    }
+    add(static_cast<u8>(weight >> 8), static_cast<u8>(weight & 0xFF));
+    return false;
+  }
+
+  void add(u8 major, u8 minor) {
+    majors_.push(major);
+    minors_.push(minor);
+  }
+
+  DirectText<kUtf8> reader_;
+  const ContractingWeights& block_;
+  const u16* weights_;
+  const u16* units_;
+  u32 characters_ = 0;
+  bool holds_ = false;
+  u16 held_unit_ = 0;
+  u16 held_weight_ = 0;
+  WaitingWeights majors_;
+  WaitingWeights minors_;
+};
+
+/** Whether the table weighs every character of the text. */
+template <bool kUtf8>
+bool is_weighed_throughout(Text text, const u16* weights) {
+  DirectText<kUtf8> reader{text.data(), text.data() + text.size(), weights};
+  while (!reader.ended()) {
+    const u32 code = reader.take_code();
+    if (code == DirectText<kUtf8>::kNoCode || weights[code] == 0) return false;
+  }
+  return true;
+}
+
+/**
+ * The order of two texts that agree in their major weights until one ends, under a sort with contractions: both are
+ * weighed again from their starts in the steps of the full comparison, whose result then depends on what each still
+ * holds (a code waiting for the next, major and minor weights not yet compared) and on which outlasted the other.
+ */
+template <bool kUtf8>
+[[gnu::noinline]] std::optional<i32> settle_ends(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+  if (block.settles_ends == 0 || !is_weighed_throughout<kUtf8>(a, block.weights[weighing]) ||
+      !is_weighed_throughout<kUtf8>(b, block.weights[weighing])) {
+    return std::nullopt;
+  }
+  SettlingText<kUtf8> first{a, block, weighing};
+  SettlingText<kUtf8> second{b, block, weighing};
+  WeightComparison comparison{first, second, true};
+  const i32 order = comparison.read_majors();
+  if (first.overflowed() || second.overflowed()) return std::nullopt;
+  return order != 0 ? order : comparison.order_at_end();
+}
+
+// What the walk under contractions finds beside a difference of major weights, which lies within 255 either way.
+constexpr i32 kUnweighed = -0x10000;  // a character that the table leaves out
+constexpr i32 kEnded = -0x10001;      // a text that ends before a major difference
+
+/**
+ * The same under a sort with contractions, up to the first difference of major weights: one that the full comparison
+ * finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep their walk
+ * out of the way of the others.
+ */
+template <bool kUtf8>
+[[gnu::always_inline]] inline i32 walk_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
   u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
   if constexpr (kUtf8) start = character_start(a.data(), start);
   start = pairing_start(a.data(), start, kUtf8, block, weighing);
@@ -331,10 +481,10 @@ std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights&
   while (!first.ended() && !second.ended()) {
     const u16 x = first.take(block, weighing);
     const u16 y = second.take(block, weighing);
-    if (x == 0 || y == 0) return std::nullopt;
+    if (x == 0 || y == 0) return kUnweighed;
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
   }
-  return std::nullopt;
+  return kEnded;
 }
 
 /**
@@ -384,7 +534,16 @@ std::optional<i32> compare_expanding(Text a, Text b, const DirectWeights& block,
   }
 }
 
-[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
+template <bool kUtf8>
+[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block,
+                                                         u32 weighing) {
+  const i32 order = walk_contracting<kUtf8>(a, b, block, weighing);
+  if (order == kEnded) [[unlikely]]
+    return settle_ends<kUtf8>(a, b, block, weighing);
+  return order != kUnweighed ? std::optional{order} : std::nullopt;
+}
+
+std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
   const auto& contracting = static_cast<const ContractingWeights&>(block);
   return block.utf8 != 0 ? compare_contracting<true>(a, b, contracting, weighing)
                          : compare_contracting<false>(a, b, contracting, weighing);

@@ -102,5 +102,49 @@ TEST(DirectWeights, GiveTheFullComparisonsResultInEverySet) {
   EXPECT_GT(compared, 300000u) << compared;
 }
 
+/** Every text of up to `longest` of the pieces. */
+std::vector<std::string> texts_of(const std::vector<std::string>& pieces, size_t longest) {
+  std::vector<std::string> texts{""};
+  for (size_t from = 0, length = 0; length < longest; ++length) {
+    const size_t to = texts.size();
+    for (size_t at = from; at < to; ++at) {
+      for (const std::string& piece : pieces) texts.push_back(texts[at] + piece);
+    }
+    from = to;
+  }
+  texts.erase(texts.begin());
+  return texts;
+}
+
+// Czech reads "ch" as one letter, in any case, so that the end of a text may fall inside one or just before one: such
+// texts agree in their major weights up to an end, where the full comparison's rules for the end decide. Every short
+// text of these pieces meets its extensions and its neighbours, with ignorable, cut and stray bytes among them.
+TEST(DirectWeights, DecideAtTheEndOfContractingTextsAsTheFullComparison) {
+  for (const char* charset : {"AL32UTF8", "WINDOWS-1250"}) {
+    Comparing compare{charset, "CZECH"};
+    Comparing case_blind{charset, "CZECH_CI"};
+    Comparing accent_blind{charset, "CZECH_AI"};
+    std::vector<std::string> pieces{std::string{"\xC4"}, std::string{"\x80"}, std::string(1, '\0')};
+    for (const char* letter : {"c", "C", "h", "H", "č", "a", "-"}) pieces.push_back(compare.encode(letter));
+    size_t compared = 0;
+    for (const std::string& text : texts_of(pieces, 3)) {
+      for (const std::string& piece : pieces) {
+        const std::string longer = text + piece;
+        const std::string neighbour = text.substr(0, text.size() - 1) + piece;
+        for (const auto& [a, b] : {std::pair{text, longer}, {longer, text}, {text, neighbour}, {neighbour, text}}) {
+          for (const u32 flags : kFlags) {
+            ASSERT_EQ(compare.raw(a, b, flags), in_full(compare, a, b, flags)) << charset << ", flags " << flags;
+          }
+          for (Comparing* by_strength : {&case_blind, &accent_blind}) {
+            ASSERT_EQ(by_strength->raw(a, b), in_full(*by_strength, a, b, 0)) << "by strength in " << charset;
+          }
+          ++compared;
+        }
+      }
+    }
+    EXPECT_GT(compared, 20000u);
+  }
+}
+
 }  // namespace
 }  // namespace vornik::test
