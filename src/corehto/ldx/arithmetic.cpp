@@ -131,13 +131,36 @@ extern "C" void ldxldd(ldxctx* ctx, ldxdate* out, const ldxdate* in) {
   *out = as_date(on_day(date, day_bits(in->year, in->month, last_day_of_month(*in))));
 }
 
-// The day number is counted once, for the weekday and the move.
-extern "C" void ldxnxd(ldxctx* ctx, ldxdate* out, const ldxdate* in, i8 weekday) {
-  u64 date = word_of(*in);
-  const i32 number = day_number(as_date(date));
-  i32 ahead = weekday - day_of_week(ctx, number);
-  if (ahead <= 0) ahead += kDaysPerWeek;
+namespace {
+
+/**
+ * Whether a Gregorian date that is a few days later lies in the same month, so that its day of the month is merely
+ * counted on; the dates of 1582 and beyond 9999 are left to the day numbers.
+ */
+constexpr bool stays_in_month(const ldxdate& date, i32 days) {
+  return date.year > kReformYear && date.year <= LDX_LAST_YEAR && days > 0 &&
+         date.day + days <= days_in_month(date.year, date.month);
+}
+
+/** ldxnxd's move, once the days ahead are known. */
+[[gnu::noinline]] void move_days_ahead(ldxctx* ctx, ldxdate* out, u64 date, i32 number, i32 ahead) {
   const Error error = ahead != 0 ? move_to_day(date, i64{number} + ahead, ahead > 0) : LDX_OK;
   *out = as_date(date);
   raise_if(ctx, error);
+}
+
+}  // namespace
+
+// The day number is counted once, for the weekday and the move.
+extern "C" void ldxnxd(ldxctx* ctx, ldxdate* out, const ldxdate* in, i8 weekday) {
+  const i32 first = first_day_of_week(ctx);
+  const u64 date = word_of(*in);
+  const i32 number = day_number(as_date(date));
+  i32 ahead = weekday - weekday_of_day(number, first);
+  if (ahead <= 0) ahead += kDaysPerWeek;
+  if (stays_in_month(as_date(date), ahead)) [[likely]] {
+    *out = as_date(date + (static_cast<u64>(ahead) << 24));  // the day's byte, which cannot overflow
+    return;
+  }
+  move_days_ahead(ctx, out, date, number, ahead);
 }

@@ -13,14 +13,14 @@ Error add_days(ldxdate& date, i32 days, i32 seconds = 0);
 /** The Gregorian ldxadm in place. */
 Error add_months(ldxdate& date, i32 months);
 
-/** ldxdow: 1 to 7, counted from the language's first day of the week. */
-inline i32 day_of_week(ldxctx* ctx, i32 number) {
+/** The days from Sunday to the language's first day of the week, through NLS. */
+inline i32 first_day_of_week(ldxctx* ctx) {
   i32 first = 0;
   with_nls(ctx, [&] {
     first = first_weekday(ctx->handle, ctx->area);
     return LDX_OK;
   });
-  return weekday_of_day(number, first);
+  return first;
 }
 
 /** Stores a date at once, a failed one too, as the operations leave it, and then raises the error, if any. */

@@ -262,8 +262,8 @@ constexpr i32 weekday_number(i32 since_sunday, i32 first_weekday) {
 /** The same from a day number, with one division. */
 constexpr i32 weekday_of_day(i32 number, i32 first_weekday) {
   // Day 0 is a Sunday less one day; a multiple of 7 weeks makes every difference of two i32 positive.
-  constexpr u64 kWholeWeeks = u64{kDaysPerWeek} << 33;
-  return static_cast<i32>((kWholeWeeks + number + 1 - first_weekday) % kDaysPerWeek) + 1;
+  constexpr i64 kWholeWeeks = i64{kDaysPerWeek} << 33;
+  return static_cast<i32>(static_cast<u64>(kWholeWeeks + number + 1 - first_weekday) % kDaysPerWeek) + 1;
 }
 
 /** The day of the year on which ISO week 1 starts: -2 to 4. */

@@ -49,7 +49,7 @@ extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
   *out = date;
 }
 
-extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) { return day_of_week(ctx, day_number); }
+extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) { return weekday_of_day(day_number, first_day_of_week(ctx)); }
 
 extern "C" i32 ldxisw(ldxctx* /*ctx*/, const ldxdate* date) { return iso_week(*date); }
 

@@ -38,11 +38,18 @@ class DateCall : public NativeCall {
     Never,
   };
 
+  /** How much of the host's template a call takes. */
+  enum class Template {
+    Whole,
+    // Of a context the moving operations read only the handle, besides what begin() sets.
+    HandleOnly,
+  };
+
   /**
    * A call whose operations never reach NLS reads the host's area in place, as they only read through it. Every
    * other call, and one whose host objects are missing, takes its language from the host's objects.
    */
-  bool begin(NlsUse use = NlsUse::Always) {
+  bool begin(NlsUse use = NlsUse::Always, Template taken = Template::Whole) {
     if (!has_host(env())) return report(kNoHost);
     const auto* host = host_object<ldxctx>(env(), JHOST_DATE_CONTEXT);
     if (host == nullptr) return report();
@@ -51,11 +58,18 @@ class DateCall : public NativeCall {
     const bool has_objects = handle != nullptr && area != nullptr && area->table_ref != nullptr;
     const bool reaches_nls =
         use == NlsUse::Always || (use == NlsUse::ByUserCalendar && has_objects && handle->calendar != LXE_GREGORIAN);
-    if (reaches_nls || !has_objects) {
+    if (!has_objects || (reaches_nls && taken == Template::Whole)) {
       if (!language.adopt(handle, area, Language::kInPlace)) return false;
       area = language.area();
+    } else if (reaches_nls) {
+      own_area_ = *area;  // a moving call converts no text, so it needs no more of a language
+      area = &own_area_;
     }
-    ctx_ = *host;
+    if (taken == Template::Whole) {
+      ctx_ = *host;
+    } else {
+      ctx_.handle = host->handle;
+    }
     ctx_.callback = jldx_err;
     ctx_.callback_argument = &exceptions_;
     ctx_.area = area;
@@ -158,6 +172,8 @@ class DateCall : public NativeCall {
     if (*noted == 0) *noted = error;
   }
 
+  /** The area of a moving call that reaches NLS. */
+  lxglo own_area_;
   /** Begun at the first protected step. */
   lehctx exceptions_;
   bool has_exceptions_ = false;
@@ -166,13 +182,13 @@ class DateCall : public NativeCall {
 
 /** The date that operation(context, &result, &date, settings...) makes of a date. */
 template <class Operation, class... Settings>
-jbyteArray moved(JNIEnv* env, const char* method, DateCall::NlsUse use, Operation operation, jbyteArray array,
-                 Settings... settings) {
+[[gnu::always_inline]] inline jbyteArray moved(JNIEnv* env, const char* method, DateCall::NlsUse use,
+                                               Operation operation, jbyteArray array, Settings... settings) {
   DateCall call{env, method};
   ldxdate date;
   ldxdate result;
-  const bool done =
-      call.begin(use) && call.read(array, date) && call.run_returning(operation, &result, &date, settings...);
+  const bool done = call.begin(use, DateCall::Template::HandleOnly) && call.read(array, date) &&
+                    call.run_returning(operation, &result, &date, settings...);
   return call.result(done, result);
 }
 
