@@ -107,6 +107,17 @@ TEST(Arithmetic, AddsDaysAndSeconds) {
     const ldxdate in = date(text);
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxads(dates.ctx, out, &in, &distance); }), expected) << text;
   }
+  // Every second of a day, as ldxdfd makes it.
+  const ldxdate midnight = date("2024-03-01");
+  for (i32 second = 0; second < 86400; ++second) {
+    const ldxjday distance{0, second};
+    const ldxjday moment{2460371, second};
+    ldxdate moved;
+    ldxdate made;
+    ldxads(dates.ctx, &moved, &midnight, &distance);
+    ldxdfd(dates.ctx, &moment, &made);
+    ASSERT_EQ(std::memcmp(&moved, &made, sizeof moved), 0) << show(moved) << " is not " << show(made);
+  }
 }
 
 TEST(Arithmetic, FindsLastDaysAndNextWeekdays) {
