@@ -85,6 +85,22 @@ constexpr YearAndMonth split_months(i64 count) {
   return error;
 }
 
+/**
+ * Whether a Gregorian date that is a few days later lies in the same month, so that its day of the month is merely
+ * counted on; the dates of 1582 and beyond 9999 are left to the day numbers.
+ */
+constexpr bool stays_in_month(const ldxdate& date, i32 days) {
+  return date.year > kReformYear && date.year <= LDX_LAST_YEAR && days > 0 &&
+         date.day + days <= days_in_month(date.year, date.month);
+}
+
+/** ldxnxd's move, once the days ahead are known. */
+[[gnu::noinline]] void move_days_ahead(ldxctx* ctx, ldxdate* out, u64 date, i32 number, i32 ahead) {
+  const Error error = ahead != 0 ? move_to_day(date, i64{number} + ahead, ahead > 0) : LDX_OK;
+  *out = as_date(date);
+  raise_if(ctx, error);
+}
+
 }  // namespace
 
 Error add_days(ldxdate& date, i32 days, i32 seconds) { return days_later(date, days, seconds, date); }
@@ -130,26 +146,6 @@ extern "C" void ldxldd(ldxctx* ctx, ldxdate* out, const ldxdate* in) {
   const u64 date = word_of(*in);
   *out = as_date(on_day(date, day_bits(in->year, in->month, last_day_of_month(*in))));
 }
-
-namespace {
-
-/**
- * Whether a Gregorian date that is a few days later lies in the same month, so that its day of the month is merely
- * counted on; the dates of 1582 and beyond 9999 are left to the day numbers.
- */
-constexpr bool stays_in_month(const ldxdate& date, i32 days) {
-  return date.year > kReformYear && date.year <= LDX_LAST_YEAR && days > 0 &&
-         date.day + days <= days_in_month(date.year, date.month);
-}
-
-/** ldxnxd's move, once the days ahead are known. */
-[[gnu::noinline]] void move_days_ahead(ldxctx* ctx, ldxdate* out, u64 date, i32 number, i32 ahead) {
-  const Error error = ahead != 0 ? move_to_day(date, i64{number} + ahead, ahead > 0) : LDX_OK;
-  *out = as_date(date);
-  raise_if(ctx, error);
-}
-
-}  // namespace
 
 // The day number is counted once, for the weekday and the move.
 extern "C" void ldxnxd(ldxctx* ctx, ldxdate* out, const ldxdate* in, i8 weekday) {
