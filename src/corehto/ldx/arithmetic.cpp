@@ -78,9 +78,8 @@ constexpr YearAndMonth split_months(i64 count) {
     moved = (moved & ~kTimeBits) | time_of_day_bits(static_cast<u32>(time));
   }
   Error error = LDX_OK;
-  if (all_days != 0) {
-    error = move_to_day(moved, all_days + day_number(as_date(moved)), (days != 0 ? days : seconds) > 0);
-  }
+  // The day number is the input's, counted beside the seconds rather than after them.
+  if (all_days != 0) error = move_to_day(moved, all_days + day_number(date), (days != 0 ? days : seconds) > 0);
   out = as_date(moved);
   return error;
 }
