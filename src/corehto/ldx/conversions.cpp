@@ -49,6 +49,25 @@ extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
   *out = date;
 }
 
+namespace vornik::date {
+
+i32 asked_first_weekday(ldxctx* ctx) {
+  lxglo area = *ctx->area;
+  return first_weekday(ctx->handle, &area);
+}
+
+// A territory without a day to give keeps nothing, so that it is asked again.
+const KeptWeekday* kept_first_weekday(ldxctx* ctx) {
+  return kept_block<KeptWeekday>(ctx->area, ctx->handle->territory, LXD_BLOCK_FIRST_WEEKDAY, 0, [ctx] {
+    const i32 first = asked_first_weekday(ctx);
+    auto* kept = first >= 1 && first <= kDaysPerWeek ? new_block<KeptWeekday>(LXD_BLOCK_FIRST_WEEKDAY, 0) : nullptr;
+    if (kept != nullptr) kept->first = first;
+    return kept;
+  });
+}
+
+}  // namespace vornik::date
+
 extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) { return weekday_of_day(day_number, first_day_of_week(ctx)); }
 
 extern "C" i32 ldxisw(ldxctx* /*ctx*/, const ldxdate* date) { return iso_week(*date); }

@@ -31,11 +31,14 @@ class DateCall : public NativeCall {
     if (has_exceptions_) LehTerminate(&exceptions_);
   }
 
-  /** What the call's date operations do with NLS: NLS writes into the area that it is given. */
+  /**
+   * What the call's date operations do with the NLS area: NLS writes into the area that it is given, and so does
+   * bringing NLS up, where the host's table is not.
+   */
   enum class NlsUse {
-    Always,
-    ByUserCalendar,  // only under a user calendar
-    Never,
+    Writes,
+    WritesByUserCalendar,  // only under a user calendar
+    Reads,                 // reads the table alone
   };
 
   /** How much of the host's template a call takes. */
@@ -46,18 +49,18 @@ class DateCall : public NativeCall {
   };
 
   /**
-   * A call whose operations never reach NLS reads the host's area in place, as they only read through it. Every
-   * other call, and one whose host objects are missing, takes its language from the host's objects.
+   * A call whose operations write nothing into the NLS area reads the host's in place. Every other call, and one
+   * whose host objects are missing, takes its language from the host's objects.
    */
-  bool begin(NlsUse use = NlsUse::Always, Template taken = Template::Whole) {
+  [[gnu::always_inline]] bool begin(NlsUse use = NlsUse::Writes, Template taken = Template::Whole) {
     if (!has_host(env())) return report(kNoHost);
     const auto* host = host_object<ldxctx>(env(), JHOST_DATE_CONTEXT);
     if (host == nullptr) return report();
     const lxhnd* handle = host->handle;
     lxglo* area = host->area;
     const bool has_objects = handle != nullptr && area != nullptr && area->table_ref != nullptr;
-    const bool reaches_nls =
-        use == NlsUse::Always || (use == NlsUse::ByUserCalendar && has_objects && handle->calendar != LXE_GREGORIAN);
+    const bool reaches_nls = use == NlsUse::Writes || (has_objects && *area->table_ref == nullptr) ||
+                             (use == NlsUse::WritesByUserCalendar && has_objects && handle->calendar != LXE_GREGORIAN);
     if (!has_objects || (reaches_nls && taken == Template::Whole)) {
       if (!language.adopt(handle, area, Language::kInPlace)) return false;
       area = language.area();
@@ -215,22 +218,22 @@ extern "C" void jldx_err(ldxctx* ctx, i32 /*error*/) {
 }
 
 // Months and month ends are a user calendar's own; days and seconds are counted alike in every calendar, and weekdays
-// after the territory's first day of the week.
+// after the territory's first day of the week, which the date library keeps with the territory.
 DATE_NATIVE(jbyteArray, ldxadm, jbyteArray date, jint months) {
-  return moved(env, "addMonths", DateCall::NlsUse::ByUserCalendar, ldxadm, date, months);
+  return moved(env, "addMonths", DateCall::NlsUse::WritesByUserCalendar, ldxadm, date, months);
 }
 
 DATE_NATIVE(jbyteArray, ldxldd, jbyteArray date) {
-  return moved(env, "lastDayOfMonth", DateCall::NlsUse::ByUserCalendar, ldxldd, date);
+  return moved(env, "lastDayOfMonth", DateCall::NlsUse::WritesByUserCalendar, ldxldd, date);
 }
 
 DATE_NATIVE(jbyteArray, ldxads, jbyteArray date, jint days, jint seconds) {
   const ldxjday distance{days, seconds};
-  return moved(env, "addJulianDays", DateCall::NlsUse::Never, ldxads, date, &distance);
+  return moved(env, "addJulianDays", DateCall::NlsUse::Reads, ldxads, date, &distance);
 }
 
 DATE_NATIVE(jbyteArray, ldxnxd, jbyteArray date, jint weekday) {
-  return moved(env, "setDayOfWeek", DateCall::NlsUse::Always, ldxnxd, date, static_cast<i8>(weekday));
+  return moved(env, "setDayOfWeek", DateCall::NlsUse::Reads, ldxnxd, date, static_cast<i8>(weekday));
 }
 
 DATE_NATIVE(jbyteArray, ldxrnd, jbyteArray date, jstring unit) { return to_unit(env, "round", ldxrnd, date, unit); }
