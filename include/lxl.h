@@ -78,7 +78,8 @@ enum {
   LXD_BLOCK_DEFAULT_DATE_FORMAT = 2,
   LXD_BLOCK_DATE_FORMAT_BYTES = 0x80,
   LXD_BLOCK_DATE_MODEL = 0x81,
-  LXD_BLOCK_ASCII_AS_IS = 0x82
+  LXD_BLOCK_ASCII_AS_IS = 0x82,
+  LXD_BLOCK_FIRST_WEEKDAY = 0x83 /**< with a territory object */
 };
 
 /** Makes a block with lxdnewblk and writes it whole; returns null when it cannot. */

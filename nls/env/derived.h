@@ -40,6 +40,8 @@ enum class DerivedKind : u32 {
   DateModel = LXD_BLOCK_DATE_MODEL,
   // The natives': whether a set's ASCII characters are the bytes of their values in both directions (key 0).
   AsciiAsIs = LXD_BLOCK_ASCII_AS_IS,
+  // The date library's: a territory's first day of the week (key 0).
+  FirstWeekday = LXD_BLOCK_FIRST_WEEKDAY,
 };
 
 /** The head of every derived block; what follows it belongs to its kind. */

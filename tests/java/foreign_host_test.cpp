@@ -17,6 +17,10 @@
 #include "tests/support/nls.h"
 
 extern "C" {
+jbyteArray Java_vornik_sql_LdxLibServer_ldxadm(JNIEnv*, jclass, jbyteArray, jint);
+jbyteArray Java_vornik_sql_LdxLibServer_ldxads(JNIEnv*, jclass, jbyteArray, jint, jint);
+jbyteArray Java_vornik_sql_LdxLibServer_ldxldd(JNIEnv*, jclass, jbyteArray);
+jbyteArray Java_vornik_sql_LdxLibServer_ldxnxd(JNIEnv*, jclass, jbyteArray, jint);
 jstring Java_vornik_sql_LdxLibServer_ldxdts(JNIEnv*, jclass, jbyteArray, jstring, jstring);
 jstring Java_vornik_sql_LnxLibServer_lnxnfn(JNIEnv*, jclass, jbyteArray, jstring, jstring);
 }
@@ -56,6 +60,12 @@ class Host : public JNIEnv {
     f.ReleaseStringChars = [](JNIEnv* env, jstring, const jchar*) { --of(env).held_; };
     f.NewString = [](JNIEnv* env, const jchar* units, jsize count) { return of(env).make({units, units + count}); };
     f.NewStringUTF = [](JNIEnv* env, const char*) { return of(env).make(u""); };
+    f.NewByteArray = [](JNIEnv* env, jsize length) {
+      return reinterpret_cast<jbyteArray>(&(of(env).bytes_ = std::string(length, '\0')));
+    };
+    f.SetByteArrayRegion = [](JNIEnv*, jbyteArray array, jsize start, jsize count, const jbyte* bytes) {
+      reinterpret_cast<std::string*>(array)->replace(start, count, reinterpret_cast<const char*>(bytes), count);
+    };
     f.FindClass = [](JNIEnv* env, const char*) -> jclass {
       EXPECT_FALSE(std::exchange(of(env).pending_, true));
       return nullptr;
@@ -75,6 +85,15 @@ class Host : public JNIEnv {
     EXPECT_EQ(held_, 0);
     EXPECT_FALSE(pending_);
     return std::exchange(result_, u"no result");
+  }
+
+  /** Calls a native that moves a date, and checks that it leaves nothing behind. */
+  template <class Native, class... Settings>
+  std::string move(Native native, std::string value, Settings... settings) {
+    native(this, nullptr, reinterpret_cast<jbyteArray>(&value), settings...);
+    EXPECT_EQ(held_, 0);
+    EXPECT_FALSE(pending_);
+    return std::exchange(bytes_, "no result");
   }
 
  private:
@@ -102,6 +121,7 @@ class Host : public JNIEnv {
   } table_;
   HostObjects* objects_;
   std::u16string result_;
+  std::string bytes_;
   int held_ = 0;
   bool pending_ = false;
 
@@ -111,6 +131,7 @@ class Host : public JNIEnv {
 
 const std::string kFirstOfMarch{120, 124, 3, 1, 1, 1, 1};
 const std::string kOneAndAHalf{'\xC1', 2, 51};
+const std::string kLastMonth{'\xC7', '\xC7', 12, 31, 1, 1, 1};
 
 class ForeignHostThreads : public testing::TestWithParam<const char*> {};
 
@@ -134,6 +155,16 @@ TEST_P(ForeignHostThreads, NothingOfTheHostsIsWrittenAndNothingAllocated) {
       EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"FMMonth") == u"März");
       EXPECT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, kFirstOfMarch, u"ZZ").empty());
       EXPECT_TRUE(host.print(Java_vornik_sql_LnxLibServer_lnxnfn, kOneAndAHalf, u"FM9D9L") == u"1,5€");
+      // The moves read the host's area in place, or copy it where NLS writes into it.
+      EXPECT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxadm, kFirstOfMarch, 1),
+                (std::string{120, 124, 4, 1, 1, 1, 1}));
+      EXPECT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxads, kFirstOfMarch, 1, 3600),
+                (std::string{120, 124, 3, 2, 2, 1, 1}));
+      EXPECT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxldd, kFirstOfMarch), (std::string{120, 124, 3, 31, 1, 1, 1}));
+      EXPECT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxnxd, kFirstOfMarch, 1),
+                (std::string{120, 124, 3, 4, 1, 1, 1}));
+      EXPECT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxadm, kLastMonth, 1), std::string(1, '\0'));
+      EXPECT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxnxd, kLastMonth, 300), std::string(1, '\0'));
     }
   };
   std::list<std::jthread> threads;

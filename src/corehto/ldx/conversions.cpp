@@ -12,7 +12,7 @@ using namespace vornik::date;
 
 extern "C" void ldxeti(ldxctx* /*ctx*/, const ldxextdate* in, ldxdate* out) { *out = to_internal(*in); }
 
-extern "C" void ldxite(ldxctx* /*ctx*/, const ldxdate* in, ldxextdate* out) { *out = to_external(*in); }
+extern "C" void ldxite(ldxctx* /*ctx*/, const ldxdate* in, ldxextdate* out) { store_external(*in, *out); }
 
 extern "C" i32 ldxctj(ldxctx* /*ctx*/, i32 year, i32 month, i32 day) { return day_number(year, month, day); }
 
@@ -27,10 +27,8 @@ extern "C" void ldxjtc(ldxctx* ctx, i32 day_number, i16* year, u8* month, u8* da
 }
 
 extern "C" void ldxdyc(ldxctx* ctx, i32 year, i32 day_of_year, u8* month, u8* day) {
-  ldxdate date{};
-  date.year = static_cast<i16>(year);
-  if (is_missing_leap_day(date.year, day_of_year)) return ldxerr(ctx, LDX_ERROR_DAY_OF_YEAR);
-  set_day_of_year(date, static_cast<u32>(day_of_year));
+  const ldxdate date = on_day_of_year(ldxdate{}, static_cast<i16>(year), static_cast<u32>(day_of_year));
+  if (is_missing_leap_day(static_cast<i16>(year), day_of_year)) return ldxerr(ctx, LDX_ERROR_DAY_OF_YEAR);
   *month = date.month;
   *day = date.day;
 }
@@ -48,17 +46,29 @@ extern "C" void ldxdfd(ldxctx* ctx, const ldxjday* in, ldxdate* out) {
     return store_then_raise(ctx, out, date, LDX_ERROR_SECONDS_OF_DAY);
   set_day_number(date, moment.day);
   set_seconds_of_day(date, moment.seconds);
-  *out = packed(date);
+  *out = date;
 }
 
-extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) {
-  i32 first = 0;
-  with_nls(ctx, [&] {
-    first = first_weekday(ctx->handle, ctx->area);
-    return LDX_OK;
-  });
-  return weekday_number(days_since_sunday(day_number), first);
+namespace vornik::date {
+
+i32 asked_first_weekday(ldxctx* ctx) {
+  lxglo area = *ctx->area;
+  return first_weekday(ctx->handle, &area);
 }
+
+// A territory without a day to give keeps nothing, so that it is asked again.
+const KeptWeekday* kept_first_weekday(ldxctx* ctx) {
+  return kept_block<KeptWeekday>(ctx->area, ctx->handle->territory, LXD_BLOCK_FIRST_WEEKDAY, 0, [ctx] {
+    const i32 first = asked_first_weekday(ctx);
+    auto* kept = first >= 1 && first <= kDaysPerWeek ? new_block<KeptWeekday>(LXD_BLOCK_FIRST_WEEKDAY, 0) : nullptr;
+    if (kept != nullptr) kept->first = first;
+    return kept;
+  });
+}
+
+}  // namespace vornik::date
+
+extern "C" i32 ldxdow(ldxctx* ctx, i32 day_number) { return weekday_of_day(day_number, first_day_of_week(ctx)); }
 
 extern "C" i32 ldxisw(ldxctx* /*ctx*/, const ldxdate* date) { return iso_week(*date); }
 

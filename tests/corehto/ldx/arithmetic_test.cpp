@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "lnx.h"
 #include "tests/corehto/ldx/dates.h"
@@ -50,18 +51,40 @@ TEST(Arithmetic, AddsMonths) {
   EXPECT_EQ(marked.filler, 7);
 }
 
+// The natives count on it: a move that fails returns after a callback that returns, its output as it is left when the
+// callback throws instead, and a move that succeeds calls no callback.
 TEST(Arithmetic, AMoveThatFailsLeavesItsOutputToACallbackThatReturns) {
   Dates dates;
   static i32 raised;
-  raised = 0;
   dates.ctx->callback = [](ldxctx*, i32 error) { raised = error; };
-  const ldxdate in = date("9999-12-01");
-  ldxdate out;
-  std::memset(&out, 0x5A, sizeof out);
-  const ldxdate before = out;
-  ldxadm(dates.ctx, &out, &in, 1);
-  EXPECT_EQ(raised, 1841);
-  EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0);
+  using Move = std::function<void(ldxdate * out, const ldxdate* in)>;
+  const auto by = [&](ldxjday distance) {
+    return [&, distance](auto out, auto in) { ldxads(dates.ctx, out, in, &distance); };
+  };
+  const std::tuple<const char*, Move, i32, const char*> cases[] = {
+      {"9999-12-01", [&](auto out, auto in) { ldxadm(dates.ctx, out, in, 1); }, 1841, nullptr},
+      {"2000-01-31", [&](auto out, auto in) { ldxadm(dates.ctx, out, in, 1); }, 0, "2000-02-29"},
+      {"9999-12-31 10:00:00", by({1, 3600}), 1841, "9999-12-31 11:00:00"},
+      {"-4712-01-01 10:00:00", by({0, -86400}), 1841, "-4712-01-01 10:00:00"},
+      {"2024-03-01 10:00:00", by({1, 3600}), 0, "2024-03-02 11:00:00"},
+      {"9999-12-31 01:02:03", [&](auto out, auto in) { ldxnxd(dates.ctx, out, in, 1); }, 1841, "9999-12-31 01:02:03"},
+      {"2024-03-15", [&](auto out, auto in) { ldxnxd(dates.ctx, out, in, 1); }, 0, "2024-03-17"},
+      {"2024-02-10", [&](auto out, auto in) { ldxldd(dates.ctx, out, in); }, 0, "2024-02-29"},
+  };
+  for (const auto& [text, move, error, expected] : cases) {
+    const ldxdate in = date(text);
+    ldxdate out;
+    std::memset(&out, 0x5A, sizeof out);
+    const ldxdate before = out;
+    raised = 0;
+    move(&out, &in);
+    EXPECT_EQ(raised, error) << text;
+    if (expected == nullptr) {
+      EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << text;
+    } else {
+      EXPECT_EQ(show(out), expected) << text;
+    }
+  }
 }
 
 TEST(Arithmetic, AddsDaysAndSeconds) {
@@ -84,6 +107,17 @@ TEST(Arithmetic, AddsDaysAndSeconds) {
     const ldxdate in = date(text);
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxads(dates.ctx, out, &in, &distance); }), expected) << text;
   }
+  // Every second of a day, as ldxdfd makes it.
+  const ldxdate midnight = date("2024-03-01");
+  for (i32 second = 0; second < 86400; ++second) {
+    const ldxjday distance{0, second};
+    const ldxjday moment{2460371, second};
+    ldxdate moved;
+    ldxdate made;
+    ldxads(dates.ctx, &moved, &midnight, &distance);
+    ldxdfd(dates.ctx, &moment, &made);
+    ASSERT_EQ(std::memcmp(&moved, &made, sizeof moved), 0) << show(moved) << " is not " << show(made);
+  }
 }
 
 TEST(Arithmetic, FindsLastDaysAndNextWeekdays) {
@@ -105,6 +139,31 @@ TEST(Arithmetic, FindsLastDaysAndNextWeekdays) {
   for (const auto& [text, weekday, expected] : cases) {
     const ldxdate in = date(text);
     EXPECT_EQ(dates.result_of([&](ldxdate* out) { ldxnxd(dates.ctx, out, &in, weekday); }), expected) << text;
+  }
+}
+
+// The next weekday is the date so many days later, as ldxads counts them, whatever the bytes of the date and the
+// weekday.
+TEST(Arithmetic, TheNextWeekdayIsAsManyDaysLaterAsTheWeekdaysApart) {
+  std::mt19937 random{22};
+  for (const char* specification : {kAmerican, "GERMAN_GERMANY.US7ASCII"}) {
+    Dates dates{specification};
+    for (int i = 0; i < 20000; ++i) {
+      const bool valid = i % 4 != 0;
+      const ldxjday moment{valid ? static_cast<i32>(random() % LDX_LAST_DAY) + 1 : 2299150 + static_cast<i32>(i % 30),
+                           static_cast<i32>(random() % 86400)};
+      ldxdate in;
+      ldxdfd(dates.ctx, &moment, &in);
+      if (!valid) in.day = static_cast<u8>(random() % 34);  // no day, the gap of 1582 and days past the month's end
+      if (i % 7 == 0) in.year = static_cast<i16>(random() % 40 == 0 ? 0 : random());
+      const auto weekday = static_cast<i8>(i % 3 == 0 ? random() : random() % 7 + 1);
+      i32 ahead = weekday - ldxdow(dates.ctx, ldxctj(dates.ctx, in.year, in.month, in.day));
+      if (ahead <= 0) ahead += 7;
+      const ldxjday distance{ahead, 0};
+      const std::string expected = dates.result_of([&](ldxdate* out) { ldxads(dates.ctx, out, &in, &distance); });
+      ASSERT_EQ(dates.result_of([&](ldxdate* out) { ldxnxd(dates.ctx, out, &in, weekday); }), expected)
+          << show(in) << " " << int{weekday};
+    }
   }
 }
 

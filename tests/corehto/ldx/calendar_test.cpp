@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <random>
 
 #include "tests/corehto/ldx/dates.h"
 
@@ -118,6 +119,17 @@ TEST(Calendar, StartsTheWeekWhereTheTerritoryDoes) {
   EXPECT_EQ(ldxdow(Dates{"GERMAN_GERMANY"}.ctx, kASunday), 7);
   EXPECT_EQ(ldxdow(Dates{"ARABIC_EGYPT"}.ctx, kASunday), 2);
   EXPECT_EQ(ldxdow(Dates{"GERMAN_GERMANY"}.ctx, 7), 1);
+  // On any day number, in a week counted from Sunday 28 February 1982 and the territory's first day.
+  std::mt19937 random{7};
+  for (const char* specification : {kAmerican, "GERMAN_GERMANY", "ARABIC_EGYPT"}) {
+    Dates dates{specification};
+    const auto first = static_cast<i32>(lxhninfo(dates.ctx->handle, LX_ITEM_FIRST_WEEKDAY, dates.ctx->area));
+    for (int i = 0; i < 2000; ++i) {
+      const i32 number = i < 2 ? (i == 0 ? INT_MIN : INT_MAX) : static_cast<i32>(random());
+      const i64 remainder = (i64{number} - first - kASunday) % 7;
+      ASSERT_EQ(ldxdow(dates.ctx, number), (remainder < 0 ? remainder + 7 : remainder) + 1) << number;
+    }
+  }
 }
 
 TEST(ExternalDate, RoundTripsEveryYearInTheOrderOfTime) {

@@ -5,6 +5,7 @@
 #include "java/src/vornik/sql/language.h"
 #include "ldx.h"
 #include "leh.h"
+#include "lxe.h"
 
 namespace vornik::bridge {
 namespace {
@@ -25,22 +26,57 @@ struct DateArgument : ByteArgument<sizeof(ldxextdate)> {
  */
 class DateCall : public NativeCall {
  public:
-  DateCall(JNIEnv* env, const char* method) : NativeCall(env, "DATE", method) {
-    LehInitialize(&exceptions_, nullptr, nullptr, nullptr);
+  DateCall(JNIEnv* env, const char* method) : NativeCall(env, "DATE", method) {}
+  ~DateCall() {
+    if (has_exceptions_) LehTerminate(&exceptions_);
   }
-  ~DateCall() { LehTerminate(&exceptions_); }
 
-  bool begin() {
+  /**
+   * What the call's date operations do with the NLS area: NLS writes into the area that it is given, and so does
+   * bringing NLS up, where the host's table is not.
+   */
+  enum class NlsUse {
+    Writes,
+    WritesByUserCalendar,  // only under a user calendar
+    Reads,                 // reads the table alone
+  };
+
+  /** How much of the host's template a call takes. */
+  enum class Template {
+    Whole,
+    // Of a context the moving operations read only the handle, besides what begin() sets.
+    HandleOnly,
+  };
+
+  /**
+   * A call whose operations write nothing into the NLS area reads the host's in place. Every other call, and one
+   * whose host objects are missing, takes its language from the host's objects.
+   */
+  [[gnu::always_inline]] bool begin(NlsUse use = NlsUse::Writes, Template taken = Template::Whole) {
     if (!has_host(env())) return report(kNoHost);
     const auto* host = host_object<ldxctx>(env(), JHOST_DATE_CONTEXT);
     if (host == nullptr) return report();
-    if (!language.adopt(host->handle, host->area, Language::kInPlace)) return false;
-    ctx_ = *host;
+    const lxhnd* handle = host->handle;
+    lxglo* area = host->area;
+    const bool has_objects = handle != nullptr && area != nullptr && area->table_ref != nullptr;
+    const bool reaches_nls = use == NlsUse::Writes || (has_objects && *area->table_ref == nullptr) ||
+                             (use == NlsUse::WritesByUserCalendar && has_objects && handle->calendar != LXE_GREGORIAN);
+    if (!has_objects || (reaches_nls && taken == Template::Whole)) {
+      if (!language.adopt(handle, area, Language::kInPlace)) return false;
+      area = language.area();
+    } else if (reaches_nls) {
+      own_area_ = *area;  // a moving call converts no text, so it needs no more of a language
+      area = &own_area_;
+    }
+    if (taken == Template::Whole) {
+      ctx_ = *host;
+    } else {
+      ctx_.handle = host->handle;
+    }
     ctx_.callback = jldx_err;
     ctx_.callback_argument = &exceptions_;
-    ctx_.handle = language.handle();
-    ctx_.area = language.area();
-    ctx_.table = *ctx_.area->table_ref;
+    ctx_.area = area;
+    ctx_.table = *area->table_ref;
     return true;
   }
 
@@ -69,6 +105,21 @@ class DateCall : public NativeCall {
   template <class Operation, class... Arguments>
   bool run(Operation operation, Arguments... arguments) {
     return completes([&] { operation(&ctx_, arguments...); }) || report();
+  }
+
+  /**
+   * Runs operation(context, arguments...) of an operation that returns after its error callback does, leaving its
+   * output as it is then; the moving operations do. No exception frame is needed: the callback only notes the error.
+   * While NLS is not up, bringing it up could fail, after which nothing may run on; then the operation is run as any.
+   */
+  template <class Operation, class... Arguments>
+  bool run_returning(Operation operation, Arguments... arguments) {
+    if (ctx_.table == nullptr) return run(operation, arguments...);
+    i32 error = 0;
+    ctx_.callback = note_error;
+    ctx_.callback_argument = &error;
+    operation(&ctx_, arguments...);
+    return error == 0 || report();
   }
 
   /** The same, keeping what the operation returns. */
@@ -102,7 +153,11 @@ class DateCall : public NativeCall {
  private:
   /** Whether the work ends without a date error. An error leaves it by longjmp, so it may hold no destructor. */
   template <class Work>
-  bool completes(Work work) {
+  bool completes(const Work& work) {
+    if (!has_exceptions_) {
+      LehInitialize(&exceptions_, nullptr, nullptr, nullptr);
+      has_exceptions_ = true;
+    }
     lehframe frame;
     lehpinf(&exceptions_, &frame);
     if (setjmp(frame.jump) == 0) {
@@ -114,18 +169,30 @@ class DateCall : public NativeCall {
     return frame.handling == 0;
   }
 
+  /** The first error only: an operation stops at its first. */
+  static void note_error(ldxctx* ctx, i32 error) {
+    auto* noted = static_cast<i32*>(ctx->callback_argument);
+    if (*noted == 0) *noted = error;
+  }
+
+  /** The area of a moving call that reaches NLS. */
+  lxglo own_area_;
+  /** Begun at the first protected step. */
   lehctx exceptions_;
+  bool has_exceptions_ = false;
   ldxctx ctx_;
 };
 
 /** The date that operation(context, &result, &date, settings...) makes of a date. */
 template <class Operation, class... Settings>
-jbyteArray moved(JNIEnv* env, const char* method, Operation operation, jbyteArray array, Settings... settings) {
+[[gnu::always_inline]] inline jbyteArray moved(JNIEnv* env, const char* method, DateCall::NlsUse use,
+                                               Operation operation, jbyteArray array, Settings... settings) {
   DateCall call{env, method};
   ldxdate date;
   ldxdate result;
-  return call.result(call.begin() && call.read(array, date) && call.run(operation, &result, &date, settings...),
-                     result);
+  const bool done = call.begin(use, DateCall::Template::HandleOnly) && call.read(array, date) &&
+                    call.run_returning(operation, &result, &date, settings...);
+  return call.result(done, result);
 }
 
 jbyteArray to_unit(JNIEnv* env, const char* method, decltype(ldxrnd)* operation, jbyteArray array, jstring unit_name) {
@@ -150,16 +217,23 @@ extern "C" void jldx_err(ldxctx* ctx, i32 /*error*/) {
   lehpdt(static_cast<lehctx*>(ctx->callback_argument), kDateException, nullptr, 0, "ldxlibsv", 170);
 }
 
-DATE_NATIVE(jbyteArray, ldxadm, jbyteArray date, jint months) { return moved(env, "addMonths", ldxadm, date, months); }
-DATE_NATIVE(jbyteArray, ldxldd, jbyteArray date) { return moved(env, "lastDayOfMonth", ldxldd, date); }
+// Months and month ends are a user calendar's own; days and seconds are counted alike in every calendar, and weekdays
+// after the territory's first day of the week, which the date library keeps with the territory.
+DATE_NATIVE(jbyteArray, ldxadm, jbyteArray date, jint months) {
+  return moved(env, "addMonths", DateCall::NlsUse::WritesByUserCalendar, ldxadm, date, months);
+}
+
+DATE_NATIVE(jbyteArray, ldxldd, jbyteArray date) {
+  return moved(env, "lastDayOfMonth", DateCall::NlsUse::WritesByUserCalendar, ldxldd, date);
+}
 
 DATE_NATIVE(jbyteArray, ldxads, jbyteArray date, jint days, jint seconds) {
   const ldxjday distance{days, seconds};
-  return moved(env, "addJulianDays", ldxads, date, &distance);
+  return moved(env, "addJulianDays", DateCall::NlsUse::Reads, ldxads, date, &distance);
 }
 
 DATE_NATIVE(jbyteArray, ldxnxd, jbyteArray date, jint weekday) {
-  return moved(env, "setDayOfWeek", ldxnxd, date, static_cast<i8>(weekday));
+  return moved(env, "setDayOfWeek", DateCall::NlsUse::Reads, ldxnxd, date, static_cast<i8>(weekday));
 }
 
 DATE_NATIVE(jbyteArray, ldxrnd, jbyteArray date, jstring unit) { return to_unit(env, "round", ldxrnd, date, unit); }
