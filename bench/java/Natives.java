@@ -52,7 +52,10 @@ public class Natives {
   static double sample(Work work, int threads, boolean shared, Clock clock) throws InterruptedException {
     final int calls = 40 * COUNT;
     Thread[] workers = new Thread[threads];
-    CyclicBarrier ready = new CyclicBarrier(threads + 1);
+    CyclicBarrier ready = new CyclicBarrier(threads);
+    // Each thread reads its own clocks, so that a pause of the thread that waits for them counts for nothing.
+    long[] starts = new long[threads];
+    long[] ends = new long[threads];
     long[] processorTimes = new long[threads];
     for (int t = 0; t < threads; t++) {
       final int index = t;
@@ -61,16 +64,17 @@ public class Natives {
         byte[][] dates = shared ? DATES : copyOf(DATES);
         Object[] results = new Object[COUNT];
         await(ready);
+        starts[index] = System.nanoTime();
         long start = THREADS.getCurrentThreadCpuTime();
         for (int i = 0; i < calls; i++) results[i % COUNT] = work.on(numbers, dates, i % COUNT);
         processorTimes[index] = THREADS.getCurrentThreadCpuTime() - start;
+        ends[index] = System.nanoTime();
       });
       workers[t].start();
     }
-    await(ready);
-    long start = System.nanoTime();
     for (Thread worker : workers) worker.join();
-    long elapsed = clock == Clock.WALL ? System.nanoTime() - start : Arrays.stream(processorTimes).sum();
+    long elapsed = clock == Clock.WALL ? Arrays.stream(ends).max().getAsLong() - Arrays.stream(starts).min().getAsLong()
+                                       : Arrays.stream(processorTimes).sum();
     return (double) elapsed / calls / threads;
   }
 
