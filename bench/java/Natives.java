@@ -43,39 +43,50 @@ public class Natives {
 
   static final ThreadMXBean THREADS = ManagementFactory.getThreadMXBean();
 
+  static final int CALLS = 40 * COUNT;
+
+  /** The clocks of one thread's run of the work, read by that thread. */
+  record Run(long start, long end, long processorTime) {}
+
+  static Run run(Work work, boolean shared, CyclicBarrier ready) {
+    byte[][] numbers = shared ? NUMBERS : copyOf(NUMBERS);
+    byte[][] dates = shared ? DATES : copyOf(DATES);
+    Object[] results = new Object[COUNT];
+    if (ready != null)
+      await(ready);
+    long start = System.nanoTime();
+    long processorStart = THREADS.getCurrentThreadCpuTime();
+    for (int i = 0; i < CALLS; i++) results[i % COUNT] = work.on(numbers, dates, i % COUNT);
+    long processorTime = THREADS.getCurrentThreadCpuTime() - processorStart;
+    return new Run(start, System.nanoTime(), processorTime);
+  }
+
   /**
    * Runs the work in so many threads at once, on arrays that they share or on each one's own; the wall-clock
    * nanoseconds for each call of all threads together, or the processor nanoseconds for each call of one thread. The
-   * clock starts when every thread is ready. Processor time does not count the time in which a busy machine gives a
-   * thread no core, so it tells a cost that threads share apart from the machine's load.
+   * threads start together, and each reads its own clocks, so a pause of the thread that waits for them counts for
+   * nothing. One thread's work runs in the calling thread, so that the two samples of a pair run on the same core as a
+   * rule. Processor time does not count the time in which a busy machine gives a thread no core, so it tells a cost
+   * that threads share apart from the machine's load.
    */
   static double sample(Work work, int threads, boolean shared, Clock clock) throws InterruptedException {
-    final int calls = 40 * COUNT;
-    Thread[] workers = new Thread[threads];
-    CyclicBarrier ready = new CyclicBarrier(threads);
-    // Each thread reads its own clocks, so that a pause of the thread that waits for them counts for nothing.
-    long[] starts = new long[threads];
-    long[] ends = new long[threads];
-    long[] processorTimes = new long[threads];
-    for (int t = 0; t < threads; t++) {
-      final int index = t;
-      workers[t] = new Thread(() -> {
-        byte[][] numbers = shared ? NUMBERS : copyOf(NUMBERS);
-        byte[][] dates = shared ? DATES : copyOf(DATES);
-        Object[] results = new Object[COUNT];
-        await(ready);
-        starts[index] = System.nanoTime();
-        long start = THREADS.getCurrentThreadCpuTime();
-        for (int i = 0; i < calls; i++) results[i % COUNT] = work.on(numbers, dates, i % COUNT);
-        processorTimes[index] = THREADS.getCurrentThreadCpuTime() - start;
-        ends[index] = System.nanoTime();
-      });
-      workers[t].start();
+    Run[] runs = new Run[threads];
+    if (threads == 1) {
+      runs[0] = run(work, shared, null);
+    } else {
+      Thread[] workers = new Thread[threads];
+      CyclicBarrier ready = new CyclicBarrier(threads);
+      for (int t = 0; t < threads; t++) {
+        final int index = t;
+        workers[t] = new Thread(() -> runs[index] = run(work, shared, ready));
+        workers[t].start();
+      }
+      for (Thread worker : workers) worker.join();
     }
-    for (Thread worker : workers) worker.join();
-    long elapsed = clock == Clock.WALL ? Arrays.stream(ends).max().getAsLong() - Arrays.stream(starts).min().getAsLong()
-                                       : Arrays.stream(processorTimes).sum();
-    return (double) elapsed / calls / threads;
+    long elapsed = clock == Clock.WALL ? Arrays.stream(runs).mapToLong(Run::end).max().getAsLong()
+            - Arrays.stream(runs).mapToLong(Run::start).min().getAsLong()
+                                       : Arrays.stream(runs).mapToLong(Run::processorTime).sum();
+    return (double) elapsed / CALLS / threads;
   }
 
   static void await(CyclicBarrier barrier) {
