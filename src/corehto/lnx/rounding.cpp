@@ -40,6 +40,49 @@ i64 decimals_before_point(const Decimal& value) { return 2 * (i64{value.exponent
   return away_from_zero ? whole + kOne.negated_if(value.negative) : whole;
 }
 
+/**
+ * Rounds a sound, finite NUMBER that is not zero half away from zero to `places`, without the general cut, for the
+ * common cases: the cut lies at or past the last digit, or it lies after the first digit and no carry leaves the last
+ * digit kept. Then the exponent stays and the digits kept are those of the NUMBER up to a new last one. Returns
+ * false in every other case.
+ */
+[[gnu::always_inline]] inline bool rounded_directly(const Operand& number, const Decimal& value, i32 places,
+                                                    Decimal& rounded) {
+  const i64 decimals = decimals_before_point(value) + places;
+  const u32 count = number.digit_count();
+  if (decimals >= 2 * i64{count}) {
+    rounded = value;
+    return true;
+  }
+  if (decimals < 2) return false;
+
+  auto kept = static_cast<u32>(decimals / 2);
+  u32 old = 0;
+  u32 last = 0;
+  if (decimals % 2 == 0) {
+    old = number.digit(kept - 1);
+    last = old + u32{number.digit(kept) >= kBase / 2};
+  } else {
+    old = number.digit(kept++);
+    last = old / 10 * 10 + (old % 10 >= 5 ? 10 : 0);
+  }
+  if (last == kBase) return false;
+
+  // The last digit kept changes within its byte, so no other byte does.
+  rounded = value;
+  rounded.digits = value.digits.truncated(kept);
+  const u32 at = kept - 1;
+  const u64 change = static_cast<u64>(i64{last} - i64{old}) << (56 - 8 * (at % Digits::kPerWord));
+  if (at < Digits::kPerWord) {
+    rounded.digits.high += change;
+  } else if (at < 2 * Digits::kPerWord) {
+    rounded.digits.middle += change;
+  } else {
+    rounded.digits.low += change;
+  }
+  return true;
+}
+
 }  // namespace
 
 Decimal rounded(const Decimal& value, i64 places) { return to_places(value, places, Rounding::HalfAwayFromZero); }
@@ -53,7 +96,13 @@ Decimal rounded_to_significant(const Decimal& value, i64 decimals) { return to_s
 using namespace vornik::number;
 
 extern "C" void lnxrou(const u8* n, u64 nlen, u8* out, u64* outlen, i32 places) {
-  Result{out, outlen}.store(to_places(value_of(n, nlen), places, Rounding::HalfAwayFromZero));
+  const Operand number{n, nlen};
+  const Decimal value = number.value();
+  Decimal rounded{};
+  if (value.is_zero_or_infinite() || !rounded_directly(number, value, places, rounded)) {
+    rounded = to_places(value, places, Rounding::HalfAwayFromZero);
+  }
+  Result{out, outlen}.store(rounded);
 }
 
 extern "C" void lnxtru(const u8* n, u64 nlen, u8* out, u64* outlen, i32 places) {

@@ -29,6 +29,44 @@ TEST(Rounding, MatchesExactArithmetic) {
   }
 }
 
+/** What a NUMBER rounds to in either length mode: the NUMBER's bytes, then the length byte of the other mode. */
+std::pair<NumberBytes, NumberBytes> rounded_both_ways(const NumberBytes& n, i32 places, bool by_scaling) {
+  const auto round = [&](const u8* bytes, u64 length, u8* out, u64* outlen) {
+    u32 overflow = 0;
+    if (by_scaling) {
+      lnxsca(bytes, length, out, outlen, INT32_MAX, places, &overflow);
+    } else {
+      lnxrou(bytes, length, out, outlen, places);
+    }
+  };
+  NumberBytes prefixed{static_cast<u8>(n.size())};
+  prefixed.insert(prefixed.end(), n.begin(), n.end());
+  std::array<u8, LNX_BUFFER_SIZE> out{};
+  round(prefixed.data(), 0, out.data(), nullptr);
+  return {result_of([&](u8* place, u64* outlen) { round(n.data(), n.size(), place, outlen); }),
+          {out.begin(), out.begin() + 1 + out[0]}};
+}
+
+// Rounding has a direct road for the common cases; scaling takes the general one. They must agree byte for byte.
+TEST(Rounding, DirectRoadMatchesTheGeneralOne) {
+  RandomNumbers random;
+  // Besides carries and halves: trailing zero digits, unsound digits and a length no NUMBER has.
+  std::vector<NumberBytes> numbers{kZeroNumber,        kPlusInfinity,      kMinusInfinity,      number("99.995"),
+                                   number("-99.995"),  number("0.00995"),  number("9.995e125"), number("-9.995e125"),
+                                   number("1.5e-130"), number("12.3400"),  {193, 13, 1, 1},     {62, 89, 101, 102},
+                                   {193, 13, 0, 40},   {62, 89, 103, 102}, {193, 0, 40},        {193, 101, 40},
+                                   NumberBytes(22, 50)};
+  for (int i = 0; i < 4'000; ++i) {
+    numbers.push_back(i % 3 == 0 ? random.next(60, 62) : i % 3 == 1 ? random.next(-65, -60) : random.next());
+  }
+  for (const NumberBytes& n : numbers) {
+    for (i32 places = -130; places <= 130; ++places) {
+      ASSERT_EQ(rounded_both_ways(n, places, false), rounded_both_ways(n, places, true))
+          << ::testing::PrintToString(n) << " to " << places << " places";
+    }
+  }
+}
+
 TEST(Rounding, ExtremeCountsDoNotOverflow) {
   const NumberBytes n = number("-1234.5678");
   for (const auto operation : {lnxrou, lnxtru, lnxfpr}) {
