@@ -42,11 +42,12 @@ inline void store_external(const ldxdate& date, ldxextdate& out) {
   const u64 word = word_of(date);
   // 100 x century byte + year byte = year + 10100, with a year byte of 100 to 199 for a year from 0 on and of 1 to
   // 100 before; offset by 400 centuries more, the division is unsigned for any 16-bit year.
-  constexpr i32 kOffset = 100 * kYearByteBias + kYearByteBias + 100 * 400;
+  constexpr i32 kOffsetCenturies = 400;
+  constexpr i32 kOffset = 100 * kYearByteBias + kYearByteBias + 100 * kOffsetCenturies;
   const i32 offset_year = static_cast<i16>(word) + kOffset;
   const auto centuries = static_cast<u32>(offset_year - (static_cast<i16>(word) < 0 ? 1 : 100)) / 100;
   const u32 year_byte = static_cast<u32>(offset_year) - 100 * centuries;
-  const u64 bytes = static_cast<u8>(centuries - 400) | u64{year_byte} << 8 | (word & 0xFFFF0000) |
+  const u64 bytes = static_cast<u8>(centuries - kOffsetCenturies) | u64{year_byte} << 8 | (word & 0xFFFF0000) |
                     u64{detail::each_plus_one(static_cast<u32>(word >> 32) & 0xFFFFFF)} << 32;
   static_assert(sizeof(ldxextdate) == 7);
   std::memcpy(&out, &bytes, sizeof out);
