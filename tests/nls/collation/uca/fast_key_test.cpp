@@ -131,8 +131,11 @@ void add_edges(std::set<u64>& rooms, const LevelEnds& level_ends) {
   for (const u64 end : level_ends) add_around(rooms, end);
 }
 
-TEST(FastSortKeys, GiveWhatTheConverterAndOneWeightAtATimeGive) {
-  const char* const sorts[] = {"DUCET", "ROOT", "DANISH", "TSPANISH", "JAPANESE", "SCHINESE"};
+/** One sort a test, so that they run side by side. */
+class FastSortKeys : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(FastSortKeys, GiveWhatTheConverterAndOneWeightAtATimeGive) {
+  const std::string_view sort = GetParam();
   const char* const options[] = {"",       "_S1", "_S2",    "_S3",    "_S4", "_S4_VB", "_S3_BY",
                                  "_S4_BY", "_HY", "_S4_HY", "_AI_VN", "_CI", "_NN"};
   const char* const sets[] = {"AL32UTF8",     "UTF8",       "US7ASCII",     "ISO-8859-1",   "ISO-8859-2",
@@ -141,39 +144,42 @@ TEST(FastSortKeys, GiveWhatTheConverterAndOneWeightAtATimeGive) {
                               "WINDOWS-1256", "AL16UTF16",  "GB18030",      "CP930",        "BIG5"};
   const std::vector<std::string> words = every(letter_words("french"), 97);
   Nls nls;
-  std::mt19937 random{21};
+  std::seed_seq seed(sort.begin(), sort.end());
+  std::mt19937 random{seed};
   u64 keys = 0;
-  for (const char* sort : sorts) {
-    for (const char* option : options) {
-      for (const char* set : sets) {
-        const Collation collation{nls, std::string{sort} + option, set};
-        const DetachedSort detached{nls::sort_at(collation.handle.sort, collation.area)};
-        for (int round = 0; round < 24; ++round) {
-          std::string text = round % 4 == 0 && !words.empty()
-                                 ? encoded(from_icu(icu::UnicodeString::fromUTF8(words[random() % words.size()])),
-                                           collation.charset, nls)
-                                 : hostile_text(random, collation, nls);
-          LevelEnds level_ends{};
-          const u64 full = build_key(collation, text, text.size() * 16 + 8, detached.get(), &level_ends).length;
-          // Around the key's own length for every text, and every room or the edges of the levels for a few.
-          std::set<u64> rooms;
-          add_around(rooms, full);
-          if (round % 6 == 0 && text.size() < kShortText) {
-            for (u64 room = 0; room <= full; ++room) rooms.insert(room);
-          } else if (round % 6 == 0) {
-            add_edges(rooms, level_ends);
-          }
-          for (const u64 room : rooms) {
-            ASSERT_EQ(build_key(collation, text, room, nullptr), build_key(collation, text, room, detached.get()))
-                << sort << option << " in " << set << ", room " << room << ": " << testing::PrintToString(text);
-            ++keys;
-          }
+  for (const char* option : options) {
+    for (const char* set : sets) {
+      const Collation collation{nls, std::string{sort} + option, set};
+      const DetachedSort detached{nls::sort_at(collation.handle.sort, collation.area)};
+      for (int round = 0; round < 24; ++round) {
+        std::string text = round % 4 == 0 && !words.empty()
+                               ? encoded(from_icu(icu::UnicodeString::fromUTF8(words[random() % words.size()])),
+                                         collation.charset, nls)
+                               : hostile_text(random, collation, nls);
+        LevelEnds level_ends{};
+        const u64 full = build_key(collation, text, text.size() * 16 + 8, detached.get(), &level_ends).length;
+        // Around the key's own length for every text, and every room or the edges of the levels for a few.
+        std::set<u64> rooms;
+        add_around(rooms, full);
+        if (round % 6 == 0 && text.size() < kShortText) {
+          for (u64 room = 0; room <= full; ++room) rooms.insert(room);
+        } else if (round % 6 == 0) {
+          add_edges(rooms, level_ends);
+        }
+        for (const u64 room : rooms) {
+          ASSERT_EQ(build_key(collation, text, room, nullptr), build_key(collation, text, room, detached.get()))
+              << sort << option << " in " << set << ", room " << room << ": " << testing::PrintToString(text);
+          ++keys;
         }
       }
     }
   }
-  EXPECT_GT(keys, 100000U);
+  EXPECT_GT(keys, 20000U);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySort, FastSortKeys,
+                         testing::Values("DUCET", "ROOT", "DANISH", "TSPANISH", "JAPANESE", "SCHINESE"),
+                         [](const testing::TestParamInfo<std::string_view>& sort) { return std::string{sort.param}; });
 
 }  // namespace
 }  // namespace vornik::test
