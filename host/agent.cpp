@@ -51,7 +51,7 @@ void begin_date_context(lxobjtab* table) {
 }
 
 /**
- * Without its data a home serves only AMERICAN_AMERICA.US7ASCII, which every language then silently becomes: one line
+ * Without its data a home serves only AMERICAN_AMERICA.US7ASCII, which every language would silently become: one line
  * says which home was tried, and the machine goes on with the built-in objects.
  */
 void report_missing_data() {
