@@ -22,6 +22,7 @@ install(TARGETS vornikhost LIBRARY DESTINATION lib)
 install(FILES ${VORNIK_JAR} DESTINATION lib)
 install(FILES ${originals} DESTINATION include)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/nls/data DESTINATION nls)
+install(FILES LICENSE DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/nls/lxecalji.nlb tools/nlsdata/UNICODE-LICENSE.txt DESTINATION nls)
 
 include(CMakePackageConfigHelpers)

@@ -4,6 +4,8 @@ add_library(vornik SHARED)
 vornik_make_freestanding(vornik)
 # The name that programs record, libvornik.so.1, changes with the major version, as the package's version does.
 set_target_properties(vornik PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+# The public headers are C11 (or C++17): programs that link the library are compiled so.
+target_compile_features(vornik INTERFACE c_std_11)
 
 # Calls inside the library bind directly, except those of the wrappers that a host may replace and the one
 # that finds the master copy of the signal service.

@@ -13,10 +13,13 @@
 
 #include "jhost.h"
 #include "lxh.h"
+#include "slz.h"
 #include "src/support/locks.h"
 
 namespace vornik::host {
 namespace {
+
+constexpr const char* kBuiltInLanguage = "AMERICAN_AMERICA.US7ASCII";
 
 // Written once, before any Java code runs, and kept for the life of the process.
 constinit lxglo area{};
@@ -47,10 +50,29 @@ void begin_date_context(lxobjtab* table) {
   date_context.callback_argument = nullptr;
 }
 
+/**
+ * Without its data a home serves only AMERICAN_AMERICA.US7ASCII, which every language would silently become: one line
+ * says which home was tried, and the machine goes on with the built-in objects.
+ */
+void report_missing_data() {
+  char home[PATH_MAX];
+  slerr error{};
+  const i32 length = slzgethome(&error, home, sizeof home);
+  const char* named = std::getenv(SLZ_HOME_VARIABLE);
+  const char* source = named != nullptr && *named != '\0' ? "named by VORNIK_HOME" : "VORNIK_HOME is not set";
+  if (length > 0) {
+    std::fprintf(stderr, "Vornik: the home %.*s (%s) has no language data, so every language is %s\n", length, home,
+                 source, kBuiltInLanguage);
+  } else {
+    std::fprintf(stderr, "Vornik: no home was found (%s), so every language is %s\n", source, kBuiltInLanguage);
+  }
+}
+
 bool bring_nls_up() {
   u32 status = LX_STATUS_OK;
   lxobjtab* table = lxlinit(nullptr, 1, &status);
   if (table == nullptr) return false;
+  if (status == LX_STATUS_BUILT_IN_DATA) report_missing_data();
   lxinitc(&area, table, nullptr, 0);
   if (lxhLangEnv(&handle, LX_ENV_LENIENT, &area) == nullptr) return false;
   begin_date_context(table);

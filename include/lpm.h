@@ -152,12 +152,13 @@ static_assert(sizeof(lpmpkgdesc) == 64, "lpmpkgdesc layout");
 
 enum { LPM_MAX_DESCRIPTORS = 100, LPM_DESC_DUPLICATE = -2, LPM_DESC_TABLE_FULL = -3 };
 
-/** What a package publishes. */
-typedef struct lpmpkgfns {
+/** What a package publishes. C++ has no flexible array member, so the whole declaration is marked for GCC and Clang. */
+__extension__ typedef struct lpmpkgfns {
   void* private_block;
   u32 count;
-  __extension__ lpmfn functions[];
+  lpmfn functions[];
 } lpmpkgfns;
+static_assert(sizeof(lpmpkgfns) == 16 && offsetof(lpmpkgfns, functions) == 16, "lpmpkgfns layout");
 
 /** The operating-system side of the package manager. The mutex of the list also guards the descriptors. */
 typedef struct slpmblock {

@@ -114,7 +114,8 @@ typedef struct lxcsobj {
   u32 wildcard_one;
   u32 wildcard_any;
   u16 classes[256]; /**< by first byte */
-  union {
+  // C++ has no anonymous struct: marked, GCC and Clang take this one as C does.
+  __extension__ union {
     struct {
       u8 upper[256];
       u8 lower[256];
@@ -134,6 +135,7 @@ typedef struct lxcsobj {
 } lxcsobj;
 static_assert(sizeof(lxcsobj) == 2476 && offsetof(lxcsobj, id) == 92 && offsetof(lxcsobj, first_twin) == 108 &&
                   offsetof(lxcsobj, replacement_code) == 124 && offsetof(lxcsobj, classes) == 140 &&
+                  offsetof(lxcsobj, lower) == 908 && offsetof(lxcsobj, properties) == 652 &&
                   offsetof(lxcsobj, to_unicode) == 1164 && offsetof(lxcsobj, counts) == 2188,
               "the layout of a character-set data file");
 

@@ -273,7 +273,8 @@ enum {
 /** What goes through the service's pipe and through reply pipes. */
 typedef struct sslssreq {
   u32 type;
-  union {
+  // C++ declares no types inside an anonymous union: marked, GCC and Clang take these as C does.
+  __extension__ union {
     struct {
       u32 signal;
       void* info; /**< these two addresses end with the sender's handler, so the helper never follows them */

@@ -1,11 +1,23 @@
 # What the scripts share. Sourced, not run.
 
 set -euo pipefail
+
+# Each script answers --help with the comment at its top, and does nothing else.
+if [[ ${1-} == --help || ${1-} == -h ]]; then
+  sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
+
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 fail() {
   echo "$0: $*" >&2
   exit 1
+}
+
+# Refuses arguments where a script takes none.
+no_arguments() {
+  [ $# -eq 0 ] || fail "takes no arguments (see $0 --help)"
 }
 
 # A script that needs more adds a list of its own.

@@ -2,8 +2,10 @@
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
-#include <span>
+#include <set>
 
 #include "nls/records/boot_file.h"
 #include "tests/nls/text/texts.h"
@@ -141,29 +143,42 @@ std::vector<std::string> shipped_languages() {
 
 using Kind = std::pair<const char*, const char*>;  // a set and a sort
 
+/** A kind's name for the name of its test, such as ISO_8859_1_GERMAN_AI. */
+std::string kind_name(const testing::TestParamInfo<Kind>& kind) {
+  std::string name = kind.param.first + "_"s + kind.param.second;
+  std::ranges::replace_if(
+      name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+
 /**
  * The names that lxlMatch keeps for each language and set must give every answer, and leave the area, as reading each
- * name from its object does, over the texts that `texts_of` makes of each name in every shipped language.
+ * name from its object does, over the texts that `texts_of` makes of each name in every shipped language. Each kind
+ * is a test of its own, so that they run side by side.
  */
 template <class Texts>
-void expect_kept_names_answer_as_the_objects(std::span<const Kind> kinds, Texts texts_of) {
+void expect_kept_names_answer_as_the_objects(const Kind& kind, Texts texts_of) {
   const std::pair<u32, u32> ranges[] = {{LX_ITEM_DAY, LX_ITEM_DAY + 6},
                                         {LX_ITEM_MONTH, LX_ITEM_MONTH_ABBR - 1},
                                         {LX_ITEM_MONTH_ABBR, kLastMonthAbbreviation},
                                         {LX_ITEM_DAY, LX_ITEM_BC}};
+  Nls nls;  // keeps the data loaded from one language to the next
+  const auto& [set, sort] = kind;
   for (const std::string& language : shipped_languages()) {
-    for (const auto& [set, sort] : kinds) {
-      Locale locale{set, sort, language};
-      for (u32 item = 0; item <= LX_ITEM_BC; ++item) {
-        for (const std::string& text : texts_of(locale, locale.decode(Nls{}.item(*locale.handle(), item)))) {
-          for (const auto& [first, last] : ranges) {
-            for (const u32 flags : {LXO_MATCH_FIRST, LXO_MATCH_LONGEST}) {
-              const Answer kept = answer(locale, text, first, last, flags);
-              const NothingKept hidden{locale.area()};
-              ASSERT_EQ(kept, answer(locale, text, first, last, flags))
-                  << language << "." << set << " " << sort << " " << text << " " << first << "-" << last;
-            }
-          }
+    Locale locale{set, sort, language};
+    // Names of several items share spellings, which need trying only once.
+    std::set<std::string> texts;
+    for (u32 item = 0; item <= LX_ITEM_BC; ++item) {
+      std::ranges::move(texts_of(locale, locale.decode(nls.item(*locale.handle(), item))),
+                        std::inserter(texts, texts.end()));
+    }
+    for (const std::string& text : texts) {
+      for (const auto& [first, last] : ranges) {
+        for (const u32 flags : {LXO_MATCH_FIRST, LXO_MATCH_LONGEST}) {
+          const Answer kept = answer(locale, text, first, last, flags);
+          const NothingKept hidden{locale.area()};
+          ASSERT_EQ(kept, answer(locale, text, first, last, flags))
+              << language << "." << set << " " << sort << " " << text << " " << first << "-" << last;
         }
       }
     }
@@ -171,29 +186,39 @@ void expect_kept_names_answer_as_the_objects(std::span<const Kind> kinds, Texts 
 }
 
 // Sets of every kind, and sorts that equate letters.
-TEST(NameMatching, KeptNamesAnswerAsTheObjects) {
-  const Kind kinds[] = {
-      {"US7ASCII", "BINARY"},      {"ISO-8859-1", "BINARY_AI"}, {"CP037", "BINARY"},       {"AL32UTF8", "BINARY"},
-      {"ISO-8859-1", "GERMAN_AI"}, {"UTFE", "BINARY"},          {"GB18030", "BINARY"},     {"CP037", "TURKISH"},
-      {"CP930", "BINARY"},         {"AL16UTF16", "BINARY"},     {"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},
-      {"ISO-8859-5", "RUSSIAN"},   {"ISO-8859-2", "CZECH"},     {"ISO-8859-1", "SPANISH"}, {"ISO-8859-1", "FRENCH_CI"}};
-  expect_kept_names_answer_as_the_objects(kinds, [](Locale& locale, const std::string& name) {
+class KeptNamesAnswerAsTheObjects : public testing::TestWithParam<Kind> {};
+
+TEST_P(KeptNamesAnswerAsTheObjects, AsTheyAreSpelt) {
+  expect_kept_names_answer_as_the_objects(GetParam(), [](Locale& locale, const std::string& name) {
     std::vector<std::string> texts;
     for (const std::string& spelling : spellings(name)) texts.push_back(locale.encode(spelling));
     return texts;
   });
 }
 
+INSTANTIATE_TEST_SUITE_P(NameMatching, KeptNamesAnswerAsTheObjects,
+                         testing::Values(Kind{"US7ASCII", "BINARY"}, Kind{"ISO-8859-1", "BINARY_AI"},
+                                         Kind{"CP037", "BINARY"}, Kind{"AL32UTF8", "BINARY"},
+                                         Kind{"ISO-8859-1", "GERMAN_AI"}, Kind{"UTFE", "BINARY"},
+                                         Kind{"GB18030", "BINARY"}, Kind{"CP037", "TURKISH"}, Kind{"CP930", "BINARY"},
+                                         Kind{"AL16UTF16", "BINARY"}, Kind{"ISO-8859-15", "FRENCH"},
+                                         Kind{"ISO-8859-1", "GERMAN"}, Kind{"ISO-8859-5", "RUSSIAN"},
+                                         Kind{"ISO-8859-2", "CZECH"}, Kind{"ISO-8859-1", "SPANISH"},
+                                         Kind{"ISO-8859-1", "FRENCH_CI"}),
+                         kind_name);
+
 // The sets whose names are compared through characters lowered beforehand, and a sort whose weights are kept.
-TEST(NameMatching, KeptNamesAnswerAsTheObjectsOverCutAndInvalidBytes) {
-  const Kind kinds[] = {{"AL32UTF8", "BINARY"},
-                        {"UTFE", "BINARY"},
-                        {"GB18030", "BINARY"},
-                        {"AL16UTF16", "BINARY"},
-                        {"ISO-8859-15", "FRENCH"}};
+class KeptNamesAnswerAsTheObjectsOverCutAndInvalidBytes : public testing::TestWithParam<Kind> {};
+
+TEST_P(KeptNamesAnswerAsTheObjectsOverCutAndInvalidBytes, InEveryLanguage) {
   expect_kept_names_answer_as_the_objects(
-      kinds, [](Locale& locale, const std::string& name) { return damaged(locale.encode(name)); });
+      GetParam(), [](Locale& locale, const std::string& name) { return damaged(locale.encode(name)); });
 }
+
+INSTANTIATE_TEST_SUITE_P(NameMatching, KeptNamesAnswerAsTheObjectsOverCutAndInvalidBytes,
+                         testing::Values(Kind{"AL32UTF8", "BINARY"}, Kind{"UTFE", "BINARY"}, Kind{"GB18030", "BINARY"},
+                                         Kind{"AL16UTF16", "BINARY"}, Kind{"ISO-8859-15", "FRENCH"}),
+                         kind_name);
 
 /** A text decomposed, less its combining marks. */
 icu::UnicodeString without_accents(const icu::UnicodeString& text) {
@@ -234,14 +259,21 @@ std::vector<std::string> respellings(const Locale& locale, const std::string& na
 
 // The sorts that compare single-byte text by their weights, whose names are decided by the kept weights of their bytes,
 // and sets of several bytes a character beside them.
-TEST(NameMatching, KeptNamesAnswerAsTheObjectsWhenRespelt) {
-  const Kind kinds[] = {{"ISO-8859-15", "FRENCH"}, {"ISO-8859-1", "GERMAN"},  {"ISO-8859-1", "SPANISH"},
-                        {"ISO-8859-5", "RUSSIAN"}, {"ISO-8859-9", "TURKISH"}, {"ISO-8859-2", "CZECH"},
-                        {"ISO-8859-1", "SWEDISH"}, {"CP037", "FRENCH"},       {"AL32UTF8", "BINARY"}};
+class KeptNamesAnswerAsTheObjectsWhenRespelt : public testing::TestWithParam<Kind> {};
+
+TEST_P(KeptNamesAnswerAsTheObjectsWhenRespelt, InEveryLanguage) {
   std::mt19937 random{22};
   expect_kept_names_answer_as_the_objects(
-      kinds, [&](Locale& locale, const std::string& name) { return respellings(locale, name, random); });
+      GetParam(), [&](Locale& locale, const std::string& name) { return respellings(locale, name, random); });
 }
+
+INSTANTIATE_TEST_SUITE_P(NameMatching, KeptNamesAnswerAsTheObjectsWhenRespelt,
+                         testing::Values(Kind{"ISO-8859-15", "FRENCH"}, Kind{"ISO-8859-1", "GERMAN"},
+                                         Kind{"ISO-8859-1", "SPANISH"}, Kind{"ISO-8859-5", "RUSSIAN"},
+                                         Kind{"ISO-8859-9", "TURKISH"}, Kind{"ISO-8859-2", "CZECH"},
+                                         Kind{"ISO-8859-1", "SWEDISH"}, Kind{"CP037", "FRENCH"},
+                                         Kind{"AL32UTF8", "BINARY"}),
+                         kind_name);
 
 }  // namespace
 }  // namespace vornik::test

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "tests/nls/collation/unicode/samples.h"
@@ -41,8 +43,15 @@ class DetachedSort {
   std::vector<u64> words_;
 };
 
-/** Builds a key as a caller does; the reference pushes each element alone and then the quaternaries. */
-KeyOutcome build_key(const Collation& collation, std::string_view text, u64 room, const lxlingobj* detached) {
+/** Where each level's weights end in a key, counted from its start. */
+using LevelEnds = std::array<u64, LXUCA_REGION_COUNT>;
+
+/**
+ * Builds a key as a caller does; the reference pushes each element alone and then the quaternaries. `level_ends`, when
+ * given, receives where each level ends in the finished key.
+ */
+KeyOutcome build_key(const Collation& collation, std::string_view text, u64 room, const lxlingobj* detached,
+                     LevelEnds* level_ends = nullptr) {
   KeyOutcome outcome{0, 0, 0, 0, std::vector<u8>(room + 1, kUnwritten)};
   lxucactx ctx;
   lxucakey key;
@@ -74,6 +83,13 @@ KeyOutcome build_key(const Collation& collation, std::string_view text, u64 room
   }
   if (outcome.failed_push == 0) {
     if ((ctx.param & LXUCA_BACKWARD) != 0) lxucaReversSecondary(&key.regions[LXUCA_SECONDARIES].start);
+    if (level_ends != nullptr) {
+      u64 end = 0;
+      for (u32 level = 0; level < LXUCA_REGION_COUNT; ++level) {
+        end += key.regions[level].write - key.regions[level].start;
+        (*level_ends)[level] = end;
+      }
+    }
     lxucaCompactKeyBuffer(&key, ctx.param);
     outcome.length = key.end - outcome.buffer.data();
   }
@@ -101,8 +117,25 @@ std::string hostile_text(std::mt19937& random, const Collation& collation, Nls& 
   return text;
 }
 
-TEST(FastSortKeys, GiveWhatTheConverterAndOneWeightAtATimeGive) {
-  const char* const sorts[] = {"DUCET", "ROOT", "DANISH", "TSPANISH", "JAPANESE", "SCHINESE"};
+/** Texts up to this many bytes try every room; each room costs a whole key, so a longer text tries the edges. */
+constexpr u64 kShortText = 64;
+constexpr u64 kAround = 3;
+
+void add_around(std::set<u64>& rooms, u64 middle) {
+  for (u64 room = middle - std::min(middle, kAround); room <= middle + kAround; ++room) rooms.insert(room);
+}
+
+/** The smallest rooms, in which the separators do not fit, and those around the end of each level. */
+void add_edges(std::set<u64>& rooms, const LevelEnds& level_ends) {
+  for (u64 room = 0; room <= 2 * kAround + 2; ++room) rooms.insert(room);
+  for (const u64 end : level_ends) add_around(rooms, end);
+}
+
+/** One sort a test, so that they run side by side. */
+class FastSortKeys : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(FastSortKeys, GiveWhatTheConverterAndOneWeightAtATimeGive) {
+  const std::string_view sort = GetParam();
   const char* const options[] = {"",       "_S1", "_S2",    "_S3",    "_S4", "_S4_VB", "_S3_BY",
                                  "_S4_BY", "_HY", "_S4_HY", "_AI_VN", "_CI", "_NN"};
   const char* const sets[] = {"AL32UTF8",     "UTF8",       "US7ASCII",     "ISO-8859-1",   "ISO-8859-2",
@@ -111,32 +144,42 @@ TEST(FastSortKeys, GiveWhatTheConverterAndOneWeightAtATimeGive) {
                               "WINDOWS-1256", "AL16UTF16",  "GB18030",      "CP930",        "BIG5"};
   const std::vector<std::string> words = every(letter_words("french"), 97);
   Nls nls;
-  std::mt19937 random{21};
+  std::seed_seq seed(sort.begin(), sort.end());
+  std::mt19937 random{seed};
   u64 keys = 0;
-  for (const char* sort : sorts) {
-    for (const char* option : options) {
-      for (const char* set : sets) {
-        const Collation collation{nls, std::string{sort} + option, set};
-        const DetachedSort detached{nls::sort_at(collation.handle.sort, collation.area)};
-        for (int round = 0; round < 24; ++round) {
-          std::string text = round % 4 == 0 && !words.empty()
-                                 ? encoded(from_icu(icu::UnicodeString::fromUTF8(words[random() % words.size()])),
-                                           collation.charset, nls)
-                                 : hostile_text(random, collation, nls);
-          const u64 full = build_key(collation, text, text.size() * 16 + 8, detached.get()).length;
-          // Every room for a few texts, and around the key's own length for the rest.
-          const u64 from = round % 6 == 0 ? 0 : full - std::min<u64>(full, 3);
-          for (u64 room = from; room <= full + 3; ++room) {
-            ASSERT_EQ(build_key(collation, text, room, nullptr), build_key(collation, text, room, detached.get()))
-                << sort << option << " in " << set << ", room " << room << ": " << testing::PrintToString(text);
-            ++keys;
-          }
+  for (const char* option : options) {
+    for (const char* set : sets) {
+      const Collation collation{nls, std::string{sort} + option, set};
+      const DetachedSort detached{nls::sort_at(collation.handle.sort, collation.area)};
+      for (int round = 0; round < 24; ++round) {
+        std::string text = round % 4 == 0 && !words.empty()
+                               ? encoded(from_icu(icu::UnicodeString::fromUTF8(words[random() % words.size()])),
+                                         collation.charset, nls)
+                               : hostile_text(random, collation, nls);
+        LevelEnds level_ends{};
+        const u64 full = build_key(collation, text, text.size() * 16 + 8, detached.get(), &level_ends).length;
+        // Around the key's own length for every text, and every room or the edges of the levels for a few.
+        std::set<u64> rooms;
+        add_around(rooms, full);
+        if (round % 6 == 0 && text.size() < kShortText) {
+          for (u64 room = 0; room <= full; ++room) rooms.insert(room);
+        } else if (round % 6 == 0) {
+          add_edges(rooms, level_ends);
+        }
+        for (const u64 room : rooms) {
+          ASSERT_EQ(build_key(collation, text, room, nullptr), build_key(collation, text, room, detached.get()))
+              << sort << option << " in " << set << ", room " << room << ": " << testing::PrintToString(text);
+          ++keys;
         }
       }
     }
   }
-  EXPECT_GT(keys, 100000U);
+  EXPECT_GT(keys, 20000U);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySort, FastSortKeys,
+                         testing::Values("DUCET", "ROOT", "DANISH", "TSPANISH", "JAPANESE", "SCHINESE"),
+                         [](const testing::TestParamInfo<std::string_view>& sort) { return std::string{sort.param}; });
 
 }  // namespace
 }  // namespace vornik::test
