@@ -2,11 +2,14 @@
 // languages' changes to it.
 
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 
 #include "nls/collation/unicode/hangul.h"
+#include "tools/nlsdata/mappings.h"
 #include "tools/nlsdata/multilingual_order.h"
+#include "tools/nlsdata/sort_pages.h"
 #include "tools/nlsdata/sorts.h"
 #include "tools/nlsdata/unicode_data.h"
 
@@ -157,19 +160,45 @@ void tailor_korean(MultilingualOrder& order) {
   }
 }
 
+// ---- Base letters ----
+
+/**
+ * The base letters of the units of the BMP: what BINARY_AI makes of a character, where the collator of the sort's
+ * locale finds the two equal at the first level, so that only what it weighs below that level is lost. A vowel sign, a
+ * hamza or a letter that a language counts as its own (й, ñ) keeps its primary weight, and so stays.
+ */
+std::map<char16_t, u16> base_letters_for(const char* locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::LocalUCollatorPointer collator{ucol_open(locale, &status)};
+  ucol_setStrength(collator.getAlias(), UCOL_PRIMARY);
+  require(U_SUCCESS(status), std::string{"no collator for "} + locale);
+  std::map<char16_t, u16> base_letters;
+  for (char32_t code = 1; code < 0x10000; ++code) {
+    if (!unicode_characters().contains(code) || hangul::is_syllable(code)) continue;
+    const std::u32string letters = base_letters_of(code);
+    if (letters.size() > 1 || letters == std::u32string{code} || (!letters.empty() && letters[0] > 0xFFFF)) continue;
+    const auto unit = static_cast<char16_t>(code);
+    const auto base = static_cast<char16_t>(letters.empty() ? 0 : letters[0]);
+    const bool same = ucol_strcoll(collator.getAlias(), &unit, 1, &base, letters.empty() ? 0 : 1) == UCOL_EQUAL;
+    if (same) base_letters[unit] = base;
+  }
+  return base_letters;
+}
+
 struct MultilingualSort {
   u16 id;
   const char* name;
+  const char* locale;  // of ICU's collator with the same letters
   void (*tailor)(MultilingualOrder&);
   MultilingualOption option;
 };
 
 constexpr MultilingualSort kSorts[] = {
-    {200, "MULTILINGUAL"},
-    {201, "MULTILINGUAL_FRENCH", nullptr, MultilingualOption::BackwardSecondary},
-    {202, "MULTILINGUAL_TSPANISH", tailor_traditional_spanish},
-    {203, "MULTILINGUAL_JAPANESE", tailor_japanese},
-    {204, "MULTILINGUAL_KOREAN", tailor_korean, MultilingualOption::ComposeJamo},
+    {200, "MULTILINGUAL", ""},
+    {201, "MULTILINGUAL_FRENCH", "fr-CA", nullptr, MultilingualOption::BackwardSecondary},
+    {202, "MULTILINGUAL_TSPANISH", "es-u-co-trad", tailor_traditional_spanish},
+    {203, "MULTILINGUAL_JAPANESE", "ja", tailor_japanese},
+    {204, "MULTILINGUAL_KOREAN", "", tailor_korean, MultilingualOption::ComposeJamo},
 };
 
 DataObject build(const MultilingualSort& sort, MultilingualOrder order) {
@@ -180,6 +209,7 @@ DataObject build(const MultilingualSort& sort, MultilingualOrder order) {
   builder.enable(sort.option);
   builder.fields().composes = 1;
   write_key_tables(order, builder);
+  set_base_letters(builder, base_letters_for(sort.locale));
   return builder.finish(sort.id, sort.name);
 }
 
