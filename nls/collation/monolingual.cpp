@@ -1,6 +1,7 @@
 // The monolingual sorts. Strings are ordered by their major weights, then by how much is still to be read after the
 // last of those, then by their minor weights. Both are weighed in step, so that few weights wait to be compared.
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -12,17 +13,37 @@
 
 namespace vornik::nls {
 
-// A sort with a lower case of its own ignores case by it: Unicode's folding knows nothing of the language.
+// A sort with a lower case of its own ignores case by it, Unicode's folding knowing nothing of the language, and folds
+// by Unicode only what its lower case leaves alone (ß into ss).
 u32 monolingual_mapping(u32 flags, const lxlingobj& sort) {
   if ((flags & LXS_IGNORE_ACCENTS) != 0) return LXS_BASE_LETTER;
   if ((flags & LXS_IGNORE_CASE) == 0) return 0;
   return sort.has(SortFeature::SpecialLower) ? LXS_LOWER : LXS_CASE_FOLD;
 }
 
+namespace {
+
+u32 mapped_for_weighing(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
+  if (mapping != LXS_LOWER) return current_units(reader, mapping, id, units);
+  const u32 count = mapped_units(reader, LXS_LOWER, id, units);
+  const bool is_unchanged = count == 1 && units[0] == reader.unicode();
+  return is_unchanged && units[0] >= 0x80 ? current_units(reader, LXS_CASE_FOLD, id, units) : count;
+}
+
+/** A case mapping that leads out of the set, as µ's into μ does in the Latin sets, leaves the character as it is. */
+bool leaves_the_set(const CharacterReader& reader, u32 mapping, const u16* units, u32 count) {
+  if (mapping == LXS_BASE_LETTER ||
+      std::none_of(units, units + count, [&](u16 unit) { return reader.is_replacement(unit); })) {
+    return false;
+  }
+  return !reader.is_replacement(reader.unicode());
+}
+
+}  // namespace
+
 u32 weighed_units(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
-  const u32 count =
-      mapping == LXS_LOWER ? mapped_units(reader, LXS_LOWER, id, units) : current_units(reader, mapping, id, units);
-  return count != 0 ? count : current_units(reader, 0, id, units);
+  const u32 count = mapped_for_weighing(reader, mapping, id, units);
+  return count != 0 && !leaves_the_set(reader, mapping, units, count) ? count : current_units(reader, 0, id, units);
 }
 
 namespace {
