@@ -30,6 +30,13 @@ const WordList kBelarusian{"be_BY", "WINDOWS-1251", true};
 const WordList kHindi{"hi_IN", "AL32UTF8", true};
 const WordList kThai{"th_TH", "TIS-620", true};
 const WordList kArabic{"ar", "WINDOWS-1256", true};
+const WordList kItalian{"italian", "ISO-8859-15"};
+const WordList kPortuguese{"portuguese", "ISO-8859-15"};
+const WordList kDutch{"dutch", "ISO-8859-15"};
+const WordList kCatalan{"catalan", "ISO-8859-15"};
+const WordList kPolish{"polish", "WINDOWS-1250"};
+const WordList kCzech{"cs_CZ", "WINDOWS-1250", true};
+const WordList kSlovak{"sk_SK", "WINDOWS-1250", true};
 
 struct Form {
   const char* suffix;
@@ -71,12 +78,16 @@ struct Agreement {
 };
 
 const Agreement kAgreements[] = {
-    {"MULTILINGUAL", "und", &kFrench, 0.0005},    {"MULTILINGUAL", "und", &kGerman, 0.0005},
-    {"MULTILINGUAL", "und", &kSpanish, 0.0005},   {"MULTILINGUAL", "und", &kSwedish, 0.0005},
-    {"MULTILINGUAL", "und", &kDanish, 0.0005},    {"MULTILINGUAL", "und", &kBulgarian, 0.0005},
-    {"MULTILINGUAL", "und", &kUkrainian, 0.0001}, {"MULTILINGUAL", "und", &kBelarusian, 0.0001},
-    {"MULTILINGUAL", "und", &kHindi, 0.0005},     {"MULTILINGUAL", "und", &kThai, 0.0005},
-    {"MULTILINGUAL", "und", &kArabic, 0.0005},    {"MULTILINGUAL_TSPANISH", "es-u-co-trad", &kSpanish, 0.0001},
+    {"MULTILINGUAL", "und", &kFrench, 0.0005},          {"MULTILINGUAL", "und", &kGerman, 0.0005},
+    {"MULTILINGUAL", "und", &kSpanish, 0.0005},         {"MULTILINGUAL", "und", &kSwedish, 0.0005},
+    {"MULTILINGUAL", "und", &kDanish, 0.0005},          {"MULTILINGUAL", "und", &kBulgarian, 0.0005},
+    {"MULTILINGUAL", "und", &kUkrainian, 0.0001},       {"MULTILINGUAL", "und", &kBelarusian, 0.0001},
+    {"MULTILINGUAL", "und", &kHindi, 0.0005},           {"MULTILINGUAL", "und", &kThai, 0.0005},
+    {"MULTILINGUAL", "und", &kArabic, 0.0005},          {"MULTILINGUAL", "und", &kItalian, 0.0005},
+    {"MULTILINGUAL", "und", &kPortuguese, 0.0005},      {"MULTILINGUAL", "und", &kDutch, 0.0005},
+    {"MULTILINGUAL", "und", &kCatalan, 0.0005},         {"MULTILINGUAL", "und", &kPolish, 0.0005},
+    {"MULTILINGUAL", "und", &kCzech, 0.0005},           {"MULTILINGUAL", "und", &kSlovak, 0.0005},
+    {"MULTILINGUAL_FRENCH", "fr-CA", &kFrench, 0.0005}, {"MULTILINGUAL_TSPANISH", "es-u-co-trad", &kSpanish, 0.0001},
 };
 
 TEST(MultilingualWords, AgreeWithIcuOnTheWordsOfTheirLanguages) {
