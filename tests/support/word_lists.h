@@ -56,6 +56,14 @@ inline std::vector<std::string> dictionary_words(const std::string& name) {
   return words;
 }
 
+/** Whether a word of UTF-8 can be written in a character set, as ICU names it, and read back the same. */
+inline bool fits(const std::string& word, const char* charset) {
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
+  char bytes[256];
+  const int32_t length = text.extract(0, text.length(), bytes, sizeof bytes, charset);
+  return length < static_cast<int32_t>(sizeof bytes) && icu::UnicodeString{bytes, length, charset} == text;
+}
+
 /** Every `step`th word, so that a sample covers the whole list. */
 inline std::vector<std::string> every(const std::vector<std::string>& words, size_t step) {
   std::vector<std::string> sample;

@@ -69,13 +69,6 @@ class LetterByLetter {
   ReferenceCollator whole_;
 };
 
-bool fits(const std::string& word, const char* charset) {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
-  char bytes[256];
-  const int32_t length = text.extract(0, text.length(), bytes, sizeof bytes, charset);
-  return length < static_cast<int32_t>(sizeof bytes) && icu::UnicodeString{bytes, length, charset} == text;
-}
-
 TEST(LanguageOrder, AgreesWithTheLanguagesCollatorOnRealWords) {
   for (const Language& language : kLanguages) {
     const Pairs pairs = word_pairs(language);

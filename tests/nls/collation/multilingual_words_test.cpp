@@ -63,13 +63,6 @@ Pairs word_pairs(const WordList& list, const char* locale) {
   return pairs;
 }
 
-bool fits(const std::string& word, const char* charset) {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
-  char bytes[256];
-  const int32_t length = text.extract(0, text.length(), bytes, sizeof bytes, charset);
-  return length < static_cast<int32_t>(sizeof bytes) && icu::UnicodeString{bytes, length, charset} == text;
-}
-
 struct Agreement {
   const char* sort;
   const char* locale;
