@@ -71,6 +71,11 @@ class CharacterReader {
 
   u8 lower_byte() const { return tables_->lower[*cursor_.current]; }
 
+  /** Whether the set is a form of Unicode, which lacks no character. */
+  bool holds_every_character() const {
+    return codec_ != Codec::Table && codec_ != Codec::SupplementaryTable && codec_ != Codec::None;
+  }
+
   /** Whether a character that was written into this set and read back stands for one that the set lacks. */
   bool is_replacement(u32 unicode) const {
     return unicode == kReplacementCharacter ||

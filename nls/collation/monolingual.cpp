@@ -32,16 +32,15 @@ u32 mapped_for_weighing(const CharacterReader& reader, u32 mapping, lxcollid id,
 
 /** A case mapping that leads out of the set, as µ's into μ does in the Latin sets, leaves the character as it is. */
 bool leaves_the_set(const CharacterReader& reader, u32 mapping, const u16* units, u32 count) {
-  if (mapping == LXS_BASE_LETTER ||
-      std::none_of(units, units + count, [&](u16 unit) { return reader.is_replacement(unit); })) {
-    return false;
-  }
-  return !reader.is_replacement(reader.unicode());
+  if ((mapping != LXS_CASE_FOLD && mapping != LXS_LOWER) || reader.holds_every_character()) return false;
+  const auto is_replacement = [&](u32 unit) { return reader.is_replacement(unit); };
+  return std::any_of(units, units + count, is_replacement) && !is_replacement(reader.unicode());
 }
 
 }  // namespace
 
 u32 weighed_units(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
+  if (mapping == 0) return current_units(reader, 0, id, units);
   const u32 count = mapped_for_weighing(reader, mapping, id, units);
   return count != 0 && !leaves_the_set(reader, mapping, units, count) ? count : current_units(reader, 0, id, units);
 }
