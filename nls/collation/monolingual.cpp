@@ -13,8 +13,8 @@
 
 namespace vornik::nls {
 
-// A sort with a lower case of its own ignores case by it, Unicode's folding knowing nothing of the language, and folds
-// by Unicode only what its lower case leaves alone (ß into ss).
+// A sort with a lower case of its own ignores case by it where its language has a rule (I into ı in TURKISH), and by
+// Unicode's folding elsewhere, which knows nothing of the language but spells ß as ss.
 u32 monolingual_mapping(u32 flags, const lxlingobj& sort) {
   if ((flags & LXS_IGNORE_ACCENTS) != 0) return LXS_BASE_LETTER;
   if ((flags & LXS_IGNORE_CASE) == 0) return 0;
@@ -23,11 +23,21 @@ u32 monolingual_mapping(u32 flags, const lxlingobj& sort) {
 
 namespace {
 
+/** Whether the sort lowers the character by a rule of its language's own. */
+bool lowers_by_own_rule(const CharacterReader& reader, lxcollid id) {
+  const u32 unicode = reader.unicode();
+  if (unicode < 0x80 && (unicode < 'A' || unicode > 'Z')) return false;
+  const std::span rules = sort_at(sort_index(id), reader.area())->counted<lxligcasing>(SortTable::SpecialLower);
+  const auto rule = std::ranges::lower_bound(rules, unicode, {}, &lxligcasing::key);
+  return rule != rules.end() && rule->key == unicode;
+}
+
 u32 mapped_for_weighing(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
   if (mapping != LXS_LOWER) return current_units(reader, mapping, id, units);
-  const u32 count = mapped_units(reader, LXS_LOWER, id, units);
-  const bool is_unchanged = count == 1 && units[0] == reader.unicode();
-  return is_unchanged && units[0] >= 0x80 ? current_units(reader, LXS_CASE_FOLD, id, units) : count;
+  if (lowers_by_own_rule(reader, id)) return mapped_units(reader, LXS_LOWER, id, units);
+  // Unicode folds the ASCII letters to their small ones, which the set's own table gives.
+  if (reader.unicode() < 0x80) return current_units(reader, LXS_LOWER, id, units);
+  return current_units(reader, LXS_CASE_FOLD, id, units);
 }
 
 /** A case mapping that leads out of the set, as µ's into μ does in the Latin sets, leaves the character as it is. */
