@@ -110,6 +110,8 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
       {"TURKISH_CI", "AL32UTF8", "İSTANBUL", "istanbul", 0},
       {"TURKISH_CI", "AL32UTF8", "hißedecek", "hissedecek", 0},
       {"TURKISH_CI", "AL32UTF8", "MAßE", "masse", 0},
+      {"TURKISH_CI", "AL32UTF8", "MAẞE", "masse", 0},
+      {"TURKISH_CI", "ISO-8859-9", "ISTANBUL", "ıstanbul", 0},
       {"TURKISH_CI", "AL32UTF8", "Iß", "ıss", 0},
       {"TURKISH_CI", "AL32UTF8", "ſu", "su", 0},
       {"GERMAN_CI", "ISO-8859-15", "Maße", "MASSE", 0},
