@@ -71,6 +71,17 @@ class CharacterReader {
 
   u8 lower_byte() const { return tables_->lower[*cursor_.current]; }
 
+  /** Whether the set is a form of Unicode, which lacks no character. */
+  bool holds_every_character() const {
+    return codec_ != Codec::Table && codec_ != Codec::SupplementaryTable && codec_ != Codec::None;
+  }
+
+  /** Whether a character that was written into this set and read back stands for one that the set lacks. */
+  bool is_replacement(u32 unicode) const {
+    return unicode == kReplacementCharacter ||
+           (tables_->replacement_byte != 0 && unicode == tables_->to_unicode[tables_->replacement_byte]);
+  }
+
   /** The current character, or its lower case, as a UTF-16 unit or a packed surrogate pair. */
   u32 unicode() const { return decode(cursor_.current, width_); }
   u32 lower_unicode() const { return width_ == 1 ? tables_->to_unicode[lower_byte()] : decode_lower(); }

@@ -1,6 +1,7 @@
 // The monolingual sorts. Strings are ordered by their major weights, then by how much is still to be read after the
 // last of those, then by their minor weights. Both are weighed in step, so that few weights wait to be compared.
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -12,17 +13,46 @@
 
 namespace vornik::nls {
 
-// A sort with a lower case of its own ignores case by it: Unicode's folding knows nothing of the language.
+// A sort with a lower case of its own ignores case by it where its language has a rule (I into ı in TURKISH), and by
+// Unicode's folding elsewhere, which knows nothing of the language but spells ß as ss.
 u32 monolingual_mapping(u32 flags, const lxlingobj& sort) {
   if ((flags & LXS_IGNORE_ACCENTS) != 0) return LXS_BASE_LETTER;
   if ((flags & LXS_IGNORE_CASE) == 0) return 0;
   return sort.has(SortFeature::SpecialLower) ? LXS_LOWER : LXS_CASE_FOLD;
 }
 
+namespace {
+
+/** Whether the sort lowers the character by a rule of its language's own. */
+bool lowers_by_own_rule(const CharacterReader& reader, lxcollid id) {
+  const u32 unicode = reader.unicode();
+  if (unicode < 0x80 && (unicode < 'A' || unicode > 'Z')) return false;
+  const std::span rules = sort_at(sort_index(id), reader.area())->counted<lxligcasing>(SortTable::SpecialLower);
+  const auto rule = std::ranges::lower_bound(rules, unicode, {}, &lxligcasing::key);
+  return rule != rules.end() && rule->key == unicode;
+}
+
+u32 mapped_for_weighing(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
+  if (mapping != LXS_LOWER) return current_units(reader, mapping, id, units);
+  if (lowers_by_own_rule(reader, id)) return mapped_units(reader, LXS_LOWER, id, units);
+  // Unicode folds the ASCII letters to their small ones, which the set's own table gives.
+  if (reader.unicode() < 0x80) return current_units(reader, LXS_LOWER, id, units);
+  return current_units(reader, LXS_CASE_FOLD, id, units);
+}
+
+/** A case mapping that leads out of the set, as µ's into μ does in the Latin sets, leaves the character as it is. */
+bool leaves_the_set(const CharacterReader& reader, u32 mapping, const u16* units, u32 count) {
+  if ((mapping != LXS_CASE_FOLD && mapping != LXS_LOWER) || reader.holds_every_character()) return false;
+  const auto is_replacement = [&](u32 unit) { return reader.is_replacement(unit); };
+  return std::any_of(units, units + count, is_replacement) && !is_replacement(reader.unicode());
+}
+
+}  // namespace
+
 u32 weighed_units(const CharacterReader& reader, u32 mapping, lxcollid id, u16* units) {
-  const u32 count =
-      mapping == LXS_LOWER ? mapped_units(reader, LXS_LOWER, id, units) : current_units(reader, mapping, id, units);
-  return count != 0 ? count : current_units(reader, 0, id, units);
+  if (mapping == 0) return current_units(reader, 0, id, units);
+  const u32 count = mapped_for_weighing(reader, mapping, id, units);
+  return count != 0 && !leaves_the_set(reader, mapping, units, count) ? count : current_units(reader, 0, id, units);
 }
 
 namespace {

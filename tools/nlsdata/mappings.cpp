@@ -5,6 +5,7 @@
 
 #include "nls/records/mapping_object.h"
 #include "tools/nlsdata/families.h"
+#include "tools/nlsdata/mappings.h"
 #include "tools/nlsdata/unicode_data.h"
 
 namespace vornik::nlsdata {
@@ -22,15 +23,6 @@ Mapping full_case_folding() {
     if (status == "C" || status == "F") folding[parse_code_points(record[0]).at(0)] = parse_code_points(record.at(2));
   }
   return folding;
-}
-
-std::u32string base_letters_of(char32_t code) {
-  std::u32string letters;
-  for (const char32_t part : decomposed({&code, 1})) {
-    const UnicodeCharacter& character = unicode_characters().at(part);
-    if (!character.category.starts_with('M')) letters += character.lower != 0 ? character.lower : part;
-  }
-  return letters;
 }
 
 Mapping base_letters() {
@@ -108,6 +100,15 @@ class TableBuilder {
 };
 
 }  // namespace
+
+std::u32string base_letters_of(char32_t code) {
+  std::u32string letters;
+  for (const char32_t part : decomposed({&code, 1})) {
+    const UnicodeCharacter& character = unicode_characters().at(part);
+    if (!character.category.starts_with('M')) letters += character.lower != 0 ? character.lower : part;
+  }
+  return letters;
+}
 
 DataObjects mapping_objects() {
   return {TableBuilder{base_letters()}.object(LX_ID_BASE_LETTERS, "BINARY_AI"),

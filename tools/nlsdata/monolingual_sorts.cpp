@@ -10,28 +10,25 @@
 // weights the collator computes, are weighed in its order as well, and a character beyond U+FFFF weighs through its
 // high surrogate as the first of its block.
 
-#include <unicode/coleitr.h>
 #include <unicode/normalizer2.h>
-#include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ulocdata.h>
 #include <unicode/uniset.h>
 #include <unicode/uscript.h>
-#include <unicode/usetiter.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 
-#include "tools/nlsdata/sort_writer.h"
+#include "tools/nlsdata/language_collator.h"
+#include "tools/nlsdata/sort_pages.h"
 #include "tools/nlsdata/sorts.h"
 
 namespace vornik::nlsdata {
@@ -65,66 +62,6 @@ UScriptCode script_of(const char* locale) {
 }
 
 constexpr size_t kMostWeights = 255;
-
-// ---- What the collator says ----
-
-class LanguageCollator {
- public:
-  explicit LanguageCollator(const char* locale) {
-    UErrorCode error = U_ZERO_ERROR;
-    collator_.reset(dynamic_cast<icu::RuleBasedCollator*>(icu::Collator::createInstance(locale, error)));
-    require(U_SUCCESS(error) && collator_ != nullptr, std::string{"no collator for "} + locale);
-    // Spaces and punctuation only break ties, as in the sorts.
-    collator_->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, error);
-    variable_top_ = collator_->getVariableTop(error);
-    require(U_SUCCESS(error), "no variable top");
-  }
-
-  /** The primary weights of a text, leaving out those of spaces and punctuation. */
-  std::vector<u32> primaries(const std::u16string& text) const {
-    UErrorCode error = U_ZERO_ERROR;
-    const icu::UnicodeString string{text.data(), narrow<i32>(text.size())};
-    const std::unique_ptr<icu::CollationElementIterator> elements{collator_->createCollationElementIterator(string)};
-    std::vector<u32> primaries;
-    bool continues_last = false;
-    for (i32 element; (element = elements->next(error)) != icu::CollationElementIterator::NULLORDER;) {
-      const auto bits = static_cast<u32>(element);
-      if ((bits & 0xC0) == 0xC0) {  // the low half of the primary weight before it
-        if (continues_last) primaries.back() |= bits >> 16;
-        continue;
-      }
-      continues_last = (bits >> 16) != 0;
-      if (continues_last) primaries.push_back(bits & 0xFFFF0000);
-    }
-    require(U_SUCCESS(error), "the collator cannot weigh a text");
-    std::erase_if(primaries, [&](u32 primary) { return primary <= variable_top_; });
-    return primaries;
-  }
-
-  bool sorts_before(const std::u16string& a, const std::u16string& b) const {
-    UErrorCode error = U_ZERO_ERROR;
-    return collator_->compare(a.data(), narrow<i32>(a.size()), b.data(), narrow<i32>(b.size()), error) == UCOL_LESS;
-  }
-
-  /** The texts of more than one character that the language's rules weigh. */
-  std::vector<std::u16string> tailored_strings() const {
-    UErrorCode error = U_ZERO_ERROR;
-    const std::unique_ptr<icu::UnicodeSet> tailored{collator_->getTailoredSet(error)};
-    require(U_SUCCESS(error), "no tailored set");
-    std::vector<std::u16string> strings;
-    icu::UnicodeSetIterator each{*tailored};
-    while (each.next()) {
-      if (!each.isString()) continue;
-      const icu::UnicodeString& string = each.getString();
-      strings.emplace_back(string.getBuffer(), string.getBuffer() + string.length());
-    }
-    return strings;
-  }
-
- private:
-  std::unique_ptr<icu::RuleBasedCollator> collator_;
-  u32 variable_top_ = 0;
-};
 
 /** An ideograph whose weight the collator computes, or one that stands for such an ideograph. */
 bool is_computed_ideograph(UChar32 code) {
@@ -212,6 +149,7 @@ struct Letter {
   std::vector<std::u16string> spellings;
   u8 major = 0;
   u8 first_minor = 0;
+  size_t places_after = 0;  // minor weights after the spellings, for the characters that it begins as an expansion
 };
 
 struct Weighing {
@@ -219,6 +157,7 @@ struct Weighing {
   std::vector<Letter> letters;  // in the language's order
   std::map<u32, size_t> by_primary;
   std::map<char16_t, std::vector<u32>> expanded;  // characters of several primary weights
+  std::map<char16_t, size_t> expansion_ranks;     // among the expansions of the same letters, in the collator's order
   std::map<char16_t, char16_t> as_ideograph;      // characters that the collator weighs first as this ideograph
 };
 
@@ -258,6 +197,48 @@ bool has_accent(const std::u16string& pair) {
   require(U_SUCCESS(error), "no decompositions");
   const icu::UnicodeString text{pair.data(), narrow<i32>(pair.size())};
   return (U_GET_GC_MASK(pair[1]) & U_GC_M_MASK) != 0 || decompose->normalize(text, error) != text;
+}
+
+/**
+ * Of a character that sorts as more than two letters, two are weighed: the two letters of the language when it has
+ * two, as the digits of a fraction, else the first two.
+ */
+std::vector<u32> two_weighed(const Weighing& weighing, const std::vector<u32>& primaries) {
+  std::vector<u32> own;
+  std::ranges::copy_if(primaries, std::back_inserter(own),
+                       [&](u32 primary) { return weighing.letters[weighing.by_primary.at(primary)].own; });
+  return own.size() == 2 ? own : std::vector<u32>{primaries[0], primaries[1]};
+}
+
+/** The two letters that a character of several weighs as; none when they are not letters of their own. */
+std::optional<std::vector<u32>> weighed_letters(const Weighing& weighing, const std::vector<u32>& primaries) {
+  const bool known = std::ranges::all_of(primaries, [&](u32 primary) {
+    return weighing.by_primary.contains(primary) &&
+           weighing.letters[weighing.by_primary.at(primary)].spellings.front().size() == 1;
+  });
+  if (!known) return std::nullopt;
+  return two_weighed(weighing, primaries);
+}
+
+/**
+ * The characters that weigh as the same two letters go in the collator's order after every spelling of the first, so
+ * that Œ keeps its case beside œ: each takes a minor weight of its own there, and the first spelling's after the
+ * second.
+ */
+void rank_expansions(Weighing& weighing, const LanguageCollator& collator) {
+  std::map<std::vector<u32>, std::vector<char16_t>> by_letters;
+  for (const auto& [character, primaries] : weighing.expanded) {
+    if (const std::optional<std::vector<u32>> weighed = weighed_letters(weighing, primaries))
+      by_letters[*weighed].push_back(character);
+  }
+  for (auto& [letters, characters] : by_letters) {
+    std::ranges::stable_sort(characters, [&](char16_t a, char16_t b) { return collator.sorts_before({a}, {b}); });
+    for (size_t rank = 0; rank < characters.size(); ++rank) weighing.expansion_ranks[characters[rank]] = rank;
+    Letter& first = weighing.letters[weighing.by_primary.at(letters[0])];
+    Letter& second = weighing.letters[weighing.by_primary.at(letters[1])];
+    first.places_after = std::max(first.places_after, characters.size());
+    second.places_after = std::max<size_t>(second.places_after, 1);
+  }
 }
 
 Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& collator) {
@@ -315,6 +296,7 @@ Weighing weigh_repertoire(const MonolingualSort& sort, const LanguageCollator& c
   // The weights of collation elements are those before the language reorders the scripts.
   std::ranges::sort(weighing.letters, sorts_before, [](const Letter& letter) { return letter.spellings.front(); });
   for (size_t at = 0; at < weighing.letters.size(); ++at) weighing.by_primary[weighing.letters[at].primary] = at;
+  rank_expansions(weighing, collator);
   return weighing;
 }
 
@@ -363,7 +345,8 @@ void give_major_weights(Weighing& weighing) {
   UScriptCode major_script = USCRIPT_COMMON;
   for (Letter& letter : weighing.letters) {
     const UScriptCode script = script_of(letter);
-    if (letter.own || minors + letter.spellings.size() > kMostWeights || (joins_own && script != major_script)) {
+    const size_t places = letter.spellings.size() + letter.places_after;
+    if (letter.own || minors + places > kMostWeights || (joins_own && script != major_script)) {
       ++major;
       minors = 0;
       joins_own = letter.own;
@@ -371,7 +354,7 @@ void give_major_weights(Weighing& weighing) {
     }
     letter.major = narrow<u8>(major);
     letter.first_minor = narrow<u8>(std::min(minors + 1, kMostWeights));
-    minors += letter.spellings.size();
+    minors += places;
   }
 }
 
@@ -387,24 +370,11 @@ struct Weights {
 /** The first spelling of a letter: small, and without an accent. */
 char16_t base_of(const Letter& letter) { return letter.spellings.front()[0]; }
 
-/** An expansion sorts after every spelling of its letters that has the same major weight. */
-lxligweight weight_after(const Weighing& weighing, u32 primary) {
-  const size_t at = weighing.by_primary.at(primary);
-  const Letter& letter = weighing.letters[at];
-  const bool last_of_major = at + 1 == weighing.letters.size() || weighing.letters[at + 1].major != letter.major;
-  const size_t minor = letter.first_minor + letter.spellings.size() - (last_of_major ? 0 : 1);
+/** An expansion sorts after every spelling of its letters, at the place after them that its rank gives. */
+lxligweight weight_after(const Weighing& weighing, u32 primary, size_t rank) {
+  const Letter& letter = weighing.letters[weighing.by_primary.at(primary)];
+  const size_t minor = letter.first_minor + letter.spellings.size() + rank;
   return {letter.major, narrow<u8>(std::min(minor, kMostWeights))};
-}
-
-/**
- * Of a character that sorts as more than two letters, two are weighed: the two letters of the language when it has
- * two, as the digits of a fraction, else the first two.
- */
-std::vector<u32> two_weighed(const Weighing& weighing, const std::vector<u32>& primaries) {
-  std::vector<u32> own;
-  std::ranges::copy_if(primaries, std::back_inserter(own),
-                       [&](u32 primary) { return weighing.letters[weighing.by_primary.at(primary)].own; });
-  return own.size() == 2 ? own : std::vector<u32>{primaries[0], primaries[1]};
 }
 
 Weights weights_of(const Weighing& weighing) {
@@ -432,14 +402,11 @@ Weights weights_of(const Weighing& weighing) {
     }
   }
   for (const auto& [character, primaries] : weighing.expanded) {
-    const bool known = std::ranges::all_of(primaries, [&](u32 primary) {
-      return weighing.by_primary.contains(primary) &&
-             weighing.letters[weighing.by_primary.at(primary)].spellings.front().size() == 1;
-    });
-    if (!known) continue;
-    const std::vector<u32> weighed = two_weighed(weighing, primaries);
-    const lxligweight first = weight_after(weighing, weighed[0]);
-    weights.expansions.push_back({character, 0, {first, weight_after(weighing, weighed[1])}});
+    const std::optional<std::vector<u32>> letters = weighed_letters(weighing, primaries);
+    if (!letters) continue;
+    const std::vector<u32>& weighed = *letters;
+    const lxligweight first = weight_after(weighing, weighed[0], weighing.expansion_ranks.at(character));
+    weights.expansions.push_back({character, 0, {first, weight_after(weighing, weighed[1], 0)}});
     // The minor weight 0 tells the comparison to look the expansion up.
     weights.majors[character] = first.major;
     weights.minors[character] = 0;
@@ -531,126 +498,6 @@ Mappings special_casing(const MonolingualSort& sort, bool upper) {
 }
 
 // ---- Tables ----
-
-/** The longest end of `a` that `b` begins with, short of either whole. */
-size_t overlap(const std::vector<u8>& a, const std::vector<u8>& b) {
-  // The prefix function of b, a sentinel, then a.
-  std::vector<int> text(b.begin(), b.end());
-  text.push_back(-1);
-  text.insert(text.end(), a.begin(), a.end());
-  std::vector<size_t> border(text.size(), 0);
-  for (size_t at = 1; at < text.size(); ++at) {
-    size_t length = border[at - 1];
-    while (length != 0 && text[at] != text[length]) length = border[length - 1];
-    border[at] = length + (text[at] == text[length] ? 1 : 0);
-  }
-  return std::min({border.back(), a.size() - 1, b.size() - 1});
-}
-
-/**
- * One run of bytes that holds every page: a page that another holds is left out, and the two pieces that overlap the
- * most are joined first, until one piece is left.
- */
-std::vector<u8> page_run(std::set<std::vector<u8>> distinct) {
-  std::vector<std::vector<u8>> pieces;
-  for (const std::vector<u8>& page : distinct) {
-    const bool held = std::ranges::any_of(distinct, [&](const std::vector<u8>& other) {
-      return other != page && !std::ranges::search(other, page).empty();
-    });
-    if (!held) pieces.push_back(page);
-  }
-  const size_t count = pieces.size();
-  std::vector<std::vector<size_t>> overlaps(count, std::vector<size_t>(count, 0));
-  for (size_t a = 0; a < count; ++a) {
-    for (size_t b = 0; b < count; ++b) overlaps[a][b] = a == b ? 0 : overlap(pieces[a], pieces[b]);
-  }
-  std::vector<bool> alive(count, true);
-  for (size_t left = count; left > 1; --left) {
-    size_t first = 0;
-    size_t second = 0;
-    std::optional<size_t> most;
-    for (size_t a = 0; a < count; ++a) {
-      for (size_t b = 0; b < count; ++b) {
-        if (a == b || !alive[a] || !alive[b] || (most && overlaps[a][b] <= *most)) continue;
-        most = overlaps[a][b];
-        first = a;
-        second = b;
-      }
-    }
-    // The joined piece ends as the second did and begins as the first did.
-    pieces[first].insert(pieces[first].end(), pieces[second].begin() + narrow<std::ptrdiff_t>(*most),
-                         pieces[second].end());
-    overlaps[first] = overlaps[second];
-    overlaps[first][first] = 0;
-    alive[second] = false;
-  }
-  std::vector<u8> run;
-  for (size_t at = 0; at < count; ++at) {
-    if (alive[at]) run.insert(run.end(), pieces[at].begin(), pieces[at].end());
-  }
-  return run;
-}
-
-/** The high bytes of the characters that have values, ascending. */
-template <class Value>
-std::vector<u8> high_bytes_of(const std::map<char16_t, Value>& values) {
-  std::vector<u8> high_bytes;
-  for (const auto& [character, value] : values) {
-    if (high_bytes.empty() || high_bytes.back() != character >> 8) high_bytes.push_back(character >> 8);
-  }
-  return high_bytes;
-}
-
-/** A directory and its pages of weights. A page of weights that are all alike is its directory entry alone. */
-void set_weights(SortBuilder& builder, SortTable table, const std::map<char16_t, u8>& weights) {
-  std::map<u8, std::vector<u8>> pages;
-  for (const u8 high_byte : high_bytes_of(weights)) {
-    std::vector<u8>& page = pages[high_byte];
-    for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
-      const auto found = weights.find(static_cast<char16_t>(high_byte << 8 | low_byte));
-      page.push_back(found != weights.end() ? found->second : 0);
-    }
-  }
-  const auto is_uniform = [](const std::vector<u8>& page) {
-    return std::ranges::count(page, page[0]) == std::ssize(page);
-  };
-  std::set<std::vector<u8>> distinct;
-  for (const auto& [high_byte, page] : pages) {
-    if (!is_uniform(page)) distinct.insert(page);
-  }
-  const std::vector<u8> run = page_run(distinct);
-  const size_t directory_size = pages.size() * sizeof(nls::SortPage);
-  Bytes bytes;
-  for (const auto& [high_byte, page] : pages) {
-    const bool uniform = is_uniform(page);
-    const size_t offset = uniform ? page[0] : directory_size + (std::ranges::search(run, page).begin() - run.begin());
-    bytes.append(nls::SortPage{high_byte, uniform, narrow<u16>(offset)});
-  }
-  bytes.append_all(run);
-  builder.set_counted(table, bytes, pages.size());
-}
-
-/**
- * A directory and its pages of base letters; a character of a listed page that has none is its own. Each page keeps
- * its room, since the loader turns the pages round in a file of the other byte order.
- */
-void set_base_letters(SortBuilder& builder, const std::map<char16_t, u16>& base_letters) {
-  const std::vector<u8> high_bytes = high_bytes_of(base_letters);
-  Bytes bytes;
-  bytes.append_zeros(high_bytes.size() * sizeof(nls::SortPage));
-  for (size_t page = 0; page < high_bytes.size(); ++page) {
-    std::vector<u16> letters;
-    for (int low_byte = 0; low_byte <= 0xFF; ++low_byte) {
-      const auto character = static_cast<char16_t>(high_bytes[page] << 8 | low_byte);
-      const auto found = base_letters.find(character);
-      letters.push_back(found != base_letters.end() ? found->second : character);
-    }
-    bytes.store(page * sizeof(nls::SortPage),
-                nls::SortPage{high_bytes[page], 0, narrow<u16>(bytes.append_all(letters))});
-  }
-  bytes.append_zeros(high_bytes.size() * nls::kBaseLetterPageRoom - bytes.size());
-  builder.set_counted(SortTable::BaseLetters, bytes, high_bytes.size());
-}
 
 void set_list(SortBuilder& builder, SortTable table, SortFeature feature, const auto& entries) {
   builder.set_counted(table, entries, entries.size());

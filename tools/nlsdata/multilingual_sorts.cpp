@@ -2,11 +2,14 @@
 // languages' changes to it.
 
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 
 #include "nls/collation/unicode/hangul.h"
+#include "tools/nlsdata/mappings.h"
 #include "tools/nlsdata/multilingual_order.h"
+#include "tools/nlsdata/sort_pages.h"
 #include "tools/nlsdata/sorts.h"
 #include "tools/nlsdata/unicode_data.h"
 
@@ -20,11 +23,13 @@ namespace hangul = nls::hangul;
 
 // Ordinary primary weights are doubled, which leaves a place for a new letter after each.
 constexpr u16 kFirstSyllablePrimary = 0xC000;
-constexpr u16 kCoreHanPrimary = nls::kFirstImplicitKey >> 16;
-constexpr u16 kOtherHanPrimary = kCoreHanPrimary + 2;
+constexpr u16 kHanPrimary = nls::kFirstImplicitKey >> 16;
 
+// The table weighs an ideograph as two primaries: a base by its block and its code's high bits, then its low bits.
 constexpr u16 kDucetCoreHan = 0xFB40;
 constexpr u16 kDucetOtherHan = 0xFB80;
+constexpr u16 kDucetHanEnd = 0xFBC0;
+constexpr int kLowBits = 15;
 constexpr u16 kDucetReplacement = 0xFFFD;
 
 /** The byte of each secondary weight. There are a few too many, so the rarest share the byte of the one before. */
@@ -48,46 +53,77 @@ std::map<u16, u8> secondary_bytes() {
 
 u16 primary_for(u16 ducet) {
   if (ducet == kDucetReplacement) return ducet;
-  if (ducet >= kDucetOtherHan) return narrow<u16>(kOtherHanPrimary + ducet - kDucetOtherHan);
-  if (ducet >= kDucetCoreHan) return kCoreHanPrimary + ducet - kDucetCoreHan;
   require(2 * ducet < kFirstSyllablePrimary, "the primary weights have outgrown their range");
   return 2 * ducet;
 }
 
-Keys keys_for(const std::vector<DucetElement>& elements, const std::map<u16, u8>& secondaries) {
+/** The unified ideographs, each with its rank in ICU's root order: by radical and strokes, across their blocks. */
+std::map<char32_t, u32> ideograph_ranks() {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::LocalUCollatorPointer root{ucol_open("", &status)};
+  require(U_SUCCESS(status), "no root collator");
+  std::vector<std::pair<std::string, char32_t>> keyed;
+  for (const PropertyRange& range : read_property_ranges("PropList.txt")) {
+    if (range.value != "Unified_Ideograph") continue;
+    for (char32_t code = range.first; code <= range.last; ++code) {
+      const std::u16string units = utf16_of({&code, 1});
+      std::string key(64, '\0');
+      key.resize(narrow<size_t>(ucol_getSortKey(root.getAlias(), units.data(), narrow<i32>(units.size()),
+                                                reinterpret_cast<u8*>(key.data()), narrow<i32>(key.size()))));
+      keyed.emplace_back(key, code);
+    }
+  }
+  std::ranges::sort(keyed);
+  std::map<char32_t, u32> ranks;
+  for (const auto& [key, code] : keyed) ranks.emplace(code, narrow<u32>(ranks.size()));
+  return ranks;
+}
+
+/** An ideograph's two keys by its rank; the first has its weights below the first level. */
+Keys ideograph_keys(u32 rank, u8 secondary = 1, u8 tertiary = 1) {
+  return {make_key(narrow<u16>(kHanPrimary + (rank >> kLowBits)), secondary, tertiary),
+          make_key(static_cast<u16>(rank | 1 << kLowBits), 1, 1)};
+}
+
+/** The ideograph that the table weighs with a base primary and the one after it. */
+char32_t ideograph_of(u16 base, u16 low) {
+  const u16 start = base >= kDucetOtherHan ? kDucetOtherHan : kDucetCoreHan;
+  return char32_t{static_cast<u16>(base - start)} << kLowBits | (low & ((1 << kLowBits) - 1));
+}
+
+Keys keys_for(const std::vector<DucetElement>& elements, const std::map<u16, u8>& secondaries,
+              const std::map<char32_t, u32>& ranks) {
   Keys keys;
-  for (const auto& [primary, secondary, tertiary, variable] : elements) {
-    if (secondary != 0) {
+  for (size_t at = 0; at < elements.size(); ++at) {
+    const auto& [primary, secondary, tertiary, variable] = elements[at];
+    if (primary >= kDucetCoreHan && primary < kDucetHanEnd) {
+      require(at + 1 < elements.size(), "an ideograph's weight without its second half");
+      const auto rank = ranks.find(ideograph_of(primary, elements[++at].primary));
+      require(rank != ranks.end(), "a weight of an ideograph that has no rank");
+      std::ranges::copy(ideograph_keys(rank->second, secondaries.at(secondary), narrow<u8>(tertiary - 1)),
+                        std::back_inserter(keys));
+    } else if (secondary != 0) {
       keys.push_back(make_key(primary_for(primary), secondaries.at(secondary), narrow<u8>(tertiary - 1)));
-    } else if (primary != 0) {
-      keys.push_back(make_key(primary, 1, 1));  // the second half of an ideograph
+    } else {
+      require(primary == 0, "a primary weight without a secondary one");
     }
   }
   return keys;
-}
-
-Keys ideograph_keys(char32_t code) {
-  constexpr int kLowBits = 15;
-  const bool is_core = code >= 0x4E00 && code <= 0xFFFF;
-  return {make_key((is_core ? kCoreHanPrimary : kOtherHanPrimary) + (code >> kLowBits), 1, 1),
-          make_key(static_cast<u16>(code | 1 << kLowBits), 1, 1)};
 }
 
 MultilingualOrder common_order() {
   MultilingualOrder order;
   auto& characters = order.characters;
   const std::map<u16, u8> secondaries = secondary_bytes();
+  const std::map<char32_t, u32> ranks = ideograph_ranks();
   for (const DucetEntry& entry : ducet_entries()) {
     if (entry.text.size() != 1 || entry.text[0] == 0) continue;
     const char32_t code = entry.text[0];
-    Keys& keys = characters[code] = keys_for(entry.elements, secondaries);
+    Keys& keys = characters[code] = keys_for(entry.elements, secondaries, ranks);
     if (keys.empty() && unicode_characters().at(code).category == "Cc")
       keys = {make_key(0, 0, narrow<u8>(u32{code} + 1))};
   }
-  for (const PropertyRange& range : read_property_ranges("PropList.txt")) {
-    if (range.value != "Unified_Ideograph") continue;
-    for (char32_t code = range.first; code <= range.last; ++code) characters[code] = ideograph_keys(code);
-  }
+  for (const auto& [code, rank] : ranks) characters[code] = ideograph_keys(rank);
   for (char32_t code = hangul::kFirstSyllable; hangul::is_syllable(code); ++code) {
     for (const char32_t jamo : decomposed({&code, 1})) characters[code].push_back(characters.at(jamo).at(0));
   }
@@ -157,19 +193,45 @@ void tailor_korean(MultilingualOrder& order) {
   }
 }
 
+// ---- Base letters ----
+
+/**
+ * The base letters of the units of the BMP: what BINARY_AI makes of a character, where the collator of the sort's
+ * locale finds the two equal at the first level, so that only what it weighs below that level is lost. A vowel sign, a
+ * hamza or a letter that a language counts as its own (й, ñ) keeps its primary weight, and so stays.
+ */
+std::map<char16_t, u16> base_letters_for(const char* locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::LocalUCollatorPointer collator{ucol_open(locale, &status)};
+  ucol_setStrength(collator.getAlias(), UCOL_PRIMARY);
+  require(U_SUCCESS(status), std::string{"no collator for "} + locale);
+  std::map<char16_t, u16> base_letters;
+  for (char32_t code = 1; code < 0x10000; ++code) {
+    if (!unicode_characters().contains(code) || hangul::is_syllable(code)) continue;
+    const std::u32string letters = base_letters_of(code);
+    if (letters.size() > 1 || letters == std::u32string{code} || (!letters.empty() && letters[0] > 0xFFFF)) continue;
+    const auto unit = static_cast<char16_t>(code);
+    const auto base = static_cast<char16_t>(letters.empty() ? 0 : letters[0]);
+    const bool same = ucol_strcoll(collator.getAlias(), &unit, 1, &base, letters.empty() ? 0 : 1) == UCOL_EQUAL;
+    if (same) base_letters[unit] = base;
+  }
+  return base_letters;
+}
+
 struct MultilingualSort {
   u16 id;
   const char* name;
+  const char* locale;  // of ICU's collator with the same letters
   void (*tailor)(MultilingualOrder&);
   MultilingualOption option;
 };
 
 constexpr MultilingualSort kSorts[] = {
-    {200, "MULTILINGUAL"},
-    {201, "MULTILINGUAL_FRENCH", nullptr, MultilingualOption::BackwardSecondary},
-    {202, "MULTILINGUAL_TSPANISH", tailor_traditional_spanish},
-    {203, "MULTILINGUAL_JAPANESE", tailor_japanese},
-    {204, "MULTILINGUAL_KOREAN", tailor_korean, MultilingualOption::ComposeJamo},
+    {200, "MULTILINGUAL", ""},
+    {201, "MULTILINGUAL_FRENCH", "fr-CA", nullptr, MultilingualOption::BackwardSecondary},
+    {202, "MULTILINGUAL_TSPANISH", "es-u-co-trad", tailor_traditional_spanish},
+    {203, "MULTILINGUAL_JAPANESE", "ja", tailor_japanese},
+    {204, "MULTILINGUAL_KOREAN", "", tailor_korean, MultilingualOption::ComposeJamo},
 };
 
 DataObject build(const MultilingualSort& sort, MultilingualOrder order) {
@@ -180,6 +242,7 @@ DataObject build(const MultilingualSort& sort, MultilingualOrder order) {
   builder.enable(sort.option);
   builder.fields().composes = 1;
   write_key_tables(order, builder);
+  set_base_letters(builder, base_letters_for(sort.locale));
   return builder.finish(sort.id, sort.name);
 }
 

@@ -69,13 +69,6 @@ class LetterByLetter {
   ReferenceCollator whole_;
 };
 
-bool fits(const std::string& word, const char* charset) {
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
-  char bytes[256];
-  const int32_t length = text.extract(0, text.length(), bytes, sizeof bytes, charset);
-  return length < static_cast<int32_t>(sizeof bytes) && icu::UnicodeString{bytes, length, charset} == text;
-}
-
 TEST(LanguageOrder, AgreesWithTheLanguagesCollatorOnRealWords) {
   for (const Language& language : kLanguages) {
     const Pairs pairs = word_pairs(language);
@@ -115,6 +108,18 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
       {"TURKISH_CI", "ISO-8859-9", "KIZ", "kız", 0},
       {"TURKISH_CI", "AL32UTF8", "ISTANBUL", "istanbul", -1},
       {"TURKISH_CI", "AL32UTF8", "İSTANBUL", "istanbul", 0},
+      {"TURKISH_CI", "AL32UTF8", "hißedecek", "hissedecek", 0},
+      {"TURKISH_CI", "AL32UTF8", "MAßE", "masse", 0},
+      {"TURKISH_CI", "AL32UTF8", "MAẞE", "masse", 0},
+      {"TURKISH_CI", "ISO-8859-9", "ISTANBUL", "ıstanbul", 0},
+      {"TURKISH_CI", "AL32UTF8", "Iß", "ıss", 0},
+      {"TURKISH_CI", "AL32UTF8", "ſu", "su", 0},
+      {"GERMAN_CI", "ISO-8859-15", "Maße", "MASSE", 0},
+      {"FRENCH_CI", "ISO-8859-15", "µ", "m", 1},
+      {"FRENCH_CI", "ISO-8859-15", "µ", "z", 1},
+      {"GERMAN_CI", "ISO-8859-1", "µ", "²", 1},
+      {"GERMAN_CI", "ISO-8859-1", "µm", "µM", 0},
+      {"RUSSIAN_CI", "WINDOWS-1251", "µ", "я", 1},
       {"TURKISH_AI", "AL32UTF8", "çğöşü", "cgosu", 1},
       {"TURKISH_AI", "ISO-8859-9", "Ilık", "ılık", 0},
       {"SWEDISH_AI", "AL32UTF8", "åa", "az", 1},
@@ -123,6 +128,16 @@ TEST(LanguageOrder, CaseAndAccentsGoAsTheLanguageHasThem) {
       {"RUSSIAN_AI", "KOI8-R", "й", "и", 1},
       {"RUSSIAN_AI", "AL32UTF8", "ёж", "еж", 0},
       {"FRENCH", "ISO-8859-15", "cœur", "cozy", -1},
+      {"FRENCH", "AL32UTF8", "œdipe", "Œdipe", -1},
+      {"FRENCH", "ISO-8859-15", "œdipe", "Œdipe", -1},
+      {"FRENCH", "ISO-8859-15", "Œdipe", "oedipe", 1},
+      {"FRENCH_CI", "ISO-8859-15", "œdipe", "Œdipe", 0},
+      {"GERMAN", "ISO-8859-1", "Cæsar", "CÆsar", -1},
+      {"GERMAN", "ISO-8859-15", "Ærger", "ærger", 1},
+      {"GERMAN", "AL32UTF8", "Ærger", "ærger", 1},
+      {"GERMAN", "AL32UTF8", "Ærger", "AErger", 1},
+      {"CZECH", "AL32UTF8", "ǅungla", "ǆungla", 1},
+      {"CZECH", "AL32UTF8", "ǅungla", "Ǆungla", -1},
       {"FRENCH_AI", "ISO-8859-15", "Cœur", "coeur", 0},
       {"GERMAN", "AL32UTF8", "Æsop", "Azur", -1},
       {"GERMAN_AI", "ISO-8859-15", "Straße", "strasse", 0},

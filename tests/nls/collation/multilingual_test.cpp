@@ -1,4 +1,8 @@
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <random>
 
 #include "nls/collation/collation_id.h"
 #include "tests/nls/collation/comparing.h"
@@ -67,8 +71,37 @@ TEST(Multilingual, ResultsTellALongerStringFromAGreaterOne) {
 TEST(Multilingual, IdeographsThenUnmappedCharactersComeLast) {
   for (const char* charset : {"AL32UTF8", "UTF8", "GB18030"}) {
     Comparing(charset, "MULTILINGUAL")
-        .expect_ascending({"z", "가", "각", "一", "龍", "㐀", "𠀀", "𠀁", "\U000F0000", "\uE000", "\uE001"});
+        .expect_ascending({"z", "가", "각", "一", "丁", "龍", "\U000F0000", "\uE000", "\uE001"});
   }
+}
+
+/** Ideographs go by radical and strokes across their blocks, those beyond U+FFFF included, as in ICU. */
+TEST(Multilingual, IdeographsGoByRadicalAndStrokes) {
+  std::mt19937 random{6};
+  for (const auto& [sort, locale] : {std::pair{"MULTILINGUAL", "und"}, {"MULTILINGUAL_KOREAN_CI", "und"}}) {
+    const ReferenceCollator icu{locale};
+    Comparing compare{"AL32UTF8", sort};
+    size_t disagreements = 0;
+    for (int count = 0; count < 2000; ++count) {
+      std::string a = "x";
+      std::string b = "x";
+      for (std::string* text : {&a, &b}) {
+        UChar32 code;
+        do code = 0x3400 + static_cast<UChar32>(random() % (0x32000 - 0x3400));
+        while (!u_hasBinaryProperty(code, UCHAR_UNIFIED_IDEOGRAPH));
+        icu::UnicodeString{code}.toUTF8String(*text);
+        *text += count % 2 == 0 ? "y" : "";
+      }
+      if (sign(compare(a, b)) == icu(a, b)) continue;
+      if (++disagreements <= 5) ADD_FAILURE() << sort << ": " << a << " against " << b;
+    }
+    EXPECT_EQ(disagreements, 0u) << sort;
+  }
+  // A radical, and a compatibility ideograph, weigh as the ideograph that they stand for.
+  Comparing compare{"AL32UTF8", "MULTILINGUAL_CI"};
+  EXPECT_EQ(compare("⼀", "一"), 0);
+  EXPECT_EQ(compare("\uF900", "豈"), 0);
+  EXPECT_EQ(sign(compare("⼀", "丁")), -1);
 }
 
 TEST(Multilingual, AProlongedSoundMarkTakesTheVowelBeforeIt) {
@@ -126,8 +159,9 @@ TEST(MultilingualKeys, OfSingleCharacters) {
       {u"\0"sv, {1}},
       {u"\uE000", {kUnmapped, 0xE0000000}},
       {u"\u00AD", {}},
-      {u"一", {0xFFF00101, 0xCE000101}},
-      {u"𠀀", {0xFFF60101, 0x80000101}},
+      // Two keys by the rank in radical and stroke order: 一 is the first ideograph, 𠀀 the ninth.
+      {u"一", {0xFFF00101, 0x80000101}},
+      {u"𠀀", {0xFFF00101, 0x80080101}},
       {u"\xD840", {kUnmapped, 0xD8400000}},
       {u"\U0001000C", {kUnmapped, 0xD8000000, kUnmapped, 0xDC0C0000}},
   };

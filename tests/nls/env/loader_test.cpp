@@ -159,10 +159,13 @@ TEST(Loader, AnObjectThatCannotBeLoadedIsTriedOnceAndNoComparisonPassesForEqual)
   table.host.count_loads();
   lxhnd handle;
   ASSERT_NE(lxhLaToId("GERMAN_GERMANY.AL32UTF8", 0, &handle, LX_BUILD_TERMINATED, &table.area), nullptr);
-  // Both sorts take base letters from that mapping, and say that it is missing.
-  for (const char* sort : {"MULTILINGUAL_AI", "BINARY_AI", "MULTILINGUAL_AI"}) {
-    EXPECT_EQ(compare_under(sort, handle, &table.area), LX_COMPARE_ERROR) << sort;
-    EXPECT_EQ(table.area.status, LX_STATUS_NO_MAPPING) << sort;
+  // BINARY_AI takes its base letters from that mapping, and says each time that it is missing; MULTILINGUAL_AI has
+  // its own.
+  for (const char* sort : {"BINARY_AI", "MULTILINGUAL_AI", "BINARY_AI"}) {
+    const bool lacks = std::string_view{sort} == "BINARY_AI";
+    const std::optional<i32> order = compare_under(sort, handle, &table.area);
+    EXPECT_EQ(order, lacks ? std::optional{LX_COMPARE_ERROR} : std::optional{-1}) << sort;
+    EXPECT_TRUE(!lacks || table.area.status == LX_STATUS_NO_MAPPING) << sort;
   }
   EXPECT_EQ(table.host.loads[table.index_of(LX_OBJECT_AUXILIARY, "BINARY_AI")], 1);
   EXPECT_LT(table.host.largest, 1U << 24);

@@ -76,7 +76,7 @@ TEST(DamagedData, AComparisonThatLacksAnObjectSaysSoAndNeverAnswersEqual) {
   directory.remove(kAl16Utf16File);
   const std::string a = "ea", b = "eb";
   for (const auto& [sort, lacks] : {std::pair{"BINARY_AI", true},
-                                    {"MULTILINGUAL_AI", true},
+                                    {"MULTILINGUAL_AI", false},  // its base letters are its own
                                     {"UCA0001_DUCET", false},
                                     {"GERMAN_AI", false},
                                     {"BINARY", false}}) {

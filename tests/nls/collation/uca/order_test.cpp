@@ -43,9 +43,11 @@ TEST(DefaultOrder, EveryListedTextHasTheKeyOfTheStandard) {
   }
 }
 
+/** ROOT's variable elements are CLDR root's: spaces and punctuation, where DUCET's take in the symbols. */
 TEST(DefaultOrder, RandomTextHasTheKeyAndOrderOfTheStandard) {
   Nls nls;
   const ReferenceCollator reference;
+  const ReferenceCollator cldr_root{ReferenceCollator::Variables::SpacesAndPunctuation};
   std::mt19937 random{1};
   for (const std::string options : {"", "_S1", "_S2_BY", "_S3", "_VN", "_VN_BY", "_S4_VB"}) {
     const Collation ducet{nls, "DUCET" + options};
@@ -60,7 +62,8 @@ TEST(DefaultOrder, RandomTextHasTheKeyAndOrderOfTheStandard) {
       const int expected = sign(key.compare(reference.key(second, ducet.param())));
       ASSERT_EQ(ducet.key(a), key);
       ASSERT_EQ(sign(ducet.order(a, b)), expected);
-      ASSERT_EQ(sign(root.order(a, b)), expected);
+      const std::string root_key = cldr_root.key(first, ducet.param());
+      ASSERT_EQ(sign(root.order(a, b)), sign(root_key.compare(cldr_root.key(second, ducet.param()))));
     }
   }
 }

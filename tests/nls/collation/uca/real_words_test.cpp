@@ -142,6 +142,29 @@ TEST_P(RealWords, OrderAsIcuForTheLocale) {
   ASSERT_TRUE(U_SUCCESS(status));
 }
 
+/** Spaces and punctuation are variable, as in CLDR's root; symbols, which the default table marks too, are not. */
+TEST_P(RealWords, OnlySpacesAndPunctuationAreVariable) {
+  const Tailoring& tailoring = GetParam();
+  if (std::string_view{tailoring.sort} == "DUCET") GTEST_SKIP() << "DUCET keeps the default table's marks";
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::Collator> peer{icu::Collator::createInstance(tailoring.locale, status)};
+  const Words texts = {"11", "1+1", "1-1", "1 1",      "xy", "x=y", "x.y", "a",
+                       "a©", "a¿",  "🍌",   "🍌🌥", "x$", "x€",  "x^"};
+  Nls nls;
+  for (const Strength& strength : kStrengths) {
+    peer->setAttribute(UCOL_STRENGTH, strength.strength, status);
+    peer->setAttribute(UCOL_ALTERNATE_HANDLING, strength.alternate, status);
+    const Collation collation{nls, std::string{tailoring.sort} + strength.options};
+    for (const std::string& a : texts) {
+      for (const std::string& b : texts) {
+        EXPECT_EQ(sign(collation.order(a, b)), peer->compareUTF8(a, b, status))
+            << tailoring.sort << strength.options << ": " << a << " | " << b;
+      }
+    }
+  }
+  ASSERT_TRUE(U_SUCCESS(status));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sorts, RealWords, testing::ValuesIn(kTailorings),
                          [](const auto& tailoring) { return std::string{tailoring.param.sort}; });
 

@@ -20,7 +20,7 @@ u32 implicit_base(char32_t code) {
 
 }  // namespace
 
-ReferenceCollator::ReferenceCollator() {
+ReferenceCollator::ReferenceCollator(Variables variables) {
   std::ifstream file{VORNIK_UNICODE_DIR "/allkeys.txt"};
   for (std::string line; std::getline(file, line);) {
     line = line.substr(0, line.find('#'));
@@ -30,6 +30,12 @@ ReferenceCollator::ReferenceCollator() {
       const auto weight = [&](size_t offset) { return u32(std::stoul(line.substr(at + offset, 4), nullptr, 16)); };
       elements.push_back({{weight(2), weight(7), weight(12)}, line[at + 1] == '*'});
     }
+  }
+  if (variables == Variables::AsMarked) return;
+  // CLDR's root order shifts spaces and punctuation only; the symbols, which the table marks too, begin with `.
+  const u32 first_symbol = table_.at(u"`").at(0).weights[0];
+  for (auto& [text, elements] : table_) {
+    for (Element& element : elements) element.variable = element.variable && element.weights[0] < first_symbol;
   }
 }
 

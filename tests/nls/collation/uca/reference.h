@@ -12,7 +12,10 @@ namespace vornik::test {
 
 class ReferenceCollator {
  public:
-  ReferenceCollator();
+  /** Which elements that the table marks variable are weighed as variable. */
+  enum class Variables { AsMarked, SpacesAndPunctuation };
+
+  explicit ReferenceCollator(Variables variables = Variables::AsMarked);
 
   /** The sort key in the library's format. */
   std::string key(std::u16string_view text, lxucaparam param) const;
