@@ -1,0 +1,97 @@
+// The road of lxgcnvb between two sets, chosen on the first conversion between them and kept with the table, so that a
+// short text pays for the conversion of its characters and little else.
+//
+// A road depends only on what the two sets are (their ids, flags and widths) and whether they are one object. The table
+// keeps a bounded number of roads, found by the addresses of the two sets and checked against what they are, so a set
+// that comes to another's address after it is freed never takes that set's road. A table without an annex keeps none:
+// every conversion then takes the general road, which comes to the same.
+#pragma once
+
+#include "nls/charset/conversion/ordinary_runs.h"
+#include "nls/env/derived.h"
+
+namespace vornik::nls {
+
+enum class RoadKind : u8 {
+  General,      // lxgcnvb behind its first checks, for every pair that has no other road
+  Runs,         // a run of ordinary characters, and where it stops the general loop or that of GB18030; no source
+                // of these has a shift state, which the area then must not keep
+  NativeUnits,  // between a UTF-8 set and set 1000: a run for a short text, else the general road
+};
+
+/** What a set is, as far as the choice of a road goes. */
+constexpr u64 identity_of(const lxcsobj& cs) { return u64{cs.flags} << 32 | u64{cs.width} << 16 | cs.id; }
+
+struct Road {
+  const lxcsobj* from;
+  const lxcsobj* to;
+  u64 from_identity;
+  u64 to_identity;
+  RunConverter run;
+  FlatRunConverter flat;  // Runs: the run through the destination's ReverseCodes, where it has pages
+  RoadKind kind;
+  bool drops_odd_byte;      // the source is AL16UTF16 or AL16UTF16LE, whose last odd byte is passed over
+  bool goes_on_as_gb18030;  // Runs: a side is GB18030, whose own loop takes over where the run stops
+  bool decodes;             // NativeUnits: set 1000 is the destination
+  u8 characters_per_pair;   // Runs: what a supplementary character counts in the destination's characters
+};
+
+/** Roads kept by a table: a window of a few entries from where the two addresses hash to. */
+inline constexpr u32 kKeptRoads = 64;
+inline constexpr u32 kRoadWindow = 4;
+
+/** States of a kept entry, which once written never changes. */
+inline constexpr u32 kRoadEmpty = 0;
+inline constexpr u32 kRoadWriting = 1;
+inline constexpr u32 kRoadReady = 2;
+
+struct KeptRoad {
+  u32 state;  // kRoad...; read and written atomically
+  Road road;
+};
+
+struct KeptRoads : DerivedBlock {
+  KeptRoad entries[kKeptRoads];
+};
+
+constexpr u32 road_entry_of(const lxcsobj* from, const lxcsobj* to) {
+  constexpr u64 kMix = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
+  const u64 key = (reinterpret_cast<uintptr_t>(from) ^ reinterpret_cast<uintptr_t>(to) << 1) * kMix;
+  return static_cast<u32>(key >> (64 - std::bit_width(kKeptRoads - 1)));
+}
+
+/** The roads of an area's table; null before the first is kept, and for a table without an annex. */
+inline const KeptRoads* kept_roads(const lxglo* area) {
+  if (!has_table(area)) return nullptr;
+  const SlotAnnex* annex = annex_of(table_of(area), 0);
+  return annex == nullptr ? nullptr
+                          : static_cast<const KeptRoads*>(find_derived(*annex, DerivedKind::ConversionRoads, 0));
+}
+
+/** The kept road between two sets, or null. */
+[[gnu::always_inline]] inline const Road* kept_road(const lxcsobj& from, const lxcsobj& to, const lxglo* area) {
+  const KeptRoads* kept = kept_roads(area);
+  if (kept == nullptr) return nullptr;
+  const u32 first = road_entry_of(&from, &to);
+  for (u32 step = 0; step < kRoadWindow; ++step) {
+    const KeptRoad& entry = kept->entries[(first + step) % kKeptRoads];
+    const u32 state = std::atomic_ref(const_cast<u32&>(entry.state)).load(std::memory_order_acquire);
+    if (state == kRoadEmpty) return nullptr;
+    const Road& road = entry.road;
+    if (state == kRoadReady && road.from == &from && road.to == &to && road.from_identity == identity_of(from) &&
+        road.to_identity == identity_of(to)) [[likely]]
+      return &road;
+  }
+  return nullptr;
+}
+
+/** The road that lxgcnvb takes between two sets. */
+Road choose_road(const lxcsobj& from, const lxcsobj& to);
+
+/**
+ * Keeps a road in the area's table, making its block on first use; false when the table has no annex, no memory for
+ * the block, or no free entry where the road belongs.
+ */
+bool keep_road(const Road& road, lxglo* area);
+
+}  // namespace vornik::nls
