@@ -12,26 +12,10 @@ bool has_native_units(const lxcsobj& cs) {
   return cs.id == (std::endian::native == std::endian::little ? LXCS_ID_AL16UTF16LE : LXCS_ID_AL16UTF16);
 }
 
-Run utf8_to_native_units(const lxcsobj& from, const u8* source, u64 size, const lxcsobj&, u8* out, u64 room) {
-  return utf8_to_units(from, source, size, out, room);
-}
-
-Run native_units_to_utf8(const lxcsobj&, const u8* source, u64 size, const lxcsobj& to, u8* out, u64 room) {
-  return units_to_utf8(to, source, size, out, room);
-}
-
-/**
- * The run of the general road, where the two sets have one. Between UTF-8 and units in the machine's order, the same
- * kernels behind a plain loop for short texts, which converts the same characters and stops where they stop.
- */
-RunConverter run_between(const lxcsobj& from, const lxcsobj& to) {
-  const bool pairs = keeps_pairs(from, to);
-  const RunConverter run = ordinary_run_between(Encoding(from), Encoding(to), pairs);
-  if (run == nullptr) return nullptr;
-  if (is_utf8(from) && has_native_units(to)) return utf8_to_native_units;
+/** Between UTF-8 and units in the machine's order, the general road has the kernels for a run. */
+bool has_units_road(const lxcsobj& from, const lxcsobj& to) {
   // Units take their pairs to UTF-8 only where the reader joins them, as it does for the units of this order.
-  if (has_native_units(from) && is_utf8(to) && pairs) return native_units_to_utf8;
-  return run;
+  return (is_utf8(from) && has_native_units(to)) || (has_native_units(from) && is_utf8(to) && keeps_pairs(from, to));
 }
 
 /** Whether lxgcnvb hands the pair to a loop of its own before it reaches the general loop of plain sets. */
@@ -46,8 +30,8 @@ Road choose_road(const lxcsobj& from, const lxcsobj& to) {
   Road road{};
   road.from = &from;
   road.to = &to;
-  road.from_identity = identity_of(from);
-  road.to_identity = identity_of(to);
+  road.from_identity = SetIdentity::of(from);
+  road.to_identity = SetIdentity::of(to);
   road.kind = RoadKind::General;
   if (const PlainRoad plain = plain_road(from, to); plain.run != nullptr) {
     road.kind = RoadKind::Runs;
@@ -60,13 +44,22 @@ Road choose_road(const lxcsobj& from, const lxcsobj& to) {
     if (is_utf8(from) || is_utf8(to)) road.kind = RoadKind::NativeUnits;
     road.decodes = is_native_utf16(to);
     return road;
-  } else if (const RunConverter run = run_between(from, to); run != nullptr) {
-    road.kind = RoadKind::Runs;
+  } else if (const RunConverter run = ordinary_run_between(Encoding(from), Encoding(to), keeps_pairs(from, to))) {
+    road.kind = has_units_road(from, to) ? RoadKind::Utf8Units : RoadKind::Runs;
     road.run = run;
     road.drops_odd_byte = is_ordered_utf16(from);
+    road.decodes = is_ordered_utf16(to);
   }
-  if (road.kind == RoadKind::Runs) road.characters_per_pair = static_cast<u8>(Encoding(to).weight(4));
+  if (road.run != nullptr) road.characters_per_pair = static_cast<u8>(Encoding(to).weight(4));
   return road;
+}
+
+const Road* road_further_on(const KeptRoads& kept, u32 first, const lxcsobj& from, const lxcsobj& to) {
+  for (u32 step = 1; step < kRoadWindow; ++step) {
+    const KeptRoad& entry = kept.entries[(first + step) % kKeptRoads];
+    if (leads_between(entry, from, to)) return &entry.road;
+  }
+  return nullptr;
 }
 
 bool keep_road(const Road& road, lxglo* area) {

@@ -9,24 +9,40 @@
 
 #include "nls/charset/conversion/ordinary_runs.h"
 #include "nls/env/derived.h"
+#include "src/support/bytes.h"
 
 namespace vornik::nls {
 
 enum class RoadKind : u8 {
   General,      // lxgcnvb behind its first checks, for every pair that has no other road
-  Runs,         // a run of ordinary characters, and where it stops the general loop or that of GB18030; no source
-                // of these has a shift state, which the area then must not keep
+  Runs,         // a run of ordinary characters, and where it stops the general loop or that of GB18030; no source of
+                // these has a shift state, which the area then must not keep
+  Utf8Units,    // Runs between a UTF-8 set and the units of AL16UTF16LE or AL16UTF16 that are in the machine's order
   NativeUnits,  // between a UTF-8 set and set 1000: a run for a short text, else the general road
 };
 
-/** What a set is, as far as the choice of a road goes. */
-constexpr u64 identity_of(const lxcsobj& cs) { return u64{cs.flags} << 32 | u64{cs.width} << 16 | cs.id; }
+struct Road;
+
+/** Converts as lxgcnvb does, for the road's two sets, a text and a room that are not empty. */
+using RoadEntry = u64 (*)(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16 flags, lxglo* glo);
+
+/** What a set is, as far as the choice of a road goes: its id, item number and flags in one word, and its width. */
+struct SetIdentity {
+  u64 word;
+  u8 width;
+
+  static SetIdentity of(const lxcsobj& cs) { return {load<u64>(&cs.id), cs.width}; }
+  bool is_of(const lxcsobj& cs) const { return word == load<u64>(&cs.id) && width == cs.width; }
+};
+
+static_assert(offsetof(lxcsobj, flags) + sizeof(lxcsflags) - offsetof(lxcsobj, id) == sizeof(u64));
 
 struct Road {
   const lxcsobj* from;
   const lxcsobj* to;
-  u64 from_identity;
-  u64 to_identity;
+  SetIdentity from_identity;
+  SetIdentity to_identity;
+  RoadEntry enter;  // what the caller sets for the kind of road
   RunConverter run;
   FlatRunConverter flat;  // Runs: the run through the destination's ReverseCodes, where it has pages
   RoadKind kind;
@@ -68,21 +84,24 @@ inline const KeptRoads* kept_roads(const lxglo* area) {
                           : static_cast<const KeptRoads*>(find_derived(*annex, DerivedKind::ConversionRoads, 0));
 }
 
+inline bool leads_between(const KeptRoad& entry, const lxcsobj& from, const lxcsobj& to) {
+  const u32 state = std::atomic_ref(const_cast<u32&>(entry.state)).load(std::memory_order_acquire);
+  const Road& road = entry.road;
+  return state == kRoadReady && road.from == &from && road.to == &to && road.from_identity.is_of(from) &&
+         road.to_identity.is_of(to);
+}
+
+/** The kept road between two sets further on in the window than its first entry, or null. */
+const Road* road_further_on(const KeptRoads& kept, u32 first, const lxcsobj& from, const lxcsobj& to);
+
 /** The kept road between two sets, or null. */
 [[gnu::always_inline]] inline const Road* kept_road(const lxcsobj& from, const lxcsobj& to, const lxglo* area) {
   const KeptRoads* kept = kept_roads(area);
   if (kept == nullptr) return nullptr;
   const u32 first = road_entry_of(&from, &to);
-  for (u32 step = 0; step < kRoadWindow; ++step) {
-    const KeptRoad& entry = kept->entries[(first + step) % kKeptRoads];
-    const u32 state = std::atomic_ref(const_cast<u32&>(entry.state)).load(std::memory_order_acquire);
-    if (state == kRoadEmpty) return nullptr;
-    const Road& road = entry.road;
-    if (state == kRoadReady && road.from == &from && road.to == &to && road.from_identity == identity_of(from) &&
-        road.to_identity == identity_of(to)) [[likely]]
-      return &road;
-  }
-  return nullptr;
+  if (leads_between(kept->entries[first], from, to)) [[likely]]
+    return &kept->entries[first].road;
+  return road_further_on(*kept, first, from, to);
 }
 
 /** The road that lxgcnvb takes between two sets. */

@@ -172,7 +172,7 @@ u64 convert_by_first_checks(void* dst, const lxcsobj& to, u64 dstsize, const voi
   return convert_any_buffer(dst, &to, dstsize, src, &from, srclen, flags, glo);
 }
 
-u64 take_runs(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, lxglo* glo) {
+u64 take_runs(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16, lxglo* glo) {
   glo->source_state = glo->source_designated = 0;
   const lxcsobj& from = *road.from;
   const lxcsobj& to = *road.to;
@@ -193,45 +193,77 @@ u64 take_runs(const Road& road, void* dst, u64 dstsize, const void* src, u64 src
   return convert_after_run(from, input, to, {dst, dstsize}, done, glo);
 }
 
+/** Where a run of a road stopped before the end of a text of `size` bytes, the general loop goes on. */
+[[gnu::noinline]] u64 go_on_after_run(const Road& road, void* dst, u64 dstsize, const void* src, u64 size,
+                                      const Run& done, lxglo* glo) {
+  return convert_after_run(*road.from, {src, size}, *road.to, {dst, dstsize}, done, glo);
+}
+
+/**
+ * A run between UTF-8 and units in the machine's order, the same kernels as take_runs but behind a plain loop for a
+ * short text, which converts the same characters and stops where they stop. A pair is two of the units' characters.
+ */
+template <bool kDecodes>
+u64 take_utf8_units(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16, lxglo* glo) {
+  glo->source_state = glo->source_designated = 0;
+  const u64 size = kDecodes ? srclen : srclen & ~u64{1};
+  const auto* text = static_cast<const u8*>(src);
+  auto* out = static_cast<u8*>(dst);
+  const Run done = kDecodes ? utf8_to_units(*road.from, text, size, out, dstsize)
+                            : units_to_utf8(*road.to, text, size, out, dstsize);
+  if (done.read == size) [[likely]] {
+    glo->consumed = done.read;
+    glo->chars_written = done.characters + (kDecodes ? done.pairs : 0);
+    return done.written;
+  }
+  return go_on_after_run(road, dst, dstsize, src, size, done, glo);
+}
+
 /**
  * A short text between UTF-8 and set 1000 is tried as one run, and begun again on the general road when it is not one,
  * as lxgt2u and lxgu2t do; a long one, or a call with flags, takes the general road at once.
  */
+template <bool kDecodes>
 u64 take_native_units(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16 flags, lxglo* glo) {
   constexpr u64 kShortText = 256;
   const bool tries_run = srclen <= kShortText && (flags & ~LXG_FLAG_CHECKED) == 0;
-  if (tries_run && !is_odd_address(road.decodes ? dst : src)) {
+  if (tries_run && !is_odd_address(kDecodes ? dst : src)) [[likely]] {
     const auto* text = static_cast<const u8*>(src);
     auto* out = static_cast<u8*>(dst);
-    const Run done = road.decodes ? utf8_to_units(*road.from, text, srclen, out, dstsize)
-                                  : units_to_utf8(*road.to, text, srclen, out, dstsize);
+    const Run done = kDecodes ? utf8_to_units(*road.from, text, srclen, out, dstsize)
+                              : units_to_utf8(*road.to, text, srclen, out, dstsize);
     if (done.read == srclen) [[likely]] {
       glo->source_state = glo->source_designated = 0;
       glo->consumed = done.read;
-      glo->chars_written = road.decodes ? done.written / kUnitSize : done.characters;
+      glo->chars_written = done.characters + (kDecodes ? done.pairs : 0);
       return done.written;
     }
   }
   return convert_any_buffer(dst, road.to, dstsize, src, road.from, srclen, flags, glo);
 }
 
-[[gnu::always_inline]] inline u64 take_road(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen,
-                                            u16 flags, lxglo* glo) {
+u64 take_general_road(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16 flags, lxglo* glo) {
+  return convert_any_buffer(dst, road.to, dstsize, src, road.from, srclen, flags, glo);
+}
+
+RoadEntry entry_of(const Road& road) {
   switch (road.kind) {
-    case RoadKind::Runs: return take_runs(road, dst, dstsize, src, srclen, glo);
-    case RoadKind::NativeUnits: return take_native_units(road, dst, dstsize, src, srclen, flags, glo);
+    case RoadKind::Runs: return take_runs;
+    case RoadKind::Utf8Units: return road.decodes ? take_utf8_units<true> : take_utf8_units<false>;
+    case RoadKind::NativeUnits: return road.decodes ? take_native_units<true> : take_native_units<false>;
     case RoadKind::General: break;
   }
-  return convert_any_buffer(dst, road.to, dstsize, src, road.from, srclen, flags, glo);
+  return take_general_road;
 }
 
 /** The first conversion between two sets chooses their road and keeps it; a table that keeps none converts as before.
  */
 [[gnu::noinline]] u64 convert_on_first_road(void* dst, const lxcsobj& to, u64 dstsize, const void* src,
                                             const lxcsobj& from, u64 srclen, u16 flags, lxglo* glo) {
-  const Road road = choose_road(from, to);
+  Road road = choose_road(from, to);
+  road.enter = entry_of(road);
   if (!keep_road(road, glo)) return convert_by_first_checks(dst, to, dstsize, src, from, srclen, flags, glo);
-  return take_road(road, dst, dstsize, src, srclen, flags, glo);
+  return road.enter(road, dst, dstsize, src, srclen, flags, glo);
 }
 
 }  // namespace vornik::nls
@@ -251,7 +283,7 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
   glo->consumed = glo->chars_consumed = glo->chars_written = 0;
   if (srccs != nullptr && dstcs != nullptr && srclen != 0 && dstsize != 0) [[likely]] {
     if (const Road* road = kept_road(*srccs, *dstcs, glo)) [[likely]] {
-      return take_road(*road, dst, dstsize, src, srclen, flags, glo);
+      return road->enter(*road, dst, dstsize, src, srclen, flags, glo);
     }
     return convert_on_first_road(dst, *dstcs, dstsize, src, *srccs, srclen, flags, glo);
   }

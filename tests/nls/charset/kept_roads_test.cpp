@@ -2,6 +2,10 @@
 // annex takes: the same bytes, the same result and the same area, on valid, invalid and cut text, in every room near
 // the edges, with and without flags.
 
+#include <algorithm>
+#include <barrier>
+#include <thread>
+
 #include "nls/charset/conversion/roads.h"
 #include "nls/records/boot_file.h"
 #include "tests/nls/charset/conversion_fixture.h"
@@ -115,7 +119,13 @@ TEST_F(KeptRoads, ConvertAsTheGeneralRoad) {
           }
         }
       }
-      ASSERT_NE(nls::kept_road(*own.set(from), *own.set(to), &own.area()), nullptr) << from << " to " << to;
+      const nls::KeptRoads* kept = nls::kept_roads(&own.area());
+      ASSERT_TRUE(kept != nullptr && std::ranges::any_of(kept->entries,
+                                                         [&](const nls::KeptRoad& entry) {
+                                                           return nls::leads_between(entry, *own.set(from),
+                                                                                     *own.set(to));
+                                                         }))
+          << from << " to " << to;
     }
   }
 }
@@ -134,6 +144,41 @@ TEST_F(KeptRoads, HoldTheirSetsToWhatTheyAre) {
   std::memcpy(copy.data(), latin, latin->header.size);
   EXPECT_EQ(lxgcnv(out.data(), latin, out.size(), text.data(), changing, text.size(), nls), 4U);
   EXPECT_EQ(out.substr(0, 4), text);
+}
+
+// Threads that convert between the same pairs for the first time choose and keep their roads together.
+TEST(KeptRoadsThreads, ConvertAlikeWhileTheRoadsAreKept) {
+  OwnTable own;
+  const std::string text = "Москва été 日本語 😀 plain";
+  const std::pair<const char*, const char*> pairs[] = {
+      {"AL32UTF8", "2002"}, {"AL32UTF8", "1000"}, {"AL32UTF8", "SHIFT-JIS"}, {"AL32UTF8", "UTF8"}};
+  std::vector<std::pair<const lxcsobj*, const lxcsobj*>> sets;
+  std::vector<std::string> expected;
+  own.keep_roads(false);
+  for (const auto& [from, to] : pairs) {
+    sets.emplace_back(own.set(from), own.set(to));
+    std::string out(4 * text.size(), '\0');
+    out.resize(
+        lxgcnv(out.data(), sets.back().second, out.size(), text.data(), sets.back().first, text.size(), &own.area()));
+    expected.push_back(out);
+  }
+  own.keep_roads(true);
+  const lxglo area = own.area();
+  std::barrier together{8};
+  std::vector<std::jthread> threads;
+  for (size_t thread = 0; thread < 8; ++thread) {
+    threads.emplace_back([&, thread] {
+      lxglo own_area = area;
+      together.arrive_and_wait();
+      for (size_t round = 0; round < 200; ++round) {
+        const size_t pair = (thread + round) % sets.size();
+        alignas(2) char out[256];
+        const u64 written =
+            lxgcnv(out, sets[pair].second, sizeof out, text.data(), sets[pair].first, text.size(), &own_area);
+        EXPECT_EQ(std::string(out, written), expected[pair]);
+      }
+    });
+  }
 }
 
 }  // namespace
