@@ -33,18 +33,13 @@ Road choose_road(const lxcsobj& from, const lxcsobj& to) {
   road.from_identity = SetIdentity::of(from);
   road.to_identity = SetIdentity::of(to);
   road.kind = RoadKind::General;
-  if (const PlainRoad plain = plain_road(from, to); plain.run != nullptr) {
-    road.kind = RoadKind::Runs;
-    road.run = plain.run;
-    road.flat = plain.flat;
-    road.goes_on_as_gb18030 = is_gb18030(from) || is_gb18030(to);
-  } else if (has_own_loop(from, to)) {
-    return road;
-  } else if (is_native_utf16(from) || is_native_utf16(to)) {
+  if (has_own_loop(from, to)) return road;
+  if (is_native_utf16(from) || is_native_utf16(to)) {
     if (is_utf8(from) || is_utf8(to)) road.kind = RoadKind::NativeUnits;
     road.decodes = is_native_utf16(to);
     return road;
-  } else if (const RunConverter run = ordinary_run_between(Encoding(from), Encoding(to), keeps_pairs(from, to))) {
+  }
+  if (const RunConverter run = ordinary_run_between(Encoding(from), Encoding(to), keeps_pairs(from, to))) {
     road.kind = has_units_road(from, to) ? RoadKind::Utf8Units : RoadKind::Runs;
     road.run = run;
     road.drops_odd_byte = is_ordered_utf16(from);

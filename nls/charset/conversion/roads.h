@@ -1,5 +1,6 @@
-// The road of lxgcnvb between two sets, chosen on the first conversion between them and kept with the table, so that a
-// short text pays for the conversion of its characters and little else.
+// The road of lxgcnvb between two sets that are not both plain, chosen on the first conversion between them and kept
+// with the table, so that a short text pays for the conversion of its characters and little else. Plain sets (UTF-8,
+// GB18030 and table sets without shift states) are told in a few tests of the two, which cost less than finding a road.
 //
 // A road depends only on what the two sets are (their ids, flags and widths) and whether they are one object. The table
 // keeps a bounded number of roads, found by the addresses of the two sets and checked against what they are, so a set
@@ -15,8 +16,8 @@ namespace vornik::nls {
 
 enum class RoadKind : u8 {
   General,      // lxgcnvb behind its first checks, for every pair that has no other road
-  Runs,         // a run of ordinary characters, and where it stops the general loop or that of GB18030; no source of
-                // these has a shift state, which the area then must not keep
+  Runs,         // a run of ordinary characters, and where it stops the general loop; no source of these has a shift
+                // state, which the area then must not keep
   Utf8Units,    // Runs between a UTF-8 set and the units of AL16UTF16LE or AL16UTF16 that are in the machine's order
   NativeUnits,  // between a UTF-8 set and set 1000: a run for a short text, else the general road
 };
@@ -44,12 +45,10 @@ struct Road {
   SetIdentity to_identity;
   RoadEntry enter;  // what the caller sets for the kind of road
   RunConverter run;
-  FlatRunConverter flat;  // Runs: the run through the destination's ReverseCodes, where it has pages
   RoadKind kind;
-  bool drops_odd_byte;      // the source is AL16UTF16 or AL16UTF16LE, whose last odd byte is passed over
-  bool goes_on_as_gb18030;  // Runs: a side is GB18030, whose own loop takes over where the run stops
-  bool decodes;             // NativeUnits: set 1000 is the destination
-  u8 characters_per_pair;   // Runs: what a supplementary character counts in the destination's characters
+  bool drops_odd_byte;     // the source is AL16UTF16 or AL16UTF16LE, whose last odd byte is passed over
+  bool decodes;            // NativeUnits: set 1000 is the destination
+  u8 characters_per_pair;  // Runs: what a supplementary character counts in the destination's characters
 };
 
 /** Roads kept by a table: a window of a few entries from where the two addresses hash to. */

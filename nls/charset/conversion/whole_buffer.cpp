@@ -150,47 +150,37 @@ u64 convert_native_buffer(const lxcsobj& from, Input input, const lxcsobj& to, O
   return convert_with_tables(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, flags, glo);
 }
 
-/** lxgcnvb on the road that its first checks choose, as it converts where no road is kept. */
-u64 convert_by_first_checks(void* dst, const lxcsobj& to, u64 dstsize, const void* src, const lxcsobj& from, u64 srclen,
-                            u16 flags, lxglo* glo) {
-  if (const PlainRoad road = plain_road(from, to); road.run != nullptr) {
-    if (!is_shift_sensitive(from)) glo->source_state = glo->source_designated = 0;
-    const auto* text = static_cast<const u8*>(src);
-    auto* out = static_cast<u8*>(dst);
-    const bool long_enough = road.flat != nullptr && srclen >= reverse_codes_from(to);
-    const ReverseCodes* codes = long_enough ? reverse_codes(to, glo) : nullptr;
-    const Run done = codes != nullptr ? road.flat(from, text, srclen, to, *codes, out, dstsize)
-                                      : road.run(from, text, srclen, to, out, dstsize);
-    if (done.read == srclen) [[likely]] {
-      return finish_run(done, to, glo);
-    }
-    if (is_gb18030(from) || is_gb18030(to)) {
-      return convert_gb18030_after_run(dst, to, dstsize, src, from, srclen, done, glo);
-    }
-    return convert_after_run(from, {src, srclen}, to, {dst, dstsize}, done, glo);
+/** lxgcnvb between two plain sets: a run, and where it stops the general loop or that of GB18030. */
+[[gnu::always_inline]] inline u64 convert_plain_pair(const PlainRoad& road, void* dst, const lxcsobj& to, u64 dstsize,
+                                                     const void* src, const lxcsobj& from, u64 srclen, lxglo* glo) {
+  if (!is_shift_sensitive(from)) glo->source_state = glo->source_designated = 0;
+  const auto* text = static_cast<const u8*>(src);
+  auto* out = static_cast<u8*>(dst);
+  const bool long_enough = road.flat != nullptr && srclen >= reverse_codes_from(to);
+  const ReverseCodes* codes = long_enough ? reverse_codes(to, glo) : nullptr;
+  const Run done = codes != nullptr ? road.flat(from, text, srclen, to, *codes, out, dstsize)
+                                    : road.run(from, text, srclen, to, out, dstsize);
+  if (done.read == srclen) [[likely]] {
+    return finish_run(done, to, glo);
   }
-  return convert_any_buffer(dst, &to, dstsize, src, &from, srclen, flags, glo);
+  if (is_gb18030(from) || is_gb18030(to)) {
+    return convert_gb18030_after_run(dst, to, dstsize, src, from, srclen, done, glo);
+  }
+  return convert_after_run(from, {src, srclen}, to, {dst, dstsize}, done, glo);
 }
 
 u64 take_runs(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16, lxglo* glo) {
   glo->source_state = glo->source_designated = 0;
-  const lxcsobj& from = *road.from;
-  const lxcsobj& to = *road.to;
   Input input{src, srclen};
   if (road.drops_odd_byte) input.drop_odd_byte();
   const u64 size = input.left();
-  const auto* text = static_cast<const u8*>(src);
-  auto* out = static_cast<u8*>(dst);
-  const ReverseCodes* codes = road.flat != nullptr && size >= reverse_codes_from(to) ? reverse_codes(to, glo) : nullptr;
-  const Run done = codes != nullptr ? road.flat(from, text, size, to, *codes, out, dstsize)
-                                    : road.run(from, text, size, to, out, dstsize);
+  const Run done = road.run(*road.from, static_cast<const u8*>(src), size, *road.to, static_cast<u8*>(dst), dstsize);
   if (done.read == size) [[likely]] {
     glo->consumed = done.read;
     glo->chars_written = done.characters + done.pairs * (road.characters_per_pair - 1);
     return done.written;
   }
-  if (road.goes_on_as_gb18030) return convert_gb18030_after_run(dst, to, dstsize, src, from, srclen, done, glo);
-  return convert_after_run(from, input, to, {dst, dstsize}, done, glo);
+  return convert_after_run(*road.from, input, *road.to, {dst, dstsize}, done, glo);
 }
 
 /** Where a run of a road stopped before the end of a text of `size` bytes, the general loop goes on. */
@@ -256,13 +246,13 @@ RoadEntry entry_of(const Road& road) {
   return take_general_road;
 }
 
-/** The first conversion between two sets chooses their road and keeps it; a table that keeps none converts as before.
- */
+/** The first conversion between two sets chooses their road and keeps it; a table that keeps none takes the general
+ * road. */
 [[gnu::noinline]] u64 convert_on_first_road(void* dst, const lxcsobj& to, u64 dstsize, const void* src,
                                             const lxcsobj& from, u64 srclen, u16 flags, lxglo* glo) {
   Road road = choose_road(from, to);
   road.enter = entry_of(road);
-  if (!keep_road(road, glo)) return convert_by_first_checks(dst, to, dstsize, src, from, srclen, flags, glo);
+  if (!keep_road(road, glo)) return convert_any_buffer(dst, &to, dstsize, src, &from, srclen, flags, glo);
   return road.enter(road, dst, dstsize, src, srclen, flags, glo);
 }
 
@@ -282,6 +272,10 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
   clear_verdict(glo);
   glo->consumed = glo->chars_consumed = glo->chars_written = 0;
   if (srccs != nullptr && dstcs != nullptr && srclen != 0 && dstsize != 0) [[likely]] {
+    // Plain sets are told in a few tests of the two, which cost less than finding a kept road.
+    if (const PlainRoad plain = plain_road(*srccs, *dstcs); plain.run != nullptr) [[likely]] {
+      return convert_plain_pair(plain, dst, *dstcs, dstsize, src, *srccs, srclen, glo);
+    }
     if (const Road* road = kept_road(*srccs, *dstcs, glo)) [[likely]] {
       return road->enter(*road, dst, dstsize, src, srclen, flags, glo);
     }

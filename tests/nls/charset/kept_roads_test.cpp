@@ -1,9 +1,10 @@
-// The roads that lxgcnvb keeps for a pair of sets convert exactly as the general road does, which a table without an
-// annex takes: the same bytes, the same result and the same area, on valid, invalid and cut text, in every room near
-// the edges, with and without flags.
+// The roads that lxgcnvb keeps for a pair of sets, and the tests that tell two plain sets, convert exactly as the
+// general road does, which a table without an annex takes: the same bytes, the same result and the same area, on valid,
+// invalid and cut text, in every room near the edges, with and without flags.
 
 #include <algorithm>
 #include <barrier>
+#include <set>
 #include <thread>
 
 #include "nls/charset/conversion/roads.h"
@@ -104,6 +105,8 @@ TEST_F(KeptRoads, ConvertAsTheGeneralRoad) {
   const std::string sets[] = {"US7ASCII", "ISO-8859-1", "CP037",       "SHIFT-JIS",  "EUC-JP", "GB18030",
                               "UTF8",     "UTFE",       "AL32UTF8",    "AL16UTF16",  "2002",   "1000",
                               "799",      "CP930",      "ISO-2022-KR", "ISO-2022-JP"};
+  const std::set<std::string> kPlain = {"US7ASCII", "ISO-8859-1", "CP037", "SHIFT-JIS",
+                                        "EUC-JP",   "GB18030",    "UTF8",  "AL32UTF8"};
   const u16 flag_sets[] = {0, LXG_FLAG_CHECKED, LXG_FLAG_PIECEWISE};
   for (const std::string& from : sets) {
     for (const std::string& to : sets) {
@@ -119,6 +122,8 @@ TEST_F(KeptRoads, ConvertAsTheGeneralRoad) {
           }
         }
       }
+      // Two plain sets are told by a few tests of each, and keep no road.
+      if (from != to && kPlain.contains(from) && kPlain.contains(to)) continue;
       const nls::KeptRoads* kept = nls::kept_roads(&own.area());
       ASSERT_TRUE(kept != nullptr && std::ranges::any_of(kept->entries,
                                                          [&](const nls::KeptRoad& entry) {
