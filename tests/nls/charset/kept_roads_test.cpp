@@ -153,6 +153,7 @@ TEST_F(KeptRoads, HoldTheirSetsToWhatTheyAre) {
 
 // Threads that convert between the same pairs for the first time choose and keep their roads together.
 TEST(KeptRoadsThreads, ConvertAlikeWhileTheRoadsAreKept) {
+  const Nls published;  // while one is, lxlterm frees a table of its own at once
   OwnTable own;
   const std::string text = "Москва été 日本語 😀 plain";
   const std::pair<const char*, const char*> pairs[] = {
