@@ -59,8 +59,8 @@ const Road* road_further_on(const KeptRoads& kept, u32 first, const lxcsobj& fro
 
 bool keep_road(const Road& road, lxglo* area) {
   if (!has_table(area)) return false;
-  auto* kept = const_cast<KeptRoads*>(derived<KeptRoads>(area, 0, DerivedKind::ConversionRoads, 0, [] {
-    return static_cast<KeptRoads*>(new_derived(DerivedKind::ConversionRoads, 0, sizeof(KeptRoads)));
+  auto* kept = const_cast<KeptRoads*>(derived<KeptRoads>(area, 0, DerivedKind::CharsetRoads, 0, [] {
+    return static_cast<KeptRoads*>(new_derived(DerivedKind::CharsetRoads, 0, sizeof(KeptRoads)));
   }));
   if (kept == nullptr) return false;
   const u32 first = road_entry_of(road.from, road.to);

@@ -79,8 +79,7 @@ constexpr u32 road_entry_of(const lxcsobj* from, const lxcsobj* to) {
 inline const KeptRoads* kept_roads(const lxglo* area) {
   if (!has_table(area)) return nullptr;
   const SlotAnnex* annex = annex_of(table_of(area), 0);
-  return annex == nullptr ? nullptr
-                          : static_cast<const KeptRoads*>(find_derived(*annex, DerivedKind::ConversionRoads, 0));
+  return annex == nullptr ? nullptr : static_cast<const KeptRoads*>(find_derived(*annex, DerivedKind::CharsetRoads, 0));
 }
 
 inline bool leads_between(const KeptRoad& entry, const lxcsobj& from, const lxcsobj& to) {
