@@ -34,6 +34,7 @@ enum class DerivedKind : u32 {
   ReverseCodes,    // a table set's two-byte codes by Unicode value, a flat page for each high byte: key 0
   BuiltHandle,     // a handle built from a specification: key, a hash of the text, the mode and the area's options
   MatchWeights,    // the first major weights of lxlMatch's names: key, the set's field and the sort's index << 16
+  CharsetRoads,    // the roads of lxgcnvb between pairs of sets: key 0, in slot 0
   // The date library's again: what each byte of a character set is to a date model (key: the set's family and width),
   // and a model that compiled in one pass (key: a hash of the text, the direction and the kind of set).
   DateFormatBytes = LXD_BLOCK_DATE_FORMAT_BYTES,

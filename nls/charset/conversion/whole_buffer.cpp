@@ -4,6 +4,7 @@
 #include "lxh.h"
 #include "nls/charset/components.h"
 #include "nls/charset/conversion/jis_text.h"
+#include "nls/charset/conversion/roads.h"
 #include "nls/charset/conversion/same_set.h"
 #include "nls/charset/conversion/units.h"
 
@@ -149,6 +150,112 @@ u64 convert_native_buffer(const lxcsobj& from, Input input, const lxcsobj& to, O
   return convert_with_tables(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, flags, glo);
 }
 
+/** lxgcnvb between two plain sets: a run, and where it stops the general loop or that of GB18030. */
+[[gnu::always_inline]] inline u64 convert_plain_pair(const PlainRoad& road, void* dst, const lxcsobj& to, u64 dstsize,
+                                                     const void* src, const lxcsobj& from, u64 srclen, lxglo* glo) {
+  if (!is_shift_sensitive(from)) glo->source_state = glo->source_designated = 0;
+  const auto* text = static_cast<const u8*>(src);
+  auto* out = static_cast<u8*>(dst);
+  const bool long_enough = road.flat != nullptr && srclen >= reverse_codes_from(to);
+  const ReverseCodes* codes = long_enough ? reverse_codes(to, glo) : nullptr;
+  const Run done = codes != nullptr ? road.flat(from, text, srclen, to, *codes, out, dstsize)
+                                    : road.run(from, text, srclen, to, out, dstsize);
+  if (done.read == srclen) [[likely]] {
+    return finish_run(done, to, glo);
+  }
+  if (is_gb18030(from) || is_gb18030(to)) {
+    return convert_gb18030_after_run(dst, to, dstsize, src, from, srclen, done, glo);
+  }
+  return convert_after_run(from, {src, srclen}, to, {dst, dstsize}, done, glo);
+}
+
+u64 take_runs(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16, lxglo* glo) {
+  glo->source_state = glo->source_designated = 0;
+  Input input{src, srclen};
+  if (road.drops_odd_byte) input.drop_odd_byte();
+  const u64 size = input.left();
+  const Run done = road.run(*road.from, static_cast<const u8*>(src), size, *road.to, static_cast<u8*>(dst), dstsize);
+  if (done.read == size) [[likely]] {
+    glo->consumed = done.read;
+    glo->chars_written = done.characters + done.pairs * (road.characters_per_pair - 1);
+    return done.written;
+  }
+  return convert_after_run(*road.from, input, *road.to, {dst, dstsize}, done, glo);
+}
+
+/** Where a run of a road stopped before the end of a text of `size` bytes, the general loop goes on. */
+[[gnu::noinline]] u64 go_on_after_run(const Road& road, void* dst, u64 dstsize, const void* src, u64 size,
+                                      const Run& done, lxglo* glo) {
+  return convert_after_run(*road.from, {src, size}, *road.to, {dst, dstsize}, done, glo);
+}
+
+/**
+ * A run between UTF-8 and units in the machine's order, the same kernels as take_runs but behind a plain loop for a
+ * short text, which converts the same characters and stops where they stop. A pair is two of the units' characters.
+ */
+template <bool kDecodes>
+u64 take_utf8_units(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16, lxglo* glo) {
+  glo->source_state = glo->source_designated = 0;
+  const u64 size = kDecodes ? srclen : srclen & ~u64{1};
+  const auto* text = static_cast<const u8*>(src);
+  auto* out = static_cast<u8*>(dst);
+  const Run done = kDecodes ? utf8_to_units(*road.from, text, size, out, dstsize)
+                            : units_to_utf8(*road.to, text, size, out, dstsize);
+  if (done.read == size) [[likely]] {
+    glo->consumed = done.read;
+    glo->chars_written = done.characters + (kDecodes ? done.pairs : 0);
+    return done.written;
+  }
+  return go_on_after_run(road, dst, dstsize, src, size, done, glo);
+}
+
+/**
+ * A short text between UTF-8 and set 1000 is tried as one run, and begun again on the general road when it is not one,
+ * as lxgt2u and lxgu2t do; a long one, or a call with flags, takes the general road at once.
+ */
+template <bool kDecodes>
+u64 take_native_units(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16 flags, lxglo* glo) {
+  constexpr u64 kShortText = 256;
+  const bool tries_run = srclen <= kShortText && (flags & ~LXG_FLAG_CHECKED) == 0;
+  if (tries_run && !is_odd_address(kDecodes ? dst : src)) [[likely]] {
+    const auto* text = static_cast<const u8*>(src);
+    auto* out = static_cast<u8*>(dst);
+    const Run done = kDecodes ? utf8_to_units(*road.from, text, srclen, out, dstsize)
+                              : units_to_utf8(*road.to, text, srclen, out, dstsize);
+    if (done.read == srclen) [[likely]] {
+      glo->source_state = glo->source_designated = 0;
+      glo->consumed = done.read;
+      glo->chars_written = done.characters + (kDecodes ? done.pairs : 0);
+      return done.written;
+    }
+  }
+  return convert_any_buffer(dst, road.to, dstsize, src, road.from, srclen, flags, glo);
+}
+
+u64 take_general_road(const Road& road, void* dst, u64 dstsize, const void* src, u64 srclen, u16 flags, lxglo* glo) {
+  return convert_any_buffer(dst, road.to, dstsize, src, road.from, srclen, flags, glo);
+}
+
+RoadEntry entry_of(const Road& road) {
+  switch (road.kind) {
+    case RoadKind::Runs: return take_runs;
+    case RoadKind::Utf8Units: return road.decodes ? take_utf8_units<true> : take_utf8_units<false>;
+    case RoadKind::NativeUnits: return road.decodes ? take_native_units<true> : take_native_units<false>;
+    case RoadKind::General: break;
+  }
+  return take_general_road;
+}
+
+/** The first conversion between two sets chooses their road and keeps it; a table that keeps none takes the general
+ * road. */
+[[gnu::noinline]] u64 convert_on_first_road(void* dst, const lxcsobj& to, u64 dstsize, const void* src,
+                                            const lxcsobj& from, u64 srclen, u16 flags, lxglo* glo) {
+  Road road = choose_road(from, to);
+  road.enter = entry_of(road);
+  if (!keep_road(road, glo)) return convert_any_buffer(dst, &to, dstsize, src, &from, srclen, flags, glo);
+  return road.enter(road, dst, dstsize, src, srclen, flags, glo);
+}
+
 }  // namespace vornik::nls
 
 using namespace vornik::nls;
@@ -164,24 +271,15 @@ u64 lxgcnvb(void* dst, const lxcsobj* dstcs, u64 dstsize, const void* src, const
             lxglo* glo) {
   clear_verdict(glo);
   glo->consumed = glo->chars_consumed = glo->chars_written = 0;
-  // The common case, decided in a few tests of the two sets: the road below comes to the same.
   if (srccs != nullptr && dstcs != nullptr && srclen != 0 && dstsize != 0) [[likely]] {
-    if (const PlainRoad road = plain_road(*srccs, *dstcs); road.run != nullptr) {
-      if (!is_shift_sensitive(*srccs)) glo->source_state = glo->source_designated = 0;
-      const auto* text = static_cast<const u8*>(src);
-      auto* out = static_cast<u8*>(dst);
-      const bool long_enough = road.flat != nullptr && srclen >= reverse_codes_from(*dstcs);
-      const ReverseCodes* codes = long_enough ? reverse_codes(*dstcs, glo) : nullptr;
-      const Run done = codes != nullptr ? road.flat(*srccs, text, srclen, *dstcs, *codes, out, dstsize)
-                                        : road.run(*srccs, text, srclen, *dstcs, out, dstsize);
-      if (done.read == srclen) [[likely]] {
-        return finish_run(done, *dstcs, glo);
-      }
-      if (either_is(srccs, dstcs, is_gb18030)) {
-        return convert_gb18030_after_run(dst, *dstcs, dstsize, src, *srccs, srclen, done, glo);
-      }
-      return convert_after_run(*srccs, {src, srclen}, *dstcs, {dst, dstsize}, done, glo);
+    // Plain sets are told in a few tests of the two, which cost less than finding a kept road.
+    if (const PlainRoad plain = plain_road(*srccs, *dstcs); plain.run != nullptr) [[likely]] {
+      return convert_plain_pair(plain, dst, *dstcs, dstsize, src, *srccs, srclen, glo);
     }
+    if (const Road* road = kept_road(*srccs, *dstcs, glo)) [[likely]] {
+      return road->enter(*road, dst, dstsize, src, srclen, flags, glo);
+    }
+    return convert_on_first_road(dst, *dstcs, dstsize, src, *srccs, srclen, flags, glo);
   }
   return convert_any_buffer(dst, dstcs, dstsize, src, srccs, srclen, flags, glo);
 }

@@ -125,6 +125,8 @@ TEST(PlainOutput, FitsTheRoom) {
 TEST(PlainText, ReadsBackWithinHalfAUnitOfItsLastDigitAndAllocatesNothing) {
   Speaker speaker{".AL32UTF8"};
   RandomNumbers random;
+  // The first conversion between two sets keeps their road with the table, once for the process.
+  speaker.read(speaker.print(random.next(), 180));
   const long allocations = allocation_count();
   for (int round = 0; round < 20000; ++round) {
     const NumberBytes n = round % 2 == 0 ? random.next() : random.next(-4, 8);
