@@ -177,10 +177,15 @@ TEST(FormattedInput, MatchesTheModelOrFails) {
       {std::string(255, '1'), "99"},
       {std::string(255, ' ') + "1", "9"},
       {"<12>", "99PR", "-12"},
-      {" 12 ", "99PR"},
+      {" 12 ", "99PR", "12"},
+      {"<12", "99PR"},
+      {"12>", "99PR"},
       {"(5)", "9PT", "-5"},
+      {"5 ", "9PT", "5"},
       {"12-", "99MI", "-12"},
-      {"12X", "99MI", "12"},
+      {"12+", "99MI", "12"},
+      {"12 ", "99MI", "12"},
+      {"12X", "99MI"},
       {"12", "99MI"},
       {"12", "FM99MI", "12"},
       {"+5", "S9", "5"},
@@ -192,6 +197,8 @@ TEST(FormattedInput, MatchesTheModelOrFails) {
       {"1.234", "9.99"},
       {"    ", "B999", "0"},
       {"   ", "B999"},
+      {"", "FMB999", "0"},
+      {" ", "FMB999"},
       {"1.23E+03", "9.99EEEE", "1230"},
       {"1.23E", "9.99EEEE"},
       {"1E2E3", "9EEEE"},
@@ -237,6 +244,42 @@ TEST(FormattedText, EveryTerritoryReadsBackWhatItWrites) {
         const std::string text = speaker.format(n, model);
         EXPECT_EQ(speaker.parse(text, model), n) << territory << set << " " << model << " " << text;
       }
+    }
+  }
+}
+
+/** A model of the elements that read, in the order in which they may stand; many do not compile. */
+std::string any_readable_model(RandomNumbers& random) {
+  const auto pick = [&](std::initializer_list<const char*> choices) {
+    return std::string{choices.begin()[random.between(0, static_cast<int>(choices.size()) - 1)]};
+  };
+  std::string model = pick({"", "", "FM"}) + pick({"", "", "", "S", "$", "L", "C", "U", "B"});
+  if (random.between(0, 9) == 0) return model + pick({"X", "XXXX", "0XX", "xx"}) + pick({"", "S"});
+  const char* separator = random.between(0, 1) == 0 ? "," : "G";
+  for (int i = random.between(0, 7); i > 0; --i) model += pick({"9", "9", "0", separator});
+  model += pick({"", ".", "D", "L", "C"});
+  for (int i = random.between(0, 4); i > 0; --i) model += pick({"9", "0"});
+  return model + pick({"", "5"}) + pick({"", "", "EEEE"}) + pick({"", "", "MI", "PR", "PT", "S", "L", "C", "U"});
+}
+
+TEST(FormattedText, WhatAnyModelWritesItReadsBack) {
+  RandomNumbers random;
+  for (const char* language : {"AMERICAN_AMERICA.US7ASCII", "GERMAN_GERMANY.AL16UTF16", "AMERICAN_AMERICA.CP037",
+                               "JAPANESE_JAPAN.ISO-2022-JP", "FRENCH_FRANCE.AL32UTF8"}) {
+    Speaker speaker{language};
+    int round_trips = 0;
+    while (round_trips < 4000) {
+      const std::string model = any_readable_model(random);
+      // A model without digits writes nothing but zero, as blanks or signs, and reads nothing.
+      if (model.find_first_of("905Xx") == std::string::npos) continue;
+      if ((speaker.compile(model).flags & LNX_FORMAT_VALID) == 0) continue;
+      const NumberBytes n = random.between(0, 9) == 0 ? number("0") : random.next(-4, 3);
+      const std::string text = speaker.format(n, model);
+      if (text.find_first_not_of('#') == std::string::npos) continue;
+      ++round_trips;
+      const std::optional<NumberBytes> read = speaker.parse(text, model);
+      ASSERT_TRUE(read.has_value()) << language << " " << model << " \"" << text << "\"";
+      ASSERT_EQ(speaker.format(*read, model), text) << language << " " << model;
     }
   }
 }
