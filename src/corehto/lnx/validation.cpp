@@ -7,14 +7,38 @@
 namespace vornik::number {
 namespace {
 
+/** Whether any byte of the word lies outside [least, least + kBase), for a least of 1 or 2. */
+constexpr bool has_byte_beyond(u64 word, u8 least) {
+  constexpr u64 kHigh = in_every_byte(0x80);
+  const u64 below = (word - in_every_byte(least)) & ~word;
+  const u64 above = word + in_every_byte(0x7F - (least + kBase - 1));
+  return ((below | above | word) & kHigh) != 0;
+}
+
+/**
+ * Whether all stored digits are below the base, in words that overlap rather than reach beyond them: the digits of a
+ * positive NUMBER are bytes from 1 to 100, those of a negative one from 2 to 101.
+ */
+bool has_digits_in_range(const u8* digits, u32 count, bool negative) {
+  const u8 least = negative ? kTerminator - kNegativeZero + 1 : kPositiveZero;
+  constexpr u32 kWord = sizeof(u64);
+  if (count < kWord) {
+    for (u32 i = 0; i < count; ++i) {
+      if (static_cast<u8>(digits[i] - least) >= kBase) return false;
+    }
+    return true;
+  }
+  bool beyond = has_byte_beyond(load<u64>(digits), least) | has_byte_beyond(load<u64>(digits + count - kWord), least);
+  if (count > 2 * kWord) beyond |= has_byte_beyond(load<u64>(digits + kWord), least);
+  return !beyond;
+}
+
 bool has_canonical_digits(Operand number) {
   const u32 count = number.digit_count();
   const bool terminated = 1 + count < number.size();
   if (count == 0 || terminated != (number.negative() && count < kMaxDigits)) return false;
-  for (u32 position = 0; position < count; ++position) {
-    if (number.digit(position) >= kBase) return false;
-  }
-  return number.digit(0) != 0 && number.digit(count - 1) != 0;
+  return number.digit(0) != 0 && number.digit(count - 1) != 0 &&
+         has_digits_in_range(number.data() + 1, count, number.negative());
 }
 
 bool is_valid(std::span<const u8> bytes, bool allow_padding) {
