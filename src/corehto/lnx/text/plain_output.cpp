@@ -66,7 +66,8 @@ void write_digits(const Numeral& numeral, i32 integer_digits, u8 point, u8* out,
   numeral.write(out, integer_digits, integer_digits + (end - out));
 }
 
-/** Writes a finite value without rounding. Returns the characters written, 0 when they do not fit. */
+}  // namespace
+
 u32 write_in_full(const Decimal& value, i32 room, bool pad, const Alphabet& alphabet, u8 point, u8* out) {
   const Numeral numeral{value, alphabet};
   const i32 unsigned_length = numeral.positional_length();
@@ -79,6 +80,8 @@ u32 write_in_full(const Decimal& value, i32 room, bool pad, const Alphabet& alph
   write_digits(numeral, numeral.integer_digits(), point, digits, end);
   return end - out;
 }
+
+namespace {
 
 void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* out) {
   u8* const end = out + layout.length;

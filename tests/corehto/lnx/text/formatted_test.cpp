@@ -284,6 +284,26 @@ TEST(FormattedText, WhatAnyModelWritesItReadsBack) {
   }
 }
 
+// Text of AL16UTF16 is made by the general writer, and so is text under STM; TM otherwise writes the plain numeral.
+TEST(FormattedOutput, MinimalTextIsTheGeneralWritersWhateverTheRoad) {
+  RandomNumbers random;
+  for (const char* language : {"AMERICAN_AMERICA", "GERMAN_GERMANY"}) {
+    Speaker direct{std::string{language} + ".AL32UTF8"};
+    Speaker general{std::string{language} + ".AL16UTF16"};
+    for (int i = 0; i < 20000; ++i) {
+      NumberBytes n = i % 100 == 0 ? kZeroNumber : random.next(i % 3 == 0 ? -65 : -25, i % 3 == 0 ? 62 : 25);
+      if (i % 7 == 0) n[random.between(0, static_cast<int>(n.size()) - 1)] = random.between(0, 255);
+      if (i % 11 == 0) n.resize(std::min<size_t>(n.size() + 1, LNX_MAX_LENGTH), 0);
+      const std::string text = direct.format(n, "TM");
+      ASSERT_EQ(text, general.format(n, "TM")) << testing::PrintToString(n);
+      const std::string signed_text = direct.format(n, "STM");
+      if (text.find('E') == std::string::npos && signed_text.find('E') == std::string::npos && text[0] != '#') {
+        ASSERT_EQ(text, signed_text[0] == '+' ? signed_text.substr(1) : signed_text) << testing::PrintToString(n);
+      }
+    }
+  }
+}
+
 TEST(FormattedText, AnyModelAndAnyTextStayInsideTheirBuffers) {
   const std::string elements[] = {"9", "9", "0", "999", ",", ".",  "G",  "D",  "V",    "S",  "B", "$",
                                   "L", "C", "U", "5",   "X", "FM", "MI", "PR", "EEEE", "TM", "RN"};
