@@ -113,7 +113,7 @@ TEST(PlainOutput, FitsTheRoom) {
   for (const std::string& set : kSets) {
     Speaker speaker{set};
     for (const auto& each : cases) {
-      // CP930 has an overline in the tilde's place, and HZ-GB-2312 spells a tilde with two.
+      // CP930 has an overline in the tilde's place, and HZ-GB-2312 spells a tilde with two (below).
       if ((set == ".CP930" || set == ".HZ-GB-2312") && each.text.ends_with('~')) continue;
       EXPECT_EQ(speaker.print(number(each.value), each.size), each.text) << set << each.value;
     }
@@ -121,6 +121,11 @@ TEST(PlainOutput, FitsTheRoom) {
     EXPECT_EQ(speaker.print({193, 6, 0, 0}, 3), "  5");
     EXPECT_EQ(speaker.print({193, 1}, 3), "");
   }
+  Speaker hz{".HZ-GB-2312"};
+  EXPECT_EQ(hz.print(number("inf"), 3), " ~");
+  EXPECT_EQ(hz.print(number("-inf"), 4), " -~");
+  EXPECT_EQ(hz.print(number("-inf"), 2), "##");
+  EXPECT_EQ(hz.print(number("inf"), 2, false), "~");
 }
 
 TEST(PlainText, ReadsBackWithinHalfAUnitOfItsLastDigitAndAllocatesNothing) {
