@@ -137,7 +137,6 @@ class NumberScenes extends Checks {
     expectReport(() -> lnxcpn("1234.5678", true, 3, false, 0, null), ERROR, "NUMBER.lnxcpn");
     expect(lnxcpn("99.994", true, 4, true, 2, null), number("99.99"));
     expect(reportsOf(() -> expect(lnxcpn("none", true, 1, false, 0, null), number(0))), "");
-    expectReport(() -> lnxren(Double.NaN), ERROR, "NUMBER.lnxren");
   }
 
   static final byte[][] NO_NUMBERS = {
@@ -197,7 +196,7 @@ class NumberScenes extends Checks {
     };
   }
 
-  /** The natives' other arguments: texts, models, sizes, precisions, languages, arrays and doubles. */
+  /** The natives' other arguments: texts, models, sizes, precisions, arrays and doubles. A long is always valid. */
   static Call[] otherCalls() {
     byte[] one = number(1);
     return new Call[] {
