@@ -70,6 +70,17 @@ void compare_square_root(const Table& table, int digits) {
   });
 }
 
+void compare_rounding(const Table& table, int digits) {
+  constexpr i32 kPlaces = 2;
+  const Operands operands = random_operands(kOperations, digits, Signs::Mixed);
+  _IDEC_flags flags = 0;
+  const BID_UINT128 hundredth = bid128_from_string(const_cast<char*>("0.01"), kHalfAway, &flags);
+  const auto round = [](const u8* n, u64 nlen, u8* out, u64* outlen) { lnxrou(n, nlen, out, outlen, kPlaces); };
+  table.compare(row("lnxrou to 2 places", digits, "decimal128 quantize", 1), our_unary(round, operands), [&] {
+    for (const BID_UINT128& x : operands.peers) keep(bid128_quantize(x, hundredth, kHalfAway, &flags));
+  });
+}
+
 void compare_logarithm(const Table& table, int digits) {
   constexpr mpfr_prec_t kBits = 136;
   const Operands operands = random_operands(kOperations, digits, Signs::Positive);
@@ -89,6 +100,7 @@ VORNIK_BENCHMARKS(number) {
   for (const int digits : {8, 34}) {
     compare_basic_operations(table, digits);
     compare_square_root(table, digits);
+    compare_rounding(table, digits);
     compare_logarithm(table, digits);
   }
 }

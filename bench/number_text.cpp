@@ -36,6 +36,17 @@ VORNIK_BENCHMARKS(number_text) {
         for (const BID_UINT128& n : operands.peers) bid128_to_string(reinterpret_cast<char*>(out), n, &flags);
       });
 
+  lnxfmt minimal;
+  lnxpfl(reinterpret_cast<const u8*>("TM"), 2, &minimal, &handle);
+  table.compare(
+      {"lnxnftg, TM, 34 digits", "decimal128 to_string", 1.0, kCount},
+      [&] {
+        for (const auto& n : operands.numbers) lnxnftg(n.bytes.data(), n.length, &minimal, out, &handle, nls);
+      },
+      [&] {
+        for (const BID_UINT128& n : operands.peers) bid128_to_string(reinterpret_cast<char*>(out), n, &flags);
+      });
+
   const std::string_view model = "999G999G999D99";
   lnxfmt format;
   lnxpfl(reinterpret_cast<const u8*>(model.data()), model.size(), &format, &handle);

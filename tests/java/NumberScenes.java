@@ -5,6 +5,7 @@ import java.math.BigInteger;
 import java.math.MathContext;
 import java.math.RoundingMode;
 import java.util.Random;
+import java.util.function.Supplier;
 
 class NumberScenes extends Checks {
   static void expectValue(byte[] actual, BigDecimal expected) {
@@ -88,6 +89,15 @@ class NumberScenes extends Checks {
       expect(lnxnfn(number("1234.5"), "9999.99", ebcdic), " 1234.50");
       expect(lnxfcn("1,234.50", "9G999D99", ebcdic), number("1234.5"));
     }
+    // Sets that switch by escapes: numerals are ASCII in them, and a symbol comes with its escapes.
+    for (String language : new String[] {
+             "JAPANESE_JAPAN.ISO-2022-JP", "KOREAN_KOREA.ISO-2022-KR", "SIMPLIFIED CHINESE_CHINA.HZ-GB-2312"}) {
+      expect(lnxcpn("12.5", false, 0, false, 0, language), number("12.5"));
+      expect(lnxnfn(number("12.345"), "99D999", language), " 12.345");
+      expect(lnxnuc(number("12.345"), 10, language), "    12.345");
+      expect(lnxfcn("12.345", "99D999", language), number("12.345"));
+    }
+    expect(lnxnfn(number("12.5"), "FML99D9", "JAPANESE_JAPAN.ISO-2022-JP"), "\uFFE512.5");
     expect(lnxnuc(number(1), 0, null), "");
     expect(lnxnfn(number("1e60"), "TM", null),
         "1"
@@ -123,5 +133,100 @@ class NumberScenes extends Checks {
     expectReport(() -> lnxnuc(number(1), Integer.MIN_VALUE, null), "", "NUMBER.lnxnuc");
     expectReport(() -> lnxadd(new byte[0], new byte[22]), ERROR, "NUMBER.lnxadd");
     expectReport(() -> lnxsni(new byte[22]), 0L, "NUMBER.lnxsni");
+    expectReport(() -> lnxcpn("99.995", true, 4, true, 2, null), ERROR, "NUMBER.lnxcpn");
+    expectReport(() -> lnxcpn("1234.5678", true, 3, false, 0, null), ERROR, "NUMBER.lnxcpn");
+    expect(lnxcpn("99.994", true, 4, true, 2, null), number("99.99"));
+    expect(reportsOf(() -> expect(lnxcpn("none", true, 1, false, 0, null), number(0))), "");
+  }
+
+  static final byte[][] NO_NUMBERS = {
+      null, {}, new byte[22], {-1}, {1}, {-63, 0}, {62}, {-63, 101}, {-63, 2, 1}, {62, 100, 102, 0, 5}};
+
+  /** A call that fails: what its report ends with, and its error result. */
+  record Call(String report, Object result, Supplier<Object> call) {}
+
+  /** Every native, with each NUMBER it takes replaced by the argument; the name it reports, and its error result. */
+  static Call[] numberCalls(byte[] x) {
+    byte[] one = number(1);
+    return new Call[] {
+        new Call("lnxadd", ERROR, () -> lnxadd(x, one)),
+        new Call("lnxadd", ERROR, () -> lnxadd(one, x)),
+        new Call("lnxsub", ERROR, () -> lnxsub(x, one)),
+        new Call("lnxsub", ERROR, () -> lnxsub(one, x)),
+        new Call("lnxmul", ERROR, () -> lnxmul(x, one)),
+        new Call("lnxmul", ERROR, () -> lnxmul(one, x)),
+        new Call("lnxdiv", ERROR, () -> lnxdiv(x, one)),
+        new Call("lnxdiv", ERROR, () -> lnxdiv(one, x)),
+        new Call("lnxmod", ERROR, () -> lnxmod(x, one)),
+        new Call("lnxmod", ERROR, () -> lnxmod(one, x)),
+        new Call("lnxbex", ERROR, () -> lnxbex(x, one)),
+        new Call("lnxbex", ERROR, () -> lnxbex(one, x)),
+        new Call("lnxlog", ERROR, () -> lnxlog(x, number(10))),
+        new Call("lnxlog", ERROR, () -> lnxlog(number(10), x)),
+        new Call("lnxabs", ERROR, () -> lnxabs(x)),
+        new Call("lnxneg", ERROR, () -> lnxneg(x)),
+        new Call("lnxinc", ERROR, () -> lnxinc(x)),
+        new Call("lnxdec", ERROR, () -> lnxdec(x)),
+        new Call("lnxflo", ERROR, () -> lnxflo(x)),
+        new Call("lnxceil", ERROR, () -> lnxceil(x)),
+        new Call("lnxrou", ERROR, () -> lnxrou(x, 1)),
+        new Call("lnxtru", ERROR, () -> lnxtru(x, 1)),
+        new Call("lnxfpr", ERROR, () -> lnxfpr(x, 1)),
+        new Call("lnxsca", ERROR, () -> lnxsca(x, 2, 1, new boolean[1])),
+        new Call("lnxshift", ERROR, () -> lnxshift(x, 1)),
+        new Call("lnxsqr", ERROR, () -> lnxsqr(x)),
+        new Call("lnxpow", ERROR, () -> lnxpow(x, 2)),
+        new Call("lnxexp", ERROR, () -> lnxexp(x)),
+        new Call("lnxln", ERROR, () -> lnxln(x)),
+        new Call("lnxsin", ERROR, () -> lnxsin(x)),
+        new Call("lnxcos", ERROR, () -> lnxcos(x)),
+        new Call("lnxtan", ERROR, () -> lnxtan(x)),
+        new Call("lnxsnh", ERROR, () -> lnxsnh(x)),
+        new Call("lnxcsh", ERROR, () -> lnxcsh(x)),
+        new Call("lnxtnh", ERROR, () -> lnxtnh(x)),
+        new Call("asin", new byte[0], () -> lnxasin(x)),
+        new Call("acos", new byte[0], () -> lnxacos(x)),
+        new Call("atan", new byte[0], () -> lnxatan(x)),
+        new Call("atan2", new byte[0], () -> lnxatan2(x, one)),
+        new Call("atan2", new byte[0], () -> lnxatan2(one, x)),
+        new Call("lnxsni", 0L, () -> lnxsni(x)),
+        new Call("lnxnur", 0.0, () -> lnxnur(x)),
+        new Call("lnxnuc", "", () -> lnxnuc(x, 10, null)),
+        new Call("lnxnfn", "", () -> lnxnfn(x, "999", null)),
+    };
+  }
+
+  /** The natives' other arguments: texts, models, sizes, precisions, arrays and doubles. A long is always valid. */
+  static Call[] otherCalls() {
+    byte[] one = number(1);
+    return new Call[] {
+        new Call("NUMBER.lnxcpn", ERROR, () -> lnxcpn(null, false, 0, false, 0, null)),
+        new Call("NUMBER.lnxcpn", ERROR, () -> lnxcpn("1".repeat(130), false, 0, false, 0, null)),
+        new Call("NUMBER.lnxcpn", ERROR, () -> lnxcpn("1.5", true, -1, false, 0, null)),
+        new Call("NUMBER.formattedTextToNumber", ERROR, () -> lnxfcn(null, "99", null)),
+        new Call("NUMBER.formattedTextToNumber", ERROR, () -> lnxfcn("1", null, null)),
+        new Call("NUMBER.formattedTextToNumber", ERROR, () -> lnxfcn("1".repeat(44), "9", null)),
+        new Call("invalid number format", ERROR, () -> lnxfcn("1", "9X9", null)),
+        new Call("NUMBER.lnxnfn", "", () -> lnxnfn(one, null, null)),
+        new Call("NUMBER.lnxnuc", "", () -> lnxnuc(one, 46, null)),
+        new Call("NUMBER.lnxnuc", "", () -> lnxnuc(one, Integer.MIN_VALUE, null)),
+        new Call("NUMBER.lnxsca", ERROR, () -> lnxsca(one, 2, 1, null)),
+        new Call("NUMBER.lnxren", ERROR, () -> lnxren(Double.NaN)),
+    };
+  }
+
+  static void invalidArguments() {
+    for (byte[] x : NO_NUMBERS) {
+      for (Call call : numberCalls(x)) {
+        try {
+          expectReport(call.call, call.result, "NUMBER." + call.report);
+        } catch (AssertionError e) {
+          throw new AssertionError(call.report + " of " + java.util.Arrays.toString(x), e);
+        }
+      }
+    }
+    for (Call call : otherCalls()) expectReport(call.call, call.result, call.report);
+    // Zeros after a NUMBER are no fault.
+    expect(lnxadd(new byte[] {-63, 2, 0, 0}, number(1)), number(2));
   }
 }

@@ -67,6 +67,36 @@ TEST(Format, Validity) {
   EXPECT_EQ(lnxchk(nullptr, 1), 0);
 }
 
+/** The rules of validity one byte at a time. */
+bool is_valid_by_bytes(NumberBytes n, bool allow_padding) {
+  if (n.empty() || n.size() > LNX_MAX_LENGTH) return false;
+  if (n == kZeroNumber || n == kPlusInfinity || n == kMinusInfinity) return true;
+  const size_t length = n.size();
+  while (allow_padding && n.size() > 1 && n.back() == 0) n.pop_back();
+  if (n == kMinusInfinity) return length >= 3;
+  const bool negative = n[0] < 128;
+  const bool terminated = n.back() == 102;
+  const size_t count = n.size() - 1 - (terminated ? 1 : 0);
+  if (count == 0 || terminated != (negative && count < LNX_MAX_DIGITS)) return false;
+  for (size_t i = 1; i <= count; ++i) {
+    const int digit = negative ? 101 - n[i] : n[i] - 1;
+    if (digit < 0 || digit > 99 || ((i == 1 || i == count) && digit == 0)) return false;
+  }
+  return true;
+}
+
+TEST(Format, ValidityAgreesWithItsRulesOnDamagedNumbers) {
+  RandomNumbers random;
+  for (int i = 0; i < 200000; ++i) {
+    NumberBytes n = random.next();
+    if (random.between(0, 1) == 0) n[random.between(0, static_cast<int>(n.size()) - 1)] = random.between(0, 255);
+    if (random.between(0, 3) == 0) n.resize(random.between(1, 22), static_cast<u8>(random.between(0, 2) * 51));
+    for (const u32 flags : {0U, u32{LNX_CHECK_ALLOW_PADDING}}) {
+      ASSERT_EQ(lnxqchk(n.data(), n.size(), flags), is_valid_by_bytes(n, flags != 0)) << testing::PrintToString(n);
+    }
+  }
+}
+
 TEST(Format, OrderSignAndKindFollowTheValue) {
   RandomNumbers random;
   for (int i = 0; i < 3000; ++i) {

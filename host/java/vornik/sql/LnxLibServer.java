@@ -63,12 +63,13 @@ public final class LnxLibServer {
   public static native byte[] lnxmin(long value);
   /** Truncates to a long, saturating. */
   public static native long lnxsni(byte[] n);
-  /** The first 15 digits of a double. A value out of range is reported, and gives an infinity or zero. */
+  /** The first 15 digits of a double. A value out of range is reported, and gives an infinity or zero; NaN fails. */
   public static native byte[] lnxren(double value);
   public static native double lnxnur(byte[] n);
 
   /**
    * Reads the numeral that a text begins with, zero when there is none; rounds it when given a precision or a scale.
+   * A numeral beyond the precision fails.
    */
   public static native byte[] lnxcpn(
       String text, boolean hasPrecision, int precision, boolean hasScale, int scale, String language);

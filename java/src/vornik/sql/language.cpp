@@ -189,14 +189,17 @@ bool Language::keeps_ascii() {
       ascii_ = Ascii::AsIs;
       return true;
     }
+    // A set that switches by escapes may pass the test, since a lone escape byte converts as itself.
+    if (set == nullptr || (set->flags & LXCS_FLAG_COMPOSITE) != 0) {
+      ascii_ = Ascii::Converted;
+      return false;
+    }
     const auto test = [](void* language) {
       auto* self = static_cast<Language*>(language);
       return test_ascii(self->charset(), self->area_);
     };
     const auto* kept =
-        set == nullptr
-            ? nullptr
-            : static_cast<const AsciiAsIs*>(lxdgetblk(&area_, handle_->charset, LXD_BLOCK_ASCII_AS_IS, 0, test, this));
+        static_cast<const AsciiAsIs*>(lxdgetblk(&area_, handle_->charset, LXD_BLOCK_ASCII_AS_IS, 0, test, this));
     ascii_ = kept != nullptr && kept->holds ? Ascii::AsIs : Ascii::Converted;
   }
   return ascii_ == Ascii::AsIs;

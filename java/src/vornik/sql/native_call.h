@@ -82,14 +82,20 @@ class ByteArgument {
   /** The array's length, which may exceed what was read. */
   u64 size() const { return static_cast<u64>(length_); }
 
+ protected:
+  void refuse() { valid_ = false; }
+
  private:
   jsize length_;
   bool valid_;
   jbyte bytes_[kRoom];
 };
 
+/** A NUMBER, which may have zeros after it; it holds nothing when its bytes are no NUMBER. */
 struct NumberArgument : ByteArgument<LNX_MAX_LENGTH> {
-  NumberArgument(const NativeCall& call, jbyteArray array) : ByteArgument(call, array, 1, LNX_MAX_LENGTH) {}
+  NumberArgument(const NativeCall& call, jbyteArray array) : ByteArgument(call, array, 1, LNX_MAX_LENGTH) {
+    if (*this && lnxqchk(data(), size(), LNX_CHECK_ALLOW_PADDING) == 0) refuse();
+  }
 };
 
 /** Room for the NUMBER that an operation writes. */

@@ -1,5 +1,6 @@
 // The natives of vornik.sql.LnxLibServer that need no language. They are the hot path of the bridge.
 
+#include <cmath>
 #include <type_traits>
 
 #include "java/src/vornik/sql/native_call.h"
@@ -163,9 +164,13 @@ NUMBER_NATIVE(jbyteArray, lnxmin, jlong value) {
   return NumberCall{env, "lnxmin"}.new_array(result.view());
 }
 
-// A value out of range is reported, and its infinity or zero is returned all the same.
+// A value out of range is reported, and its infinity or zero is returned all the same. NaN is no value.
 NUMBER_NATIVE(jbyteArray, lnxren__D, jdouble value) {  // NOLINT(bugprone-reserved-identifier): JNI's overload suffix
   const NumberCall call{env, "lnxren"};
+  if (std::isnan(value)) {
+    call.report();
+    return call.error_array();
+  }
   NumberResult result;
   lnxren(&value, sizeof value, result.bytes, &result.length);
   const i32 kind = lnxint(result.bytes, result.length);

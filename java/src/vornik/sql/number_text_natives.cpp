@@ -40,15 +40,25 @@ struct TextCall : NativeCall {
 
 using namespace vornik::bridge;
 
-// A text that is no numeral is not reported: it reads as zero.
+// A text that is no numeral is not reported: it reads as zero. A numeral beyond the precision is reported; the library
+// tells it from one that is none only by reading it again without the precision.
 NUMBER_NATIVE(jbyteArray, lnxcpn, jstring numeral, jboolean has_precision, jint precision, jboolean has_scale,
               jint scale, jstring language) {
   TextCall call{env, "lnxcpn"};
   LibraryText<kLongestNumeral> text;
   if (!call.speaks(language) || !call.language.encode(numeral, text)) return call.error_array();
   NumberResult result;
-  lnxcpn(text.bytes, text.length, result.bytes, &result.length, static_cast<i8>(has_precision), precision,
-         static_cast<i8>(has_scale), scale, nullptr, call.language.handle());
+  const auto read = [&](bool has_type) {
+    u64 consumed = 0;
+    lnxcpn(text.bytes, text.length, result.bytes, &result.length, static_cast<i8>(has_type && has_precision), precision,
+           static_cast<i8>(has_type && has_scale), scale, &consumed, call.language.handle());
+    return consumed;
+  };
+  const bool has_type = has_precision || has_scale;
+  if (read(has_type) == 0 && has_type && read(false) != 0) {
+    call.report();
+    return call.error_array();
+  }
   return call.new_array(result.view());
 }
 
@@ -85,7 +95,12 @@ NUMBER_NATIVE(jstring, lnxnuc, jbyteArray number, jint size, jstring language) {
   const NumberArgument n{call, number};
   const i64 room = std::abs(i64{size});
   if (!call.require(n && room <= kWidestPlainText) || !call.speaks(language)) return call.error_string();
-  u8 text[kWidestPlainText] = {};
-  lnxnuc(n.data(), n.size(), text, size, call.language.handle());
-  return call.language.decode({text, static_cast<size_t>(room)});
+  u8 text[kWidestPlainText];
+  u32 length = 0;
+  lnxnucopt(n.data(), n.size(), text, size, call.language.handle(), &length, 1);
+  if (length == 0 && room != 0) {
+    call.report();
+    return call.error_string();
+  }
+  return call.language.decode({text, length});
 }

@@ -15,10 +15,15 @@ struct Alphabet {
 
   static const Alphabet& in(const u8* table) { return *reinterpret_cast<const Alphabet*>(table); }
 
-  /** AL16UTF16 text is made from, and read as, ASCII. */
+  /**
+   * AL16UTF16 text is made from, and read as, ASCII. So is the text of a set that switches by escapes, which has no
+   * tables: it starts in ASCII, and a numeral needs no escape.
+   */
   static const Alphabet& of(const lxhnd* handle) {
     if (handle == nullptr) return in(lnxqcom_chars);
-    return in((handle->flags & (LX_HANDLE_ASCII_BASED | LX_HANDLE_AL16UTF16)) != 0 ? lnxqasc_chars : lnxqebc_chars);
+    const bool ascii =
+        (handle->flags & (LX_HANDLE_ASCII_BASED | LX_HANDLE_AL16UTF16)) != 0 || handle->class_offset == 0;
+    return in(ascii ? lnxqasc_chars : lnxqebc_chars);
   }
 
   const u8* table() const { return reinterpret_cast<const u8*>(this); }

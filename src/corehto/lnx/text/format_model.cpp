@@ -40,9 +40,9 @@ const lxcsobj* foreign_set(const lxhnd* handle, const lxglo* area) {
 class ModelText {
  public:
   ModelText(const u8* bytes, u64 length, bool two_byte, const lxcsobj* set)
-      : bytes_(bytes), length_(length), unit_(two_byte ? 2 : 1), set_(set) {}
+      : bytes_(bytes), length_(length), unit_(two_byte ? 2 : 1), size_(length_ / unit_), set_(set) {}
 
-  u64 size() const { return length_ / unit_; }
+  u64 size() const { return size_; }
 
   /** In ASCII; 0 beyond the end, and for a character that ASCII lacks. */
   char as_written(u64 index) const {
@@ -76,6 +76,7 @@ class ModelText {
   const u8* bytes_;
   u64 length_;
   u64 unit_;
+  u64 size_;  // in characters
   const lxcsobj* set_;
 };
 

@@ -25,9 +25,14 @@ class FormattedReader {
   bool read() {
     const size_t length = rest_.size();
     while (take(alphabet_.blank)) continue;
-    if (rest_.empty()) return has(format_, LNX_FORMAT_BLANK_ZERO) && length == format_.width;
-    return opening_sign() && opening_currency() && body() && closing_currency() && closing_sign() && rest_.empty() &&
-           digit_counts_fit() && last_digit_fits() && !(is_hexadecimal() && (after_point_ || is_negative()));
+    if (rest_.empty()) return has(format_, LNX_FORMAT_BLANK_ZERO) && length == written_blanks();
+    // The blank that a sign writes last is kept from the digits, whose separator may be a blank too.
+    const size_t held_back = ends_in_blank_sign() ? 1 : 0;
+    rest_ = rest_.first(rest_.size() - held_back);
+    if (!(opening_sign() && opening_currency() && body() && closing_currency())) return false;
+    rest_ = {rest_.data(), rest_.size() + held_back};
+    return closing_sign() && rest_.empty() && digit_counts_fit() && last_digit_fits() &&
+           !(is_hexadecimal() && (after_point_ || is_negative()));
   }
 
   void store(u8* out, u64* outlen) const {
@@ -39,6 +44,14 @@ class FormattedReader {
   }
 
  private:
+  /** Whether the text ends in the blank that MI, PR and PT write after a value that is not negative. */
+  bool ends_in_blank_sign() const {
+    constexpr u32 kBlankAfter = LNX_FORMAT_MINUS_AFTER | LNX_FORMAT_ANGLES | LNX_FORMAT_PARENTHESES;
+    return has(format_, kBlankAfter) && has(format_, LNX_FORMAT_FILL) && rest_.back() == alphabet_.blank;
+  }
+
+  /** What B writes for zero: blanks over the width, and nothing under FM. */
+  size_t written_blanks() const { return has(format_, LNX_FORMAT_FILL) ? format_.width : 0; }
   bool is_hexadecimal() const { return has(format_, LNX_FORMAT_HEXADECIMAL); }
   bool is_negative() const { return numeral_[0] == alphabet_.minus; }
   void set_negative() { numeral_[0] = alphabet_.minus; }
@@ -62,18 +75,23 @@ class FormattedReader {
     return true;
   }
 
+  /** Takes nothing when the symbol is not there. */
   bool take_currency(lxsflags flags) {
     const size_t length = currency_.length;
     if (rest_.size() < length) return false;
     Currency found;
     std::copy_n(rest_.data(), length, found.bytes);
-    rest_ = rest_.subspan(length);
-    return lxsCmpStr(found.bytes, length, currency_.bytes, length, LXS_NUL_TERMINATED | flags, context_.handle(),
-                     context_.area()) == 0;
+    const bool matches = lxsCmpStr(found.bytes, length, currency_.bytes, length, LXS_NUL_TERMINATED | flags,
+                                   context_.handle(), context_.area()) == 0;
+    if (matches) rest_ = rest_.subspan(length);
+    return matches;
   }
 
+  /** Hexadecimal digits are written without the signs and symbols that their model may name, and read either way. */
+  bool in_its_place(bool taken) const { return taken || is_hexadecimal(); }
+
   bool opening_sign() {
-    if (has(format_, LNX_FORMAT_SIGN_BEFORE)) return take_sign() && !rest_.empty();
+    if (has(format_, LNX_FORMAT_SIGN_BEFORE)) return in_its_place(take_sign()) && !rest_.empty();
     if (has(format_, LNX_FORMAT_MINUS_AFTER | LNX_FORMAT_SIGN_AFTER)) return true;
     if (take(has(format_, LNX_FORMAT_ANGLES)        ? alphabet_.less
              : has(format_, LNX_FORMAT_PARENTHESES) ? alphabet_.open
@@ -83,21 +101,24 @@ class FormattedReader {
     return !rest_.empty();
   }
 
-  // The blank that PR and PT write after a positive value is not accepted, and MI takes any character for a plus.
+  // After the digits MI takes a minus, a plus or the blank that stands for a plus, and nothing else. PR and PT take
+  // the closing bracket of a negative value, and the blank that they write after any other.
   bool closing_sign() {
     if (has(format_, LNX_FORMAT_SIGN_AFTER)) return take_sign();
     if (has(format_, LNX_FORMAT_MINUS_AFTER)) {
       if (rest_.empty()) return !has(format_, LNX_FORMAT_FILL);
-      if (take() == alphabet_.minus) set_negative();
-    } else if (is_negative() && has(format_, LNX_FORMAT_ANGLES | LNX_FORMAT_PARENTHESES)) {
-      take(has(format_, LNX_FORMAT_ANGLES) ? alphabet_.greater : alphabet_.close);
+      return take_sign() || take(alphabet_.blank);
+    }
+    if (has(format_, LNX_FORMAT_ANGLES | LNX_FORMAT_PARENTHESES)) {
+      if (is_negative()) return take(has(format_, LNX_FORMAT_ANGLES) ? alphabet_.greater : alphabet_.close);
+      take(alphabet_.blank);
     }
     return true;
   }
 
   bool opening_currency() {
-    if (has(format_, LNX_FORMAT_DOLLAR)) return take(alphabet_.dollar) && !rest_.empty();
-    return !has(format_, LNX_FORMAT_CURRENCY_BEFORE) || take_currency(LXS_IGNORE_CASE);
+    if (has(format_, LNX_FORMAT_DOLLAR)) return in_its_place(take(alphabet_.dollar)) && !rest_.empty();
+    return !has(format_, LNX_FORMAT_CURRENCY_BEFORE) || in_its_place(take_currency(LXS_IGNORE_CASE));
   }
 
   bool closing_currency() { return !has(format_, LNX_FORMAT_CURRENCY_AFTER) || take_currency(0); }
@@ -112,14 +133,14 @@ class FormattedReader {
 
   bool body() {
     const bool period = has(format_, LNX_FORMAT_PERIOD);
-    const u8 separator = period ? alphabet_.comma : context_.group_character();
+    const u8 separator = period || has_commas() ? alphabet_.comma : context_.group_character();
     for (integer_digits_ = digits(); take(separator); integer_digits_ += digits()) {
       found_separators_[found_separator_count_++] = integer_digits_;
     }
     after_point_ = take(period ? alphabet_.period : context_.decimal_character());
-    if (!after_point_ && currency_must_follow()) {
-      if (!take_currency(0)) return false;
-      after_point_ = true;
+    if (!after_point_ && currency_may_follow()) {
+      after_point_ = take_currency(0);
+      if (!after_point_ && !at_exponent()) return false;
     }
     if (after_point_) {
       append(context_.decimal_character());
@@ -128,8 +149,12 @@ class FormattedReader {
     return separators_fit() && (!at_exponent() || exponent());
   }
 
-  bool currency_must_follow() const {
-    return has(format_, LNX_FORMAT_CURRENCY_BETWEEN) && currency_.length != 0 && !rest_.empty() && !at_exponent();
+  /** A model's separators are all commas or all the language's. */
+  bool has_commas() const { return format_.groups[0] != 0 && (format_.groups[0] & LNX_GROUP_LOCAL) == 0; }
+
+  /** Where the symbol stands for the point; it is looked for before an exponent, since it may begin with an E. */
+  bool currency_may_follow() const {
+    return has(format_, LNX_FORMAT_CURRENCY_BETWEEN) && currency_.length != 0 && !rest_.empty();
   }
 
   bool at_exponent() const {
@@ -142,12 +167,16 @@ class FormattedReader {
     return (after_point_ || integer_digits_ != 0) && digits() != 0;
   }
 
-  /** The model's separators among the digits that were found must be there. Further ones are not looked at. */
+  /**
+   * The model's separators among the digits that were found must be there. Further ones are not looked at, nor are
+   * those beyond the one integer digit of scientific notation, which are not written.
+   */
   bool separators_fit() const {
     if (has(format_, LNX_FORMAT_CURRENCY_BETWEEN)) return true;
     const i32 left_out = format_.intdigits - integer_digits_;
     size_t next = 0;
     for (const u8 group : separators(format_)) {
+      if ((group & LNX_GROUP_POSITION) > format_.intdigits) break;
       const i32 position = (group & LNX_GROUP_POSITION) - left_out;
       if (position > 0 && (next == found_separator_count_ || found_separators_[next++] != position)) return false;
     }

@@ -240,7 +240,20 @@ size_t write_failure(const lnxfmt& format, const TextContext& context, u8* out) 
   return room.size();
 }
 
+/**
+ * TM for an ordinary value that fits its width without a sign: the plain numeral, which has the same characters. 0 for
+ * any other, which takes the general road.
+ */
+size_t write_minimal(const u8* n, u64 nlen, const lnxfmt& format, const TextContext& context, u8* out) {
+  constexpr u32 kPlainMinimal = LNX_FORMAT_MINIMAL | LNX_FORMAT_VALID;
+  if (format.flags != kPlainMinimal || n == nullptr || !context.is_usable() || context.is_two_byte()) return 0;
+  const Decimal value = ordinary_value(n, nlen);
+  if (value.is_zero()) return 0;
+  return write_in_full(value, LNX_FORMAT_MAX_WIDTH, false, context.alphabet(), context.decimal_character(), out);
+}
+
 size_t write_formatted(const u8* n, u64 nlen, lnxfmt format, const TextContext& context, u8* out) {
+  if (const size_t length = write_minimal(n, nlen, format, context, out)) return length;
   const bool can_write = context.is_usable() && has(format, LNX_FORMAT_VALID);
   if (const std::optional<Decimal> value = can_write ? valid_value(n, nlen) : std::nullopt) {
     if (has(format, LNX_FORMAT_MINIMAL)) fit_to(*value, format);

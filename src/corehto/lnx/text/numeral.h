@@ -116,4 +116,11 @@ class Numeral : public Shape {
   u8 zero_;
 };
 
+/**
+ * Writes a finite value positionally without rounding: a minus, the integer digits, and the point and fraction digits
+ * where it has some; without a zero before the point. With `pad` the text is right-aligned in blanks over the room.
+ * Returns the characters written, 0 when they do not fit.
+ */
+u32 write_in_full(const Decimal& value, i32 room, bool pad, const Alphabet& alphabet, u8 point, u8* out);
+
 }  // namespace vornik::number

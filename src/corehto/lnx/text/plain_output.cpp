@@ -1,7 +1,9 @@
 // NUMBER to a plain numeral that fits a given room.
 
+#include "lxcs.h"
 #include "src/corehto/lnx/batch.h"
 #include "src/corehto/lnx/text/numeral.h"
+#include "src/corehto/lnx/text/text_context.h"
 
 namespace vornik::number {
 namespace {
@@ -66,7 +68,8 @@ void write_digits(const Numeral& numeral, i32 integer_digits, u8 point, u8* out,
   numeral.write(out, integer_digits, integer_digits + (end - out));
 }
 
-/** Writes a finite value without rounding. Returns the characters written, 0 when they do not fit. */
+}  // namespace
+
 u32 write_in_full(const Decimal& value, i32 room, bool pad, const Alphabet& alphabet, u8 point, u8* out) {
   const Numeral numeral{value, alphabet};
   const i32 unsigned_length = numeral.positional_length();
@@ -80,6 +83,8 @@ u32 write_in_full(const Decimal& value, i32 room, bool pad, const Alphabet& alph
   return end - out;
 }
 
+namespace {
+
 void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* out) {
   u8* const end = out + layout.length;
   if (layout.notation == Notation::None) {
@@ -88,7 +93,7 @@ void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* 
   }
   if (layout.value.negative) *out++ = alphabet.minus;
   if (layout.notation == Notation::Infinity) {
-    *out = alphabet.tilde;
+    std::fill(out, end, alphabet.tilde);
     return;
   }
   const Numeral numeral{layout.value, alphabet};
@@ -98,15 +103,29 @@ void write_layout(const Layout& layout, const Alphabet& alphabet, u8 point, u8* 
   if (scientific) numeral.write_exponent(digits_end, alphabet);
 }
 
+/** HZ-GB-2312 spells a tilde with two, since a lone one begins a switch. */
+bool has_double_tilde(const lxhnd* handle, const lxglo* area) {
+  if (handle == nullptr || area == nullptr || handle->class_offset != 0) return false;
+  const lxcsobj* set = charset_of(*handle, *area);
+  return set != nullptr && set->id == LXCS_ID_HZ;
+}
+
+/** An infinity in a set that doubles its tilde; nothing for any other value. */
+std::optional<Layout> doubled_infinity(const Decimal& value, i64 room, const lxhnd* handle, const lxglo* area) {
+  if (!value.is_infinite() || !has_double_tilde(handle, area)) return std::nullopt;
+  const i64 length = sign_length(value) + 2;
+  return length <= room ? Layout{Notation::Infinity, value, length} : Layout{.length = room};
+}
+
 /** Returns the bytes of the text. */
-u32 write_fitted(const Decimal& value, i64 size, bool pad, const lxhnd* handle, u8* out) {
+u32 write_fitted(const Decimal& value, i64 size, bool pad, const lxhnd* handle, const lxglo* area, u8* out) {
   const bool two_byte = is_two_byte(handle);
   const u32 point = decimal_character(handle);
   if (two_byte && point > INT8_MAX) return 0;  // such text is made of ASCII only
 
   const Alphabet& alphabet = Alphabet::of(handle);
   const i64 room = two_byte ? std::abs(size) / 2 : std::abs(size);
-  const Layout layout = layout_of(value, room, size < 0);
+  const Layout layout = doubled_infinity(value, room, handle, area).value_or(layout_of(value, room, size < 0));
   const i64 length = pad ? room : layout.length;
   write_layout(layout, alphabet, point, std::fill_n(out, length - layout.length, alphabet.blank));
   if (!two_byte) return length;
@@ -125,7 +144,7 @@ u32 write_fitted(const Decimal& value, i64 size, bool pad, const lxhnd* handle, 
     *out = 0;
     return 0;
   }
-  if (handle == nullptr || area != nullptr) return write_fitted(*value, size, pad, handle, out);
+  if (handle == nullptr || area != nullptr) return write_fitted(*value, size, pad, handle, area, out);
   std::fill_n(out, std::abs(size), Alphabet::of(nullptr).hash);
   return std::abs(size);
 }

@@ -68,7 +68,7 @@ std::optional<size_t> TextContext::convert(std::span<const u8> text, const lxhnd
                                            const lxhnd& to) const {
   if (&from == &to || text.empty()) {
     if (text.size() > room.size()) return std::nullopt;
-    std::ranges::copy(text, room.data());
+    if (!text.empty()) std::memcpy(room.data(), text.data(), text.size());
     return text.size();
   }
   const u64 length = lxgcnv(room.data(), charset_of(to, *area_), room.size(), text.data(), charset_of(from, *area_),

@@ -177,10 +177,15 @@ TEST(FormattedInput, MatchesTheModelOrFails) {
       {std::string(255, '1'), "99"},
       {std::string(255, ' ') + "1", "9"},
       {"<12>", "99PR", "-12"},
-      {" 12 ", "99PR"},
+      {" 12 ", "99PR", "12"},
+      {"<12", "99PR"},
+      {"12>", "99PR"},
       {"(5)", "9PT", "-5"},
+      {"5 ", "9PT", "5"},
       {"12-", "99MI", "-12"},
-      {"12X", "99MI", "12"},
+      {"12+", "99MI", "12"},
+      {"12 ", "99MI", "12"},
+      {"12X", "99MI"},
       {"12", "99MI"},
       {"12", "FM99MI", "12"},
       {"+5", "S9", "5"},
@@ -192,6 +197,8 @@ TEST(FormattedInput, MatchesTheModelOrFails) {
       {"1.234", "9.99"},
       {"    ", "B999", "0"},
       {"   ", "B999"},
+      {"", "FMB999", "0"},
+      {" ", "FMB999"},
       {"1.23E+03", "9.99EEEE", "1230"},
       {"1.23E", "9.99EEEE"},
       {"1E2E3", "9EEEE"},
@@ -236,6 +243,62 @@ TEST(FormattedText, EveryTerritoryReadsBackWhatItWrites) {
         const NumberBytes n = unary(lnxrou, random.next(0, 3), 4);
         const std::string text = speaker.format(n, model);
         EXPECT_EQ(speaker.parse(text, model), n) << territory << set << " " << model << " " << text;
+      }
+    }
+  }
+}
+
+/** A model of the elements that read, in the order in which they may stand; many do not compile. */
+std::string any_readable_model(RandomNumbers& random) {
+  const auto pick = [&](std::initializer_list<const char*> choices) {
+    return std::string{choices.begin()[random.between(0, static_cast<int>(choices.size()) - 1)]};
+  };
+  std::string model = pick({"", "", "FM"}) + pick({"", "", "", "S", "$", "L", "C", "U", "B"});
+  if (random.between(0, 9) == 0) return model + pick({"X", "XXXX", "0XX", "xx"}) + pick({"", "S"});
+  const char* separator = random.between(0, 1) == 0 ? "," : "G";
+  for (int i = random.between(0, 7); i > 0; --i) model += pick({"9", "9", "0", separator});
+  model += pick({"", ".", "D", "L", "C"});
+  for (int i = random.between(0, 4); i > 0; --i) model += pick({"9", "0"});
+  return model + pick({"", "5"}) + pick({"", "", "EEEE"}) + pick({"", "", "MI", "PR", "PT", "S", "L", "C", "U"});
+}
+
+TEST(FormattedText, WhatAnyModelWritesItReadsBack) {
+  RandomNumbers random;
+  for (const char* language : {"AMERICAN_AMERICA.US7ASCII", "GERMAN_GERMANY.AL16UTF16", "AMERICAN_AMERICA.CP037",
+                               "JAPANESE_JAPAN.ISO-2022-JP", "FRENCH_FRANCE.AL32UTF8"}) {
+    Speaker speaker{language};
+    int round_trips = 0;
+    while (round_trips < 4000) {
+      const std::string model = any_readable_model(random);
+      // A model without digits writes nothing but zero, as blanks or signs, and reads nothing.
+      if (model.find_first_of("905Xx") == std::string::npos) continue;
+      if ((speaker.compile(model).flags & LNX_FORMAT_VALID) == 0) continue;
+      const NumberBytes n = random.between(0, 9) == 0 ? number("0") : random.next(-4, 3);
+      const std::string text = speaker.format(n, model);
+      if (text.find_first_not_of('#') == std::string::npos) continue;
+      ++round_trips;
+      const std::optional<NumberBytes> read = speaker.parse(text, model);
+      ASSERT_TRUE(read.has_value()) << language << " " << model << " \"" << text << "\"";
+      ASSERT_EQ(speaker.format(*read, model), text) << language << " " << model;
+    }
+  }
+}
+
+// Text of AL16UTF16 is made by the general writer, and so is text under STM; TM otherwise writes the plain numeral.
+TEST(FormattedOutput, MinimalTextIsTheGeneralWritersWhateverTheRoad) {
+  RandomNumbers random;
+  for (const char* language : {"AMERICAN_AMERICA", "GERMAN_GERMANY"}) {
+    Speaker direct{std::string{language} + ".AL32UTF8"};
+    Speaker general{std::string{language} + ".AL16UTF16"};
+    for (int i = 0; i < 20000; ++i) {
+      NumberBytes n = i % 100 == 0 ? kZeroNumber : random.next(i % 3 == 0 ? -65 : -25, i % 3 == 0 ? 62 : 25);
+      if (i % 7 == 0) n[random.between(0, static_cast<int>(n.size()) - 1)] = random.between(0, 255);
+      if (i % 11 == 0) n.resize(std::min<size_t>(n.size() + 1, LNX_MAX_LENGTH), 0);
+      const std::string text = direct.format(n, "TM");
+      ASSERT_EQ(text, general.format(n, "TM")) << testing::PrintToString(n);
+      const std::string signed_text = direct.format(n, "STM");
+      if (text.find('E') == std::string::npos && signed_text.find('E') == std::string::npos && text[0] != '#') {
+        ASSERT_EQ(text, signed_text[0] == '+' ? signed_text.substr(1) : signed_text) << testing::PrintToString(n);
       }
     }
   }

@@ -113,13 +113,19 @@ TEST(PlainOutput, FitsTheRoom) {
   for (const std::string& set : kSets) {
     Speaker speaker{set};
     for (const auto& each : cases) {
-      if (set == ".CP930" && each.text.ends_with('~')) continue;  // it has an overline in the tilde's place
+      // CP930 has an overline in the tilde's place, and HZ-GB-2312 spells a tilde with two (below).
+      if ((set == ".CP930" || set == ".HZ-GB-2312") && each.text.ends_with('~')) continue;
       EXPECT_EQ(speaker.print(number(each.value), each.size), each.text) << set << each.value;
     }
     EXPECT_EQ(Speaker{"GERMAN_GERMANY" + set}.print(number("-1.5"), 10, false), "-1,5");
     EXPECT_EQ(speaker.print({193, 6, 0, 0}, 3), "  5");
     EXPECT_EQ(speaker.print({193, 1}, 3), "");
   }
+  Speaker hz{".HZ-GB-2312"};
+  EXPECT_EQ(hz.print(number("inf"), 3), " ~");
+  EXPECT_EQ(hz.print(number("-inf"), 4), " -~");
+  EXPECT_EQ(hz.print(number("-inf"), 2), "##");
+  EXPECT_EQ(hz.print(number("inf"), 2, false), "~");
 }
 
 TEST(PlainText, ReadsBackWithinHalfAUnitOfItsLastDigitAndAllocatesNothing) {

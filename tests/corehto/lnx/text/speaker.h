@@ -85,6 +85,7 @@ class Speaker {
 };
 
 /** One set of each kind. */
-inline const std::string kSets[] = {".US7ASCII", ".AL32UTF8", ".AL16UTF16", ".CP037", ".CP930", ".UTFE", ".GB18030"};
+inline const std::string kSets[] = {".US7ASCII", ".AL32UTF8", ".AL16UTF16",   ".CP037",       ".CP930",
+                                    ".UTFE",     ".GB18030",  ".ISO-2022-JP", ".ISO-2022-KR", ".HZ-GB-2312"};
 
 }  // namespace vornik::test
