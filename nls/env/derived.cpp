@@ -27,10 +27,23 @@ void begin_annex(lxobjtab* table) {
 void free_derived(lxobjtab* table) {
   const lxboot& boot = boot_of(table);
   if ((boot.origin & kBootAnnexed) == 0) return;
+  const auto discard_all = [](DerivedBlock*& chain) {
+    for (DerivedBlock* block = chain; block != nullptr;) discard_derived(std::exchange(block, block->next));
+    chain = nullptr;
+  };
   for (SlotAnnex& annex : std::span(first_annex(table), boot.table_slots())) {
-    for (DerivedBlock*& chain : annex.derived) {
-      for (DerivedBlock* block = chain; block != nullptr;) discard_derived(std::exchange(block, block->next));
-      chain = nullptr;
+    for (DerivedBlock*& chain : annex.derived) discard_all(chain);
+    discard_all(annex.retired);
+  }
+}
+
+void retire_derived(SlotAnnex& annex) {
+  for (DerivedBlock*& chain : annex.derived) {
+    for (DerivedBlock* block = std::atomic_ref(chain).exchange(nullptr, std::memory_order_acquire); block != nullptr;) {
+      DerivedBlock* next = block->next;
+      give_back_place(annex, block->kind);
+      block->next = annex.retired;
+      annex.retired = std::exchange(block, next);
     }
   }
 }

@@ -4,8 +4,10 @@
 // each slot, a block going into the chain that its kind and key hash to, so that finding one does not depend on how
 // many others the slot has. A block is built on first use by the calls that it stands in for, published once by a
 // compare-and-swap, read without a lock afterwards and freed with the table. A block holds no pointer into its object,
-// so a slot that a host unloads and loads again leaves its blocks valid. Tables that a host made itself have no annex:
-// callers then take the path that the block would have saved, which gives the same result.
+// but it holds what the object said: when a slot that a host emptied is filled again, with the same object or another,
+// the slot's blocks are set aside, to be freed with the table, and new ones are built from the new object. Tables that
+// a host made itself have no annex: callers then take the path that the block would have saved, which gives the same
+// result.
 //
 // Each block type has a kind of its own, which the type names as its kKind, so that a block found by kind is of the
 // type asked for. Kinds whose keys are caller text, and so unbounded, keep at most a fixed number of blocks in a slot:
@@ -86,6 +88,7 @@ constexpr size_t bound_row(DerivedKind kind) {
 
 /** Bits of SlotAnnex::flags. */
 inline constexpr u32 kSlotUnloadable = 0x1;  // its object could not be loaded, for another reason than memory
+inline constexpr u32 kSlotLoaded = 0x2;      // the loader has put an object in it
 
 /** The chains of derived blocks of a slot. A sort's weights alone come in a block for each set and mapping. */
 inline constexpr u32 kDerivedChains = 16;
@@ -95,9 +98,10 @@ struct SlotAnnex {
   DerivedBlock* derived[kDerivedChains];  // the chains, by chain_of; only ever prepended to
   u32 placed[kDerivedBounds.size()];      // by bound_row: blocks published or being built, never above the bound
   u32 flags;                              // kSlot... bits
+  DerivedBlock* retired;                  // blocks of the slot's earlier objects, linked by `next`
 };
 
-static_assert(sizeof(SlotAnnex) == 8 * kDerivedChains + 16);
+static_assert(sizeof(SlotAnnex) == 8 * kDerivedChains + 24);
 
 /** The chain of a block of that kind and key. */
 constexpr u32 chain_of(DerivedKind kind, u32 key) {
@@ -120,6 +124,12 @@ inline SlotAnnex* annex_of(lxobjtab* table, u16 index) {
 
 /** Frees every derived block of a table; the caller holds the only reference to it. */
 void free_derived(lxobjtab* table);
+
+/**
+ * Sets aside the blocks of a slot that is given a new object, so that lookups no longer find them; they are freed with
+ * the table. The caller holds the NLS lock.
+ */
+void retire_derived(SlotAnnex& annex);
 
 /** The published block of that kind and key in a slot, or null. Takes no lock; inline, as comparisons ask per call. */
 inline const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
