@@ -87,8 +87,9 @@ constexpr size_t bound_row(DerivedKind kind) {
 }
 
 /** Bits of SlotAnnex::flags. */
-inline constexpr u32 kSlotUnloadable = 0x1;  // its object could not be loaded, for another reason than memory
-inline constexpr u32 kSlotLoaded = 0x2;      // the loader has put an object in it
+inline constexpr u32 kSlotUnloadable =
+    0x1;                                 // its object could not be loaded, for want of neither memory nor descriptors
+inline constexpr u32 kSlotLoaded = 0x2;  // the loader has put an object in it
 
 /** The chains of derived blocks of a slot. A sort's weights alone come in a block for each set and mapping. */
 inline constexpr u32 kDerivedChains = 16;
