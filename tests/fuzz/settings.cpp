@@ -26,15 +26,14 @@ void apply(lxhnd& handle, u32 setting, const Buffer& value, lxglo* area, Input& 
     LAW(std::memcmp(&before, &handle, sizeof handle) == 0);
 }
 
-/** Every item's text keeps to its room and its terminator. */
-void read_items(const lxhnd& handle, lxglo* area, Input& input) {
+/** The text of the item that a setting sets keeps to its room and its terminator. */
+void read_item(const lxhnd& handle, u32 setting, lxglo* area, Input& input) {
+  const u32 item = lxhenvqlxcmap[setting];
+  if (item == LX_ITEM_NONE) return;
   const u64 room = input.one_of(kRooms);
-  for (const u32 item : lxhenvqlxcmap) {
-    if (item == LX_ITEM_NONE) continue;
-    const Buffer out(room);
-    lxhlinfo(&handle, item, out, room, area);
-    lxhninfo(&handle, item, area);
-  }
+  const Buffer out(room);
+  lxhlinfo(&handle, item, out, room, area);
+  lxhninfo(&handle, item, area);
 }
 
 void jump_back(ldxctx* ctx, i32 /*error*/) { std::longjmp(*static_cast<std::jmp_buf*>(ctx->callback_argument), 1); }
@@ -58,9 +57,11 @@ void settings(Input& input, const Locales& locales) {
   lxglo* area = locales.area();
   std::optional<lxhnd> handle = locales.handle(input);
   if (!handle) return;
-  for (u32 values = 1 + input.below(3); values != 0; --values)
-    apply(*handle, input.below(LX_ENV_VARIABLES), Buffer(locales.text(input, *handle)), area, input);
-  read_items(*handle, area, input);
+  for (u32 values = 1 + input.below(3); values != 0; --values) {
+    const u32 setting = input.below(LX_ENV_VARIABLES);
+    apply(*handle, setting, Buffer(locales.text(input, *handle)), area, input);
+    read_item(*handle, setting, area, input);
+  }
   use_dates(*handle, area, Buffer(locales.text(input, *handle)));
 }
 
