@@ -127,13 +127,21 @@ i32 lxegera(const lxecdesc* calendar, i32 index, lxeera* era);
 
 /* Conversion functions, each an lxecconv. All but the Ethiopian one let a day beyond its month count on. */
 
-/** Gregorian months and days, in years that are counted from the start of an era. */
+/**
+ * Gregorian months and days, in years that are counted from the start of an era. The eras of the era file are read
+ * once for each table, with the calendar's era object; when that cannot be loaded for want of memory or of file
+ * descriptors, 0 with LX_STATUS_NO_MEMORY or LX_STATUS_LOAD_FAILED, and the next call tries again. The era items of
+ * lxeifnd fail in the same way.
+ */
 i32 lxecg2i(const lxhnd* handle, ldxdate* out, const ldxdate* in, u32 direction, i32* era, lxglo* area);
 
 /** The Persian calendar. Before 1583 its years begin in the Julian March, and a day left between two has status 82. */
 i32 lxecg2e(const lxhnd* handle, ldxdate* out, const ldxdate* in, u32 direction, i32* era, lxglo* area);
 
-/** The Hijrah calendars, with the deviations of their era file. An area looks for a missing file only once. */
+/**
+ * The Hijrah calendars, with the deviations of their era file, read as the eras of lxecg2i are. An area looks for a
+ * missing file only once.
+ */
 i32 lxecg2l(const lxhnd* handle, ldxdate* out, const ldxdate* in, u32 direction, i32* era, lxglo* area);
 
 /** The Ethiopian calendar. */

@@ -75,9 +75,9 @@ typedef struct lxdblk {
 /** Kinds of blocks that libraries outside NLS keep with a language or character set object. */
 enum {
   LXD_BLOCK_DATE_NAMES = 1,
-  LXD_BLOCK_DEFAULT_DATE_FORMAT = 2,
+  LXD_BLOCK_DEFAULT_DATE_FORMAT = 2, /**< at most 8 in a slot */
   LXD_BLOCK_DATE_FORMAT_BYTES = 0x80,
-  LXD_BLOCK_DATE_MODEL = 0x81,
+  LXD_BLOCK_DATE_MODEL = 0x81, /**< at most 64 in a slot */
   LXD_BLOCK_ASCII_AS_IS = 0x82,
   LXD_BLOCK_FIRST_WEEKDAY = 0x83 /**< with a territory object */
 };
@@ -88,7 +88,9 @@ typedef lxdblk* (*lxdblkbuild)(void* context);
 /**
  * The block of `kind` and `key` derived from the object in slot `index` of the area's table: built by `build` on first
  * use, published once, read-only afterwards, and freed with the table. A block holds no pointer into its object. Null
- * when the table keeps no derived data (a host made it) or `build` gave none: the caller then does the work itself.
+ * when the table keeps no derived data (a host made it), when the slot already keeps as many blocks of the kind as the
+ * kind may have (`build` is then not called), or when `build` gave none or a block of another kind or key: the caller
+ * then does the work itself.
  */
 const lxdblk* lxdgetblk(lxglo* area, u16 index, u32 kind, u32 key, lxdblkbuild build, void* context);
 

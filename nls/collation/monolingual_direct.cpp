@@ -34,9 +34,6 @@ constexpr u32 weighing_of(u32 flags) {
   return (flags & LXS_IGNORE_CASE) != 0 ? 1 : 0;
 }
 
-// Keys the blocks apart from those that other comparisons derive from their sorts: the set's field, and this.
-constexpr u32 kDirectKey = 0x10000;
-
 /**
  * By weighing and character: major << 8 | minor, or 0 where the full comparison must weigh the character. A sort or a
  * set that the table cannot serve gets a block without it, so that the next comparison learns that at once.
@@ -45,6 +42,7 @@ constexpr u32 kDirectKey = 0x10000;
 enum Road : u32 { kNoRoad, kBytes, kUtf8, kContracting };
 
 struct DirectWeightsHead : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::MonolingualWeights;
   u32 road;  // Road: kNoRoad when no table follows
   u32 utf8;  // 1: AL32UTF8, 0: a single-byte set
 };
@@ -159,7 +157,7 @@ u32 put_code(bool utf8, u32 code, u8* out) {
   const u64 size = !serves                ? sizeof(DirectWeightsHead)
                    : contractions.empty() ? sizeof(DirectWeights)
                                           : sizeof(ContractingWeights);
-  auto* block = static_cast<DirectWeights*>(new_derived(DerivedKind::SortWeights, kDirectKey | handle->charset, size));
+  auto* block = new_derived<DirectWeights>(handle->charset, size);
   if (block == nullptr || !serves) return block;
   block->road = !contractions.empty() ? kContracting : has(handle, LX_HANDLE_SINGLE_BYTE) ? kBytes : kUtf8;
   block->utf8 = !has(handle, LX_HANDLE_SINGLE_BYTE);
@@ -553,9 +551,8 @@ std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& bloc
 [[gnu::noinline]] i32 compare_rest(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
                                    lxcollid id, lxglo* area) {
   if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) {
-    const DirectWeights* block =
-        derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
-                               [&] { return make_direct_weights(handle, id, area); });
+    const DirectWeights* block = derived<DirectWeights>(area, sort_index(id), handle->charset,
+                                                        [&] { return make_direct_weights(handle, id, area); });
     if (block != nullptr && (block->road == kUtf8 || block->road == kBytes) && block->expansion_count != 0) {
       const u32 weighing = weighing_of(flags | flag_of_strength(id));
       const std::optional<i32> order = block->road == kUtf8
@@ -575,9 +572,8 @@ std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& bloc
 i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
                     lxglo* area) {
   if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) [[likely]] {
-    const DirectWeights* block =
-        derived<DirectWeights>(area, sort_index(id), DerivedKind::SortWeights, kDirectKey | handle->charset,
-                               [&] { return make_direct_weights(handle, id, area); });
+    const DirectWeights* block = derived<DirectWeights>(area, sort_index(id), handle->charset,
+                                                        [&] { return make_direct_weights(handle, id, area); });
     if (block != nullptr) [[likely]] {
       const u32 weighing = weighing_of(flags | flag_of_strength(id));
       std::optional<i32> order;

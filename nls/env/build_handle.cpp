@@ -64,9 +64,8 @@ bool build(Name specification, bool strict, lxhnd* out, lxglo* area) {
  * never followed: a slot that holds another object since then, or none, builds anew.
  */
 struct BuiltHandle : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::BuiltHandle;
   static constexpr size_t kLongestText = 64;
-  /** A process that names more specifications than this builds the others anew each time. */
-  static constexpr u32 kMostKept = 16;
 
   /** The slots that the build read, the case-folding map last; a handle without a sort has slot 0 in its place. */
   static std::array<u16, 5> slots_of(const lxhnd& handle, u16 case_folding) {
@@ -106,19 +105,7 @@ u32 key_of(Name specification, bool strict, u32 options) {
  * The kept handle of that key, which serves or not; null when none is kept. A table keeps one block of a kind and key,
  * so a specification whose key another one's block holds is built anew each time.
  */
-const BuiltHandle* find_built(const SlotAnnex& annex, u32 key) {
-  return static_cast<const BuiltHandle*>(find_derived(annex, DerivedKind::BuiltHandle, key));
-}
-
-/** How many handles the table keeps. */
-u32 kept_handles(const SlotAnnex& annex) {
-  u32 kept = 0;
-  any_derived(annex, [&](const DerivedBlock* block) {
-    kept += block->kind == DerivedKind::BuiltHandle ? 1 : 0;
-    return false;
-  });
-  return kept;
-}
+const BuiltHandle* find_built(const SlotAnnex& annex, u32 key) { return find_derived<BuiltHandle>(annex, key); }
 
 /** Whether the build changed nothing in the area but the fields that a conversion leaves. */
 bool left_only_a_trace(const lxglo& before, const lxglo& after) {
@@ -127,7 +114,10 @@ bool left_only_a_trace(const lxglo& before, const lxglo& after) {
   return std::memcmp(&compared, &before, sizeof before) == 0;
 }
 
-/** Keeps what a successful build made, where that is sure to be what the next build from the text makes. */
+/**
+ * Keeps what a successful build made, where that is sure to be what the next build from the text makes. A process that
+ * names more specifications than the store keeps handles for builds the others anew each time.
+ */
 void keep_built(SlotAnnex& annex, u32 key, Name specification, bool strict, const lxhnd& handle, const lxglo& before,
                 const lxglo* area) {
   if (!left_only_a_trace(before, *area)) return;
@@ -137,18 +127,20 @@ void keep_built(SlotAnnex& annex, u32 key, Name specification, bool strict, cons
   const u16 case_folding = lxpe2i(LX_ID_CASE_FOLDING, table_of(area), LX_OBJECT_AUXILIARY, &not_found, 0);
   if (not_found == 0 && loaded_object(case_folding, area) == nullptr) return;
 
-  auto* built = static_cast<BuiltHandle*>(new_derived(DerivedKind::BuiltHandle, key, sizeof(BuiltHandle)));
-  if (built == nullptr) return;
-  built->image = handle;
-  built->image.area = nullptr;
-  built->trace = ConversionTrace::of(*area);
-  built->options = area->options;
-  built->slots = BuiltHandle::slots_of(handle, not_found == 0 ? case_folding : 0);
-  for (size_t i = 0; i < built->slots.size(); ++i) built->objects[i] = loaded_object(built->slots[i], area);
-  built->strict = u8{strict};
-  built->length = static_cast<u8>(specification.size());
-  std::memcpy(built->text, specification.data(), specification.size());
-  publish_derived(annex, built);
+  keep_derived(annex, BuiltHandle::kKind, [&]() -> DerivedBlock* {
+    auto* built = new_derived<BuiltHandle>(key);
+    if (built == nullptr) return nullptr;
+    built->image = handle;
+    built->image.area = nullptr;
+    built->trace = ConversionTrace::of(*area);
+    built->options = area->options;
+    built->slots = BuiltHandle::slots_of(handle, not_found == 0 ? case_folding : 0);
+    for (size_t i = 0; i < built->slots.size(); ++i) built->objects[i] = loaded_object(built->slots[i], area);
+    built->strict = u8{strict};
+    built->length = static_cast<u8>(specification.size());
+    std::memcpy(built->text, specification.data(), specification.size());
+    return built;
+  });
 }
 
 }  // namespace
@@ -187,8 +179,7 @@ extern "C" lxhnd* lxhLaToId(const void* text, u64 length, lxhnd* out, u32 mode, 
   *out = {};
   const lxglo before = *area;
   if (!build(specification, strict, out, area)) return nullptr;
-  if (built == nullptr && kept_handles(*annex) < BuiltHandle::kMostKept)
-    keep_built(*annex, key, specification, strict, *out, before, area);
+  if (built == nullptr) keep_built(*annex, key, specification, strict, *out, before, area);
   return out;
 }
 

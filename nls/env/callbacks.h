@@ -17,6 +17,9 @@ inline void* allocate(const lxldcbk_table& callbacks, u64 size) {
 /** Whether the failure just seen came from a shortage of memory: see `allocate`. */
 inline bool ran_out_of_memory() { return errno == ENOMEM; }
 
+/** Whether it came from the process or the system having no file descriptor left. */
+inline bool ran_out_of_descriptors() { return errno == EMFILE || errno == ENFILE; }
+
 /** False when the callback reports failure. */
 inline bool release(const lxldcbk_table& callbacks, void* block) {
   return callbacks.free == nullptr || callbacks.free(callbacks.free_context, block) != 0;

@@ -4,10 +4,17 @@
 // each slot, a block going into the chain that its kind and key hash to, so that finding one does not depend on how
 // many others the slot has. A block is built on first use by the calls that it stands in for, published once by a
 // compare-and-swap, read without a lock afterwards and freed with the table. A block holds no pointer into its object,
-// so a slot that a host unloads and loads again leaves its blocks valid. Tables that a host made itself have no annex:
-// callers then take the path that the block would have saved, which gives the same result.
+// but it holds what the object said: when a slot that a host emptied is filled again, with the same object or another,
+// the slot's blocks are set aside, to be freed with the table, and new ones are built from the new object. Tables that
+// a host made itself have no annex: callers then take the path that the block would have saved, which gives the same
+// result.
+//
+// Each block type has a kind of its own, which the type names as its kKind, so that a block found by kind is of the
+// type asked for. Kinds whose keys are caller text, and so unbounded, keep at most a fixed number of blocks in a slot:
+// the annex counts them, and a place is taken before a block is built, in the step that checks the bound.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstddef>
@@ -26,15 +33,17 @@ enum class DerivedKind : u32 {
   // calendar), and its compiled default date model (key: a hash of the set, the territory and the text).
   DateNames = LXD_BLOCK_DATE_NAMES,
   DefaultDateFormat = LXD_BLOCK_DEFAULT_DATE_FORMAT,
-  SortWeights,     // a linguistic definition's direct weights for one character set: key, the set's field
-  NameIndex,       // the boot directory's names, hashed: key 0, in slot 0
-  TerritoryTexts,  // a territory's texts converted for a handle: key, the set's field and the area's room option
-  MatchNames,      // a date language's names as lxlMatch compares them: key, the set's field
-  CasingRuns,      // a sort's special casing of the bytes that no entry applies to: key, the set's field
-  ReverseCodes,    // a table set's two-byte codes by Unicode value, a flat page for each high byte: key 0
-  BuiltHandle,     // a handle built from a specification: key, a hash of the text, the mode and the area's options
-  MatchWeights,    // the first major weights of lxlMatch's names: key, the set's field and the sort's index << 16
-  CharsetRoads,    // the roads of lxgcnvb between pairs of sets: key 0, in slot 0
+  MonolingualWeights,  // a monolingual sort's direct weights for one character set: key, the set's field
+  NameIndex,           // the boot directory's names, hashed: key 0, in slot 0
+  TerritoryTexts,      // a territory's texts converted for a handle: key, the set's field and the area's room option
+  MatchNames,          // a date language's names as lxlMatch compares them: key, the set's field
+  CasingRuns,          // a sort's special casing of the bytes that no entry applies to: key, the set's field
+  ReverseCodes,        // a table set's two-byte codes by Unicode value, a flat page for each high byte: key 0
+  BuiltHandle,         // a handle built from a specification: key, a hash of the text, the mode and the area's options
+  MatchWeights,        // the first major weights of lxlMatch's names: key, the set's field and the sort's index << 16
+  MultilingualKeys,    // a multilingual sort's direct keys for one set: key, the set's field and the mapping << 16
+  UcaWeights,          // a UCA sort's direct table for one set: key, the set's field
+  CharsetRoads,        // the roads of lxgcnvb between pairs of sets: key 0, in slot 0
   // The date library's again: what each byte of a character set is to a date model (key: the set's family and width),
   // and a model that compiled in one pass (key: a hash of the text, the direction and the kind of set).
   DateFormatBytes = LXD_BLOCK_DATE_FORMAT_BYTES,
@@ -52,8 +61,36 @@ struct DerivedBlock {
   u32 key;
 };
 
+/** A block type of NLS's own, which names its kind. */
+template <class Block>
+concept DerivedType = std::derived_from<Block, DerivedBlock> && requires {
+  { Block::kKind } -> std::convertible_to<DerivedKind>;
+};
+
+/** How many blocks of a kind a slot keeps at most. A call that finds its kind full works without a block. */
+struct DerivedBound {
+  DerivedKind kind;
+  u32 most;
+};
+
+/** The kinds whose keys are hashes of caller text. The others are bounded by the objects and options they key. */
+inline constexpr std::array kDerivedBounds{
+    DerivedBound{DerivedKind::BuiltHandle, 16},       // specifications that lxhLaToId built, in the boot slot
+    DerivedBound{DerivedKind::DateModel, 64},         // date models compiled in one pass, with a character set
+    DerivedBound{DerivedKind::DefaultDateFormat, 8},  // default date formats compiled for input, with a date language
+};
+
+/** The row of a kind in kDerivedBounds, or kDerivedBounds.size() for a kind without a bound. */
+constexpr size_t bound_row(DerivedKind kind) {
+  size_t row = 0;
+  while (row < kDerivedBounds.size() && kDerivedBounds[row].kind != kind) ++row;
+  return row;
+}
+
 /** Bits of SlotAnnex::flags. */
-inline constexpr u32 kSlotUnloadable = 0x1;  // its object could not be loaded, for another reason than memory
+inline constexpr u32 kSlotUnloadable =
+    0x1;                                 // its object could not be loaded, for want of neither memory nor descriptors
+inline constexpr u32 kSlotLoaded = 0x2;  // the loader has put an object in it
 
 /** The chains of derived blocks of a slot. A sort's weights alone come in a block for each set and mapping. */
 inline constexpr u32 kDerivedChains = 16;
@@ -61,11 +98,12 @@ inline constexpr u32 kDerivedChains = 16;
 /** What the table keeps for each slot beside its object. */
 struct SlotAnnex {
   DerivedBlock* derived[kDerivedChains];  // the chains, by chain_of; only ever prepended to
+  u32 placed[kDerivedBounds.size()];      // by bound_row: blocks published or being built, never above the bound
   u32 flags;                              // kSlot... bits
-  u32 spare;
+  DerivedBlock* retired;                  // blocks of the slot's earlier objects, linked by `next`
 };
 
-static_assert(sizeof(SlotAnnex) == 8 * kDerivedChains + 8);
+static_assert(sizeof(SlotAnnex) == 8 * kDerivedChains + 24);
 
 /** The chain of a block of that kind and key. */
 constexpr u32 chain_of(DerivedKind kind, u32 key) {
@@ -89,12 +127,23 @@ inline SlotAnnex* annex_of(lxobjtab* table, u16 index) {
 /** Frees every derived block of a table; the caller holds the only reference to it. */
 void free_derived(lxobjtab* table);
 
+/**
+ * Sets aside the blocks of a slot that is given a new object, so that lookups no longer find them; they are freed with
+ * the table. The caller holds the NLS lock.
+ */
+void retire_derived(SlotAnnex& annex);
+
 /** The published block of that kind and key in a slot, or null. Takes no lock; inline, as comparisons ask per call. */
 inline const DerivedBlock* find_derived(const SlotAnnex& annex, DerivedKind kind, u32 key) {
   for (const DerivedBlock* block = acquire(annex.derived[chain_of(kind, key)]); block != nullptr; block = block->next)
     if (block->kind == kind && block->key == key) [[likely]]
       return block;
   return nullptr;
+}
+
+template <DerivedType Block>
+const Block* find_derived(const SlotAnnex& annex, u32 key) {
+  return static_cast<const Block*>(find_derived(annex, Block::kKind, key));
 }
 
 /** Calls `visit` with each published block of a slot, in no order, until it returns true. Takes no lock. */
@@ -111,33 +160,65 @@ bool > bool any_derived(const SlotAnnex& annex, Visit&& visit) {
 /** A zeroed block of `size` bytes, its head included, from the allocation wrappers; null without memory. */
 DerivedBlock* new_derived(DerivedKind kind, u32 key, u64 size);
 
+template <DerivedType Block>
+Block* new_derived(u32 key, u64 size = sizeof(Block)) {
+  return static_cast<Block*>(new_derived(Block::kKind, key, size));
+}
+
 /** Frees a block that was never published. */
 void discard_derived(DerivedBlock* block);
 
-/** Publishes a block. When another thread published one of the same kind and key first, frees this one for that. */
+/**
+ * Takes a place for a block of that kind in the slot, in the step that checks the kind's bound; false when the kind is
+ * full. Always true for a kind without a bound.
+ */
+bool take_place(SlotAnnex& annex, DerivedKind kind);
+
+/** Gives back a place taken for a block that is not published after all. */
+void give_back_place(SlotAnnex& annex, DerivedKind kind);
+
+/**
+ * Publishes a block, for which a place was taken. When another thread published one of the same kind and key first,
+ * frees this one and its place, for that one.
+ */
 const DerivedBlock* publish_derived(SlotAnnex& annex, DerivedBlock* block);
 
 /**
- * The block of that kind and key in a slot of the table, built by `build` on first use. `build` returns a block of
- * `new_derived` that derives from `Block`, fully written, or null (no memory, or nothing to derive). Returns null when
- * there is no annex or `build` gave nothing: the caller then works without the block.
+ * Keeps the block that `build` makes, when its kind has room left in the slot: `build` is called only then. `build`
+ * returns a block of `new_derived` of that kind and key, fully written, or null. Returns the published block of that
+ * kind and key, or null when the kind is full or `build` gave nothing.
  */
-template <class Block, class Build>
-requires std::derived_from<Block, DerivedBlock> && std::convertible_to<std::invoke_result_t<Build>, Block*> const Block*
-derived(lxobjtab* table, u16 index, DerivedKind kind, u32 key, Build&& build) {
+template <class Build>
+const DerivedBlock* keep_derived(SlotAnnex& annex, DerivedKind kind, Build&& build) {
+  if (!take_place(annex, kind)) return nullptr;
+  DerivedBlock* made = build();
+  if (made == nullptr) {
+    give_back_place(annex, kind);
+    return nullptr;
+  }
+  return publish_derived(annex, made);
+}
+
+/**
+ * The block of that type and key in a slot of the table, built by `build` on first use. `build` returns a block of
+ * `new_derived<Block>`, fully written, or null (no memory, or nothing to derive). Returns null when there is no
+ * annex, the kind is full or `build` gave nothing: the caller then works without the block.
+ */
+template <DerivedType Block, class Build>
+requires std::convertible_to<std::invoke_result_t<Build>, Block*> const Block* derived(lxobjtab* table, u16 index,
+                                                                                       u32 key, Build&& build) {
   SlotAnnex* annex = annex_of(table, index);
   if (annex == nullptr) return nullptr;
-  if (const DerivedBlock* found = find_derived(*annex, kind, key)) [[likely]]
-    return static_cast<const Block*>(found);
-  Block* made = build();
-  return made == nullptr ? nullptr : static_cast<const Block*>(publish_derived(*annex, made));
+  if (const Block* found = find_derived<Block>(*annex, key)) [[likely]]
+    return found;
+  return static_cast<const Block*>(keep_derived(*annex, Block::kKind, [&]() -> DerivedBlock* { return build(); }));
 }
 
 /** The same in the table of an area. */
-template <class Block, class Build>
-requires std::derived_from<Block, DerivedBlock> && std::convertible_to<std::invoke_result_t<Build>, Block*> const Block*
-derived(lxglo* area, u16 index, DerivedKind kind, u32 key, Build&& build) {
-  return derived<Block>(*area->table_ref, index, kind, key, std::forward<Build>(build));
+template <DerivedType Block, class Build>
+requires std::convertible_to<std::invoke_result_t<Build>, Block*> const Block* derived(lxglo* area, u16 index, u32 key,
+                                                                                       Build&& build) {
+  return derived<Block>(*area->table_ref, index, key, std::forward<Build>(build));
 }
 
 }  // namespace vornik::nls

@@ -50,6 +50,7 @@ bool convert_default(size_t conversion, lxhnd* handle, const lxterrobj& territor
 
 /** A territory's characters and texts in one set, and what each conversion left in the area. */
 struct ConvertedTerritory : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::TerritoryTexts;
   lxhnd image;  // the converted fields and the texts' lengths; nothing else
   std::array<ConversionTrace, kConversions> traces;
 };
@@ -67,8 +68,7 @@ std::optional<u32> converted_key(const lxhnd* handle, const lxglo* area) {
 
 /** Runs every conversion once, on a handle of its own and a copy of the area. */
 ConvertedTerritory* convert_territory(u16 charset, const lxterrobj& territory, u32 key, const lxglo* area) {
-  auto* block =
-      static_cast<ConvertedTerritory*>(new_derived(DerivedKind::TerritoryTexts, key, sizeof(ConvertedTerritory)));
+  auto* block = new_derived<ConvertedTerritory>(key);
   if (block == nullptr) return nullptr;
   lxglo scratch = *area;
   block->image.charset = charset;
@@ -155,7 +155,7 @@ bool store_default_characters(lxhnd* handle, const HandleField& field, const lxt
 bool store_territory_defaults(lxhnd* handle, u16 index, const lxterrobj& territory, lxglo* area) {
   const ConvertedTerritory* converted = nullptr;
   if (const std::optional<u32> key = converted_key(handle, area)) {
-    converted = derived<ConvertedTerritory>(area, index, DerivedKind::TerritoryTexts, *key,
+    converted = derived<ConvertedTerritory>(area, index, *key,
                                             [&] { return convert_territory(handle->charset, territory, *key, area); });
   }
   if (converted != nullptr && !has(handle, fixed_flags())) [[likely]] {

@@ -58,6 +58,7 @@ u32 name_hash(u32 type, Name name) {
  * Each name of a type leads to the first entry of that type that bears it, as the scan in index order finds.
  */
 struct NameIndex : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::NameIndex;
   static constexpr u32 kLastType = LX_OBJECT_SORT;
   static constexpr u16 kEmpty = 0;  // a slot holds an entry's index plus one
 
@@ -81,8 +82,7 @@ struct NameIndex : DerivedBlock {
   static NameIndex* build(const lxboot& boot) {
     const u32 names = boot.end(kLastType) - boot.first(LX_OBJECT_LANGUAGE);
     const u32 slot_count = std::bit_ceil(2 * names + 1);  // at most half full, so that every probe ends early
-    auto* index =
-        static_cast<NameIndex*>(new_derived(DerivedKind::NameIndex, 0, sizeof(NameIndex) + slot_count * sizeof(u16)));
+    auto* index = new_derived<NameIndex>(0, sizeof(NameIndex) + slot_count * sizeof(u16));
     if (index == nullptr) return nullptr;
     index->mask = slot_count - 1;
     index->shift = 32 - static_cast<u32>(std::countr_zero(slot_count));
@@ -101,9 +101,9 @@ std::optional<u16> find_name(const lxobjtab* table, lxobjtype type, Name name) {
   const lxboot& boot = boot_of(table);
   if (name.empty()) return std::nullopt;
   auto* annexed = const_cast<lxobjtab*>(table);  // the annex is written only through its atomic chain
-  const NameIndex* index = type <= NameIndex::kLastType ? derived<NameIndex>(annexed, kBootSlot, DerivedKind::NameIndex,
-                                                                             0, [&] { return NameIndex::build(boot); })
-                                                        : nullptr;
+  const NameIndex* index = type <= NameIndex::kLastType
+                               ? derived<NameIndex>(annexed, kBootSlot, 0, [&] { return NameIndex::build(boot); })
+                               : nullptr;
   if (index != nullptr) [[likely]] {
     const u16 slot = NameIndex::slot_of(*index, boot, type, name);
     return slot == NameIndex::kEmpty ? std::nullopt : std::optional<u16>{static_cast<u16>(slot - 1)};

@@ -90,17 +90,22 @@ extern "C" void* lxdgetobj(u16 index, u32 type, lxglo* area) {
 }
 
 extern "C" u32 lxdlobj(u16 index, u32 type, lxglo* area) {
-  // A failed load is tried once in the life of the table, unless memory ran short, which may pass.
+  // A failed load is tried once in the life of the table, unless memory or file descriptors ran short, which may pass.
   SlotAnnex* annex = annex_of(table_of(area), index);
   if (annex != nullptr && (std::atomic_ref(annex->flags).load(std::memory_order_relaxed) & kSlotUnloadable) != 0)
     return fail(area, LX_STATUS_LOAD_FAILED);
+  // What was derived from an earlier object of the slot may not hold for the one that comes now.
+  if (annex != nullptr && (std::atomic_ref(annex->flags).load(std::memory_order_relaxed) & kSlotLoaded) != 0)
+    retire_derived(*annex);
   errno = 0;
   const auto [object, tried] = load_slot(*area->callbacks, table_of(area), index, type);
   if (object == nullptr) {
     if (tried && ran_out_of_memory()) return fail(area, LX_STATUS_NO_MEMORY);
+    if (tried && ran_out_of_descriptors()) return fail(area, LX_STATUS_LOAD_FAILED);
     if (tried && annex != nullptr) std::atomic_ref(annex->flags).fetch_or(kSlotUnloadable, std::memory_order_relaxed);
     return fail(area, LX_STATUS_LOAD_FAILED);
   }
+  if (annex != nullptr) std::atomic_ref(annex->flags).fetch_or(kSlotLoaded, std::memory_order_relaxed);
   std::atomic_ref(table_of(area)[index]).store(object, std::memory_order_release);  // a host's callback may not have
   return 1;
 }

@@ -24,7 +24,7 @@ u8 base_letter_byte(const Encoding& encoding, const lxlingobj& sort, u16 key) {
 }
 
 CasingRuns* make_casing_runs(const Encoding& encoding, const lxlingobj& sort, u16 charset_field) {
-  auto* block = static_cast<CasingRuns*>(new_derived(DerivedKind::CasingRuns, charset_field, sizeof(CasingRuns)));
+  auto* block = new_derived<CasingRuns>(charset_field);
   if (block == nullptr) return nullptr;
   const lxcsobj& charset = encoding.charset();
   if (encoding.is(Scheme::Utf16)) {
@@ -50,7 +50,7 @@ CasingRuns* make_casing_runs(const Encoding& encoding, const lxlingobj& sort, u1
 const CasingRuns* casing_runs(const Encoding& encoding, u16 sort_index, lxglo* glo) {
   if (encoding.is(Scheme::Shifting)) return nullptr;
   const u16 field = encoding.handle()->charset;
-  return derived<CasingRuns>(glo, sort_index, DerivedKind::CasingRuns, field,
+  return derived<CasingRuns>(glo, sort_index, field,
                              [&] { return make_casing_runs(encoding, *sort_at(sort_index, glo), field); });
 }
 

@@ -11,6 +11,7 @@ namespace vornik::nls::text {
  * the result is not a single nonzero byte. Such bytes take the full path, which decides them by the lists.
  */
 struct CasingRuns : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::CasingRuns;
   u8 upper[256];
   u8 lower[256];
   u8 base_letters[256];  // single-byte sets only

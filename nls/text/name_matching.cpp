@@ -86,6 +86,7 @@ bool folds_characters(const lxhnd* handle, const u16* classes) {
  * that read with a status, or was cut, is not kept and is read again each time.
  */
 struct KeptNames : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::MatchNames;
   struct Entry {
     std::array<u8, kLongestName + kUtf16UnitBytes> bytes;
     u8 length;
@@ -106,6 +107,7 @@ struct KeptNames : DerivedBlock {
 
 /** Under one sort, the first major weights of the kept names of a language and set, and the weight of each byte. */
 struct KeptWeights : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::MatchWeights;
   std::array<u8, LX_ITEM_BC + 1> weights;  // of the kept entries
   std::array<u8, 256> byte_majors;         // the major weight of each byte, lowered, as the comparison takes it
   std::array<u64, 256> items_by_weight;    // bit n: kept entry n has that first major weight
@@ -138,7 +140,7 @@ std::optional<u32> lowered_initial(const lxlangobj& language, const Encoding& en
 }
 
 KeptNames* build_kept_names(const lxhnd* handle, const lxlangobj& language, const Encoding& encoding, lxglo* glo) {
-  auto* names = static_cast<KeptNames*>(new_derived(DerivedKind::MatchNames, handle->charset, sizeof(KeptNames)));
+  auto* names = new_derived<KeptNames>(handle->charset);
   if (names == nullptr) return nullptr;
   const lxglo saved = *glo;
   const u16* classes = class_table(handle, glo);
@@ -247,8 +249,7 @@ class Matcher {
     const lxlangobj* language = language_at(text_.handle->date_language, glo);
     if (language != nullptr) {
       const auto build = [&] { return build_kept_names(text_.handle, *language, encoding_, glo); };
-      kept_ =
-          derived<KeptNames>(glo, text_.handle->date_language, DerivedKind::MatchNames, text_.handle->charset, build);
+      kept_ = derived<KeptNames>(glo, text_.handle->date_language, text_.handle->charset, build);
     }
     // Only a collation can make names equal that start with different letters, and only single-byte text uses one.
     const lxcollid collation = collation_of(text_.handle);
@@ -443,7 +444,7 @@ class Matcher {
     if (text_.handle->class_offset == 0 || is_set_by_number(text_.handle->charset)) return nullptr;
     const u32 key = u32{text_.handle->charset} | u32{sort_index(collation_of(text_.handle))} << 16;
     const auto build = [&]() -> KeptWeights* {
-      auto* block = static_cast<KeptWeights*>(new_derived(DerivedKind::MatchWeights, key, sizeof(KeptWeights)));
+      auto* block = new_derived<KeptWeights>(key);
       if (block == nullptr) return nullptr;
       for (u32 item = 0; item < block->weights.size(); ++item) {
         const KeptNames::Entry& name = kept_->entries[item];
@@ -457,7 +458,7 @@ class Matcher {
       }
       return block;
     };
-    return derived<KeptWeights>(glo_, text_.handle->date_language, DerivedKind::MatchWeights, key, build);
+    return derived<KeptWeights>(glo_, text_.handle->date_language, key, build);
   }
 
   bool has_initial_of(lxmcur* name) {

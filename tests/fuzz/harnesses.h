@@ -8,7 +8,7 @@ namespace vornik::fuzz {
 
 using Harness = void(Input& input, const Locales& locales);
 
-Harness numbers, number_texts, dates, conversion, strings, comparison, data_files;
+Harness numbers, number_texts, dates, conversion, strings, comparison, data_files, language_names, settings;
 
 /** The next text as it is, or made into a valid NUMBER. Never empty. */
 std::string number_from(Input& input);

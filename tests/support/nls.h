@@ -101,7 +101,7 @@ class Nls {
 /** Makes a table forget that an object failed to load, so that its next use reads its file again. */
 inline void forget_failed_load(lxobjtab* table, u16 index) {
   const auto& boot = *static_cast<const lxboot*>(table[0]);
-  reinterpret_cast<nls::SlotAnnex*>(table + boot.table_slots())[index].flags = 0;
+  reinterpret_cast<nls::SlotAnnex*>(table + boot.table_slots())[index].flags &= ~nls::kSlotUnloadable;
 }
 
 }  // namespace vornik::test

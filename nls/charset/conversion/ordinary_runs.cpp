@@ -192,6 +192,7 @@ class PageSide : public TableSide {
 
 /** The head, then the pages: 256 raw entries each, kUnmapped where a low byte has none. */
 struct ReverseCodes : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::ReverseCodes;
   static constexpr u16 kUnmapped = 0xFFFF;
   u32 pages[kByteValues];  // from the start of the block; 0 where the set's own page is to be read
 };
@@ -224,8 +225,7 @@ ReverseCodes* make_reverse_codes(const lxcsobj& cs) {
   u32 flat = 0;
   for (u32 high = 0; high < kByteValues; ++high) flat += flattens(page_entry(pages, high << 8)) ? 1 : 0;
   constexpr u32 kPageBytes = kByteValues * sizeof(u16);
-  auto* codes = static_cast<ReverseCodes*>(
-      new_derived(DerivedKind::ReverseCodes, 0, sizeof(ReverseCodes) + u64{flat} * kPageBytes));
+  auto* codes = new_derived<ReverseCodes>(0, sizeof(ReverseCodes) + u64{flat} * kPageBytes);
   if (codes == nullptr) return nullptr;
   u32 offset = sizeof(ReverseCodes);
   for (u32 high = 0; high < kByteValues; ++high) {
@@ -525,7 +525,7 @@ const ReverseCodes* reverse_codes(const lxcsobj& cs, lxglo* glo) {
   const u16 index = lxpe2i(cs.id, table_of(glo), LX_OBJECT_CHARSET, &not_found, 0);
   // A set that the caller built, or another table's, has no block here.
   if (not_found != 0 || loaded_object(index, glo) != &cs) return nullptr;
-  return derived<ReverseCodes>(glo, index, DerivedKind::ReverseCodes, 0, [&] { return make_reverse_codes(cs); });
+  return derived<ReverseCodes>(glo, index, 0, [&] { return make_reverse_codes(cs); });
 }
 
 }  // namespace vornik::nls

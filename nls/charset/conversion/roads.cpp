@@ -59,9 +59,7 @@ const Road* road_further_on(const KeptRoads& kept, u32 first, const lxcsobj& fro
 
 bool keep_road(const Road& road, lxglo* area) {
   if (!has_table(area)) return false;
-  auto* kept = const_cast<KeptRoads*>(derived<KeptRoads>(area, 0, DerivedKind::CharsetRoads, 0, [] {
-    return static_cast<KeptRoads*>(new_derived(DerivedKind::CharsetRoads, 0, sizeof(KeptRoads)));
-  }));
+  auto* kept = const_cast<KeptRoads*>(derived<KeptRoads>(area, 0, 0, [] { return new_derived<KeptRoads>(0); }));
   if (kept == nullptr) return false;
   const u32 first = road_entry_of(road.from, road.to);
   for (u32 step = 0; step < kRoadWindow; ++step) {

@@ -66,6 +66,7 @@ struct KeptRoad {
 };
 
 struct KeptRoads : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::CharsetRoads;
   KeptRoad entries[kKeptRoads];
 };
 
@@ -79,7 +80,7 @@ constexpr u32 road_entry_of(const lxcsobj* from, const lxcsobj* to) {
 inline const KeptRoads* kept_roads(const lxglo* area) {
   if (!has_table(area)) return nullptr;
   const SlotAnnex* annex = annex_of(table_of(area), 0);
-  return annex == nullptr ? nullptr : static_cast<const KeptRoads*>(find_derived(*annex, DerivedKind::CharsetRoads, 0));
+  return annex == nullptr ? nullptr : find_derived<KeptRoads>(*annex, 0);
 }
 
 inline bool leads_between(const KeptRoad& entry, const lxcsobj& from, const lxcsobj& to) {

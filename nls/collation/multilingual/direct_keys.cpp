@@ -79,6 +79,7 @@ struct KeyPair {
 constexpr size_t kMostPairs = 32;
 
 struct DirectKeys : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::MultilingualKeys;
   Coding coding;
   bool composes;          // a letter's key is known only once the character after it is known to be no mark
   bool backward;          // the last secondary difference decides
@@ -114,14 +115,11 @@ Depth depth_for(u32 flags) {
   return (flags & LXS_IGNORE_CASE) != 0 ? Depth::Secondary : Depth::Tertiary;
 }
 
-/** A bit that the keys of the monolingual sorts' tables never have, though both kinds are SortWeights blocks. */
-constexpr u32 kMultilingualKey = 1u << 24;
-
 /** The case and letter mappings, in three bits, beside the set's field of the handle. */
 u32 block_key(const lxhnd* handle, u32 flags) {
   const u32 mapping = flags & kMappingFlags;
   const u32 variant = (mapping & LXS_LOWER) >> 4 | (mapping & (LXS_BASE_LETTER | LXS_CASE_FOLD)) >> 8;
-  return kMultilingualKey | variant << 16 | handle->charset;
+  return variant << 16 | handle->charset;
 }
 
 /** The longest contraction less its first character: what one can reach across a boundary. At least 1. */
@@ -142,7 +140,7 @@ class Builder {
       : sort_(sort), handle_(handle), mapping_(flags & kMappingFlags), id_(id), area_(*area) {}
 
   DirectKeys* build(u32 key) {
-    auto* block = static_cast<DirectKeys*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectKeys)));
+    auto* block = new_derived<DirectKeys>(key);
     if (block == nullptr) return nullptr;
     block_ = block;
     block->coding = coding();
@@ -492,7 +490,7 @@ class QuickComparison {
 /** Made once for a sort, a set and a mapping, and so kept out of the way of the comparisons. */
 [[gnu::noinline, gnu::cold]] const DirectKeys* first_direct_keys(const lxhnd* handle, u32 flags, lxcollid id, u32 key,
                                                                  lxglo* area) {
-  return derived<DirectKeys>(area, sort_index(id), DerivedKind::SortWeights, key, [&]() -> DirectKeys* {
+  return derived<DirectKeys>(area, sort_index(id), key, [&]() -> DirectKeys* {
     const lxlingobj* sort = sort_at(sort_index(id), area);
     return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(key);
   });
@@ -503,7 +501,7 @@ class QuickComparison {
                                                                  lxglo* area) {
   const SlotAnnex* annex = annex_of(*area->table_ref, sort_index(id));
   if (annex == nullptr) return nullptr;
-  return static_cast<const DirectKeys*>(find_derived(*annex, DerivedKind::SortWeights, block_key(handle, flags)));
+  return find_derived<DirectKeys>(*annex, block_key(handle, flags));
 }
 
 [[gnu::always_inline]] inline const DirectKeys* direct_keys(const lxhnd* handle, u32 flags, lxcollid id, lxglo* area) {

@@ -186,7 +186,7 @@ bool is_utf8(const lxcsobj& charset) { return charset.id == LXCS_ID_AL32UTF8 || 
 DirectTable* build(const lxlingobj& sort, const lxcsobj& charset, u32 key, lxglo* area) {
   const lxcsobj* unicode_data = lxhci2h(LXCS_ID_AL16UTF16, area);
   if (unicode_data == nullptr) return nullptr;
-  auto* table = static_cast<DirectTable*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectTable)));
+  auto* table = new_derived<DirectTable>(key);
   if (table == nullptr) return nullptr;
   table->first_variable = first_variable(sort);
   table->variable_end = sort.uca_variable_end;

@@ -40,6 +40,7 @@ inline constexpr u32 kAlone = 0xFFFFFFFF;
 inline constexpr u32 kNoPair = 0xFFFFFFFE;
 
 struct DirectTable : DerivedBlock {
+  static constexpr DerivedKind kKind = DerivedKind::UcaWeights;
   u32 codes;
   u32 pool_used;
   u16 first_variable;  // the variable primaries of the sort, from the first to before the end
@@ -72,8 +73,7 @@ DirectTable* make_direct_table(u16 index, u16 charset, lxglo* area);
 
 /** The table of the UCA sort at `index` for the set at `charset`, made on first use; null without one. */
 inline const DirectTable* direct_table(u16 index, u16 charset, lxglo* area) {
-  return derived<DirectTable>(area, index, DerivedKind::SortWeights, charset,
-                              [=] { return make_direct_table(index, charset, area); });
+  return derived<DirectTable>(area, index, charset, [=] { return make_direct_table(index, charset, area); });
 }
 
 /** The same for the handle's set. */

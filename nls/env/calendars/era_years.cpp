@@ -12,9 +12,8 @@ struct EraStart {
 };
 
 /** Where eras overlap, the later one has the day. */
-std::optional<EraStart> era_of_day(const lxecdesc& calendar, i32 day) {
+std::optional<EraStart> era_of_day(const Eras& eras, i32 day) {
   std::optional<EraStart> latest;
-  Eras eras(calendar);
   for (i32 index = 0; const auto era = eras.at(index); ++index)
     if (era->holds(day)) latest = {index, era->first_day};
   return latest;
@@ -29,7 +28,9 @@ i32 year_before_era(ldxctx* context, i32 first_day) {
 
 lxgstatus to_era_year(Conversion& conversion) {
   ldxdate& date = conversion.date;
-  const auto era = era_of_day(conversion.calendar, day_number(date));
+  const Eras eras(conversion.handle, conversion.calendar, conversion.area);
+  if (!eras.loaded()) return static_cast<lxgstatus>(conversion.area->status);
+  const auto era = era_of_day(eras, day_number(date));
   if (!era) return LX_STATUS_OUTSIDE_ERAS;
   conversion.era = era->index;
   date.year = static_cast<i16>(date.year - year_before_era(conversion.context, era->first_day));
@@ -38,7 +39,9 @@ lxgstatus to_era_year(Conversion& conversion) {
 
 lxgstatus from_era_year(Conversion& conversion) {
   ldxdate& date = conversion.date;
-  const auto era = Eras(conversion.calendar).at(conversion.era);
+  const Eras eras(conversion.handle, conversion.calendar, conversion.area);
+  if (!eras.loaded()) return static_cast<lxgstatus>(conversion.area->status);
+  const auto era = eras.at(conversion.era);
   if (!era) return LX_STATUS_NO_ERA;
   date.year = static_cast<i16>(date.year + year_before_era(conversion.context, era->first_day));
   return era->holds(day_number(date)) ? LX_STATUS_OK : LX_STATUS_OUTSIDE_ERAS;

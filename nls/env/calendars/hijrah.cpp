@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "nls/env/calendars/conversion.h"
+#include "nls/env/calendars/eras.h"
 #include "nls/records/era_file.h"
 #include "src/support/exported_table.h"
 
@@ -49,26 +50,18 @@ lxgstatus set_tabular_date(ldxdate& date, const lxecdesc& calendar, i64 day) {
   return set_day_of_year(date, calendar, in_cycle - year->first_day + 1, true);
 }
 
-/** Most installations have no era file, and looking for it costs many conversions: the area remembers its absence. */
-std::span<const lxedeviation> deviations_on_file(const lxhnd* handle, lxglo* area) {
-  const auto calendar_bit = static_cast<u8>(1U << handle->calendar);
-  const auto index = static_cast<u16>(boot_of(area).count() + handle->calendar - 1);
-  const auto* file = (area->absent_era_objects & calendar_bit) != 0
-                         ? loaded_object<lxecalfile>(index, area)
-                         : object_at<lxecalfile>(index, LX_OBJECT_ERAS, area);
-  if (file != nullptr) return file->deviations();
-  area->absent_era_objects |= calendar_bit;
-  area->status = LX_STATUS_OK;
-  return {};
-}
-
 /** A walk through a calendar's deviations, the built-in ones first, which sums how far they have moved its days. */
 class DeviationWalk {
  public:
   DeviationWalk(const lxhnd* handle, const lxecdesc& calendar, lxglo* area)
-      : calendar_(calendar),
-        built_in_(calendar.deviations, calendar.deviation_count),
-        on_file_(deviations_on_file(handle, area)) {}
+      : calendar_(calendar), built_in_(calendar.deviations, calendar.deviation_count) {
+    const EraObject object = era_object(handle, area);
+    loaded_ = object.loaded;
+    if (object.file != nullptr) on_file_ = object.file->deviations();
+  }
+
+  /** False when the era file's deviations could not be had: the area holds the status. */
+  bool loaded() const { return loaded_; }
 
   /** What to add to a day number at this point of the walk before it is looked up in the tables. */
   i32 shift() const { return shift_; }
@@ -109,6 +102,7 @@ class DeviationWalk {
   const lxecdesc& calendar_;
   std::span<const lxedeviation> built_in_;
   std::span<const lxedeviation> on_file_;
+  bool loaded_ = true;
   size_t position_ = 0;
   i16 shift_ = 0;
 };
@@ -116,6 +110,7 @@ class DeviationWalk {
 lxgstatus to_hijrah(Conversion& conversion) {
   const i32 day = day_number(conversion.date);
   DeviationWalk walk(conversion.handle, conversion.calendar, conversion.area);
+  if (!walk.loaded()) return static_cast<lxgstatus>(conversion.area->status);
   bool is_added_day = false;
   while (walk.next_is_by(day)) is_added_day |= walk.pass(day);
   const lxgstatus status = set_tabular_date(conversion.date, conversion.calendar, day + walk.shift());
@@ -134,6 +129,7 @@ lxgstatus from_hijrah(Conversion& conversion) {
   const i32 tabular_day = cycle_start + (year->first_day - 1) + (day_of_year - 1);
 
   DeviationWalk walk(conversion.handle, conversion.calendar, conversion.area);
+  if (!walk.loaded()) return static_cast<lxgstatus>(conversion.area->status);
   bool meets_added_day = false;
   while (walk.next_is_by(tabular_day - walk.shift())) meets_added_day |= walk.pass(tabular_day - walk.shift());
   // In the tables an added day 30 and the day 1 that follows it are the same day.
@@ -154,7 +150,9 @@ std::optional<i32> deviating_month_length(const lxhnd* handle, const ldxdate& da
   if (lxeu2g(handle, &middle, &middle, &era, area) == 0) return 0;
 
   const lxecdesc& calendar = *lxetbn[handle->calendar];
-  const auto deviation = DeviationWalk(handle, calendar, area).first_date_after(day_number(middle));
+  DeviationWalk walk(handle, calendar, area);
+  if (!walk.loaded()) return 0;
+  const auto deviation = walk.first_date_after(day_number(middle));
   if (!deviation) return {};
   const i32 months_later = months_between(calendar, *deviation, date);
   if (months_later == 0 && deviation->day >= kShortMonthDays) return deviation->day - 1;

@@ -149,14 +149,16 @@ class Query {
   }
 
   bool name_era(size_t which) const {
-    const auto era = Eras(calendar_).at(request_.number);
-    return era && convert(era->name(which));
+    const Eras eras(handle_, calendar_, request_.area);
+    const auto era = eras.at(request_.number);
+    return eras.loaded() && era && convert(era->name(which));
   }
 
   bool give_era_day(i32 EraRecord::*which) const {
-    const auto era = Eras(calendar_).at(request_.number);
-    if (era) request_.result = static_cast<u32>((*era).*which);
-    return era.has_value();
+    const Eras eras(handle_, calendar_, request_.area);
+    const auto era = eras.at(request_.number);
+    if (eras.loaded() && era) request_.result = static_cast<u32>((*era).*which);
+    return eras.loaded() && era.has_value();
   }
 
   /** From the last month down, so that "12" is not taken for "1". */
@@ -168,8 +170,9 @@ class Query {
   }
 
   bool match_era(size_t which) const {
+    const Eras eras(handle_, calendar_, request_.area);
+    if (!eras.loaded()) return false;
     Input input(handle_, request_);
-    Eras eras(calendar_);
     for (i32 index = 0; const auto era = eras.at(index); ++index)
       if (input.accept(era->name(which), index)) return true;
     return false;

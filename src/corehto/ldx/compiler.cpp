@@ -144,9 +144,6 @@ bool can_be_read(const ldxfmt* format) {
   return elements.first_conflict() == LDX_OK;
 }
 
-/** So many models are kept with a set at most; others are compiled at each call. */
-constexpr u32 kKeptModelsPerSet = 64;
-
 /**
  * A model that compiled in one pass, kept with the character set for every handle of the same kind of set. It holds
  * its text, and then its items, in the bytes after it.
@@ -194,9 +191,8 @@ struct AtOnce {
   bool known = false;
 };
 
-/** Compiles the model into a new block; null when it does not compile at once (`failed`) or enough are kept. */
-KeptModel* keep_model(ldxctx* ctx, u16 slot, Bytes text, Direction direction, u32 key, bool& failed) {
-  if (lxdcntblk(ctx->area, slot, LXD_BLOCK_DATE_MODEL) >= kKeptModelsPerSet) return nullptr;
+/** Compiles the model into a new block; null when it does not compile at once (`failed`). */
+KeptModel* keep_model(ldxctx* ctx, Bytes text, Direction direction, u32 key, bool& failed) {
   ldxfmt items[LDX_FORMAT_MAX];
   const std::optional<u64> size = compile_at_once(ctx, text, items, direction);
   failed = !size;
@@ -227,7 +223,7 @@ AtOnce compile_kept(ldxctx* ctx, Bytes text, std::span<ldxfmt> out, Direction di
   const u32 key = model_key(text, direction, flags);
   bool failed = false;
   const KeptModel* kept = kept_block<KeptModel>(ctx->area, *slot, LXD_BLOCK_DATE_MODEL, key,
-                                                [&] { return keep_model(ctx, *slot, text, direction, key, failed); });
+                                                [&] { return keep_model(ctx, text, direction, key, failed); });
   if (kept == nullptr || !kept->serves(text, direction, flags)) return {.known = failed};
   if (kept->size > out.size()) return {.known = true};
   std::memcpy(out.data(), kept->items(), kept->size);

@@ -37,9 +37,6 @@ bool differ(const lxhnd* current, const lxhnd* next) {
 
 constexpr u64 kFormatTextRoom = 80;
 
-/** So many formats of one language are kept at most; others are compiled at each change of handle. */
-constexpr u32 kKeptFormatsPerLanguage = 8;
-
 /** A default format compiled for input, kept with the date language for the handles that have the same text. */
 struct KeptFormat : lxdblk {
   u16 charset;
@@ -67,12 +64,10 @@ u32 format_key(const lxhnd* handle, Bytes text) {
   return hash.value();
 }
 
-/** Compiles the format into a new block, or gives null when it does not compile or enough are kept. */
-KeptFormat* keep_format(ldxctx* ctx, Bytes text, u32 key, lxglo* area) {
+/** Compiles the format into a new block, or gives null when it does not compile. */
+KeptFormat* keep_format(ldxctx* ctx, Bytes text, u32 key) {
   const lxhnd* handle = ctx->handle;
-  if (text.size() > kFormatTextRoom ||
-      lxdcntblk(area, handle->date_language, LXD_BLOCK_DEFAULT_DATE_FORMAT) >= kKeptFormatsPerLanguage)
-    return nullptr;
+  if (text.size() > kFormatTextRoom) return nullptr;
   auto* kept = new_block<KeptFormat>(LXD_BLOCK_DEFAULT_DATE_FORMAT, key);
   if (kept == nullptr) return nullptr;
   const Compiled compiled = compile_format(ctx, text, kept->format, Direction::Input);
@@ -114,7 +109,7 @@ Error compile_default_format(ldxctx* ctx, lxglo* area) {
   if (text.empty()) return LDX_ERROR_INTERNAL;
   const u32 key = format_key(ctx->handle, text);
   const KeptFormat* kept = kept_block<KeptFormat>(area, ctx->handle->date_language, LXD_BLOCK_DEFAULT_DATE_FORMAT, key,
-                                                  [&] { return keep_format(ctx, text, key, area); });
+                                                  [&] { return keep_format(ctx, text, key); });
   if (kept != nullptr && kept->serves(ctx->handle, text)) {
     std::memcpy(ctx->default_format, kept->format, kept->size);
     ctx->scanner_state = kept->scanner_state;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <random>
+#include <utility>
 
+#include "lxl.h"
+#include "nls/records/locale_objects.h"
 #include "tests/corehto/ldx/dates.h"
 
 namespace vornik::test {
@@ -248,6 +251,46 @@ TEST(FastParser, TakesTheLongestName) {
   EXPECT_EQ(dates.parse_fast("DD DAY", "16 cumartesi"), "2024-03-16");
   EXPECT_EQ(dates.road, LDX_ROAD_FAST);
   EXPECT_EQ(dates.parse_fast("DD-DAY", "16/cumartesi"), "2024-03-16");
+}
+
+/** Changes "anvier" to "invier" wherever an object holds it, in single bytes or in 16-bit units. */
+void rename_january(void* object) {
+  const auto& header = *static_cast<const lxobjhdr*>(object);
+  const std::span bytes(static_cast<u8*>(object), header.size);
+  const std::u16string_view units = u"anvier";
+  for (size_t at = 0; at + 2 * units.size() <= bytes.size(); ++at) {
+    if (std::memcmp(&bytes[at], "anvier", 6) == 0) bytes[at] = 'i';
+    if (std::memcmp(&bytes[at], units.data(), 2 * units.size()) == 0) bytes[at] = 'i';
+  }
+}
+
+/** Empties the slot of the handle's date language and loads it again, through `load`. */
+void load_language_anew(Dates& dates, decltype(lxldcbk_table::load) load) {
+  lxldcbk_table& callbacks = *dates.nls->callbacks;
+  const auto before = std::exchange(callbacks.load, load);
+  const u16 slot = dates.handle.date_language;
+  lxldunl(&callbacks, &dates.nls->table[slot]);
+  EXPECT_NE(lxdgetobj(slot, LX_OBJECT_LANGUAGE, dates.nls), nullptr);
+  callbacks.load = before;
+}
+
+// A language slot that a host empties and fills with another object gives the new object's names to printing and
+// to reading alike, not the ones that were kept from the first object.
+TEST(RoundTrip, NamesFollowTheObjectThatALanguageSlotIsFilledWithAnew) {
+  Dates french{"FRENCH_FRANCE.AL32UTF8"};
+  const ldxdate january = date("2024-01-15");
+  ASSERT_EQ(french.parse("DD Month YYYY", french.print(january, "DD Month YYYY")), "2024-01-15");
+  load_language_anew(french, [](void* context, const char* name, lxobjtab* table, u16 index) {
+    void* object = lxldlod(context, name, table, index);
+    if (object != nullptr) rename_january(object);
+    return object;
+  });
+  const std::string renamed = french.print(january, "DD Month YYYY");
+  EXPECT_THAT(renamed, testing::HasSubstr("Jinvier"));
+  EXPECT_EQ(french.parse("DD Month YYYY", renamed), "2024-01-15");
+  EXPECT_EQ(french.parse("DD Month YYYY", "15 janvier 2024"), "error 1843");
+  load_language_anew(french, lxldlod);
+  EXPECT_EQ(french.parse("DD Month YYYY", french.print(january, "DD Month YYYY")), "2024-01-15");
 }
 
 TEST(RoundTrip, EveryLanguageReadsWhatItPrints) {

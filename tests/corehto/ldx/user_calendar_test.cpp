@@ -1,5 +1,29 @@
 // Printing, reading and month arithmetic under a handle with a user calendar.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <string_view>
+
+#include "lxe.h"
+#include "lxl.h"
+#include "ssosw.h"
 #include "tests/corehto/ldx/dates.h"
+#include "tests/support/counting_allocator.h"
+
+// Counts the files that the library opens whose names end in `counted_name`; this host opens as the library would.
+static std::atomic<int> opens_counted{0};
+static const char* counted_name = "";
+
+extern "C" i32 ssOswOpen(const char* path, i32 flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const auto mode = static_cast<mode_t>(va_arg(arguments, int));
+  va_end(arguments);
+  if (std::string_view{path}.ends_with(counted_name)) ++opens_counted;
+  return open(path, flags, mode);
+}
 
 namespace vornik::test {
 namespace {
@@ -50,6 +74,63 @@ TEST(UserCalendars, TurnTheirFailuresIntoDateErrors) {
   EXPECT_EQ(hijrah.parse("YYYY", "9999"), "error 1841");
   EXPECT_EQ(hijrah.parse("MM", "13"), "error 1843");
   EXPECT_EQ(Dates(".AL32UTF8", "Ethiopian").parse("YYYY-MM-DD", "1992-13-01"), "2000-09-06");
+}
+
+constexpr const char* kJapaneseModel = "EEYY\"年\"MM\"月\"DD\"日\"";
+
+/** Empties the slot of the Japanese calendar's eras, so that their next use loads them. */
+void forget_japanese_eras(Dates& dates) {
+  const u16 slot = static_cast<const lxboot*>(dates.nls->table[0])->count() + LXE_JAPANESE_IMPERIAL - 1;
+  lxldunl(dates.nls->callbacks, &dates.nls->table[slot]);
+  forget_failed_load(dates.nls->table, slot);
+  dates.nls->absent_era_objects = 0;
+}
+
+// The eras on file are read once, with the calendar's object, however many dates are printed and read.
+TEST(UserCalendars, ReadTheirEraFileOnce) {
+  Dates japanese{".AL32UTF8", "Japanese Imperial"};
+  forget_japanese_eras(japanese);
+  counted_name = "lxecalji.nlb";
+  opens_counted = 0;
+  for (const char* day : {"1989-01-07", "1989-01-08", "2019-04-30", "2019-05-01", "2024-02-29"}) {
+    const std::string text = japanese.print(date(day), kJapaneseModel);
+    EXPECT_EQ(japanese.parse(kJapaneseModel, text), day);
+  }
+  EXPECT_EQ(japanese.print(date("2024-02-29"), kJapaneseModel), "令和06年02月29日");
+  EXPECT_LE(opens_counted, 2);
+  counted_name = "";
+}
+
+// Eras that cannot be loaded, for want of memory or of file descriptors, make an error: never the date of an era
+// list without them. The next call, with memory and descriptors back, gives the date.
+TEST(UserCalendars, ReportEraFilesThatCannotBeLoaded) {
+  Dates japanese{".AL32UTF8", "Japanese Imperial"};
+  const ldxdate leap_day = date("2024-02-29");
+  const auto expect_date_or_error = [&](const std::string& at) {
+    const std::string text = japanese.print(leap_day, kJapaneseModel);
+    if (text.starts_with("error")) return;
+    EXPECT_EQ(text, "令和06年02月29日") << at;
+    EXPECT_EQ(japanese.parse(kJapaneseModel, "令和06年02月29日"), "2024-02-29") << at;
+  };
+  for (long successes = 0;; ++successes) {
+    forget_japanese_eras(japanese);
+    fail_allocation_after(successes);
+    expect_date_or_error("allocation " + std::to_string(successes));
+    const bool failed = allocation_failed();
+    fail_allocation_after(-1);
+    if (!failed) break;
+  }
+  EXPECT_EQ(japanese.print(leap_day, kJapaneseModel), "令和06年02月29日");
+
+  forget_japanese_eras(japanese);
+  std::vector<int> descriptors;
+  for (int descriptor; (descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) descriptors.push_back(descriptor);
+  const std::string without_descriptors = japanese.print(leap_day, kJapaneseModel);
+  const std::string reading = japanese.parse(kJapaneseModel, "平成36年02月29日");
+  for (const int descriptor : descriptors) close(descriptor);
+  EXPECT_TRUE(without_descriptors.starts_with("error")) << without_descriptors;
+  EXPECT_TRUE(reading.starts_with("error")) << reading;
+  EXPECT_EQ(japanese.print(leap_day, kJapaneseModel), "令和06年02月29日");
 }
 
 TEST(UserCalendars, CountTheirOwnMonths) {

@@ -56,7 +56,12 @@ TEST(FrontEnds, WideCharactersCompareByTheirUpperCases) {
 
 // A table of another kind of sort in a slot would be built and searched by every comparison for nothing.
 TEST(FrontEnds, KeepOneTableOfTheSortsOwnKindForASetAndAMapping) {
-  for (const char* sort : {"GERMAN", "MULTILINGUAL", "MULTILINGUAL_CI", "UCA0001_DUCET", "UCA0001_DANISH"}) {
+  using enum nls::DerivedKind;
+  for (const auto& [sort, kind] : {std::pair{"GERMAN", MonolingualWeights},
+                                   {"MULTILINGUAL", MultilingualKeys},
+                                   {"MULTILINGUAL_CI", MultilingualKeys},
+                                   {"UCA0001_DUCET", UcaWeights},
+                                   {"UCA0001_DANISH", UcaWeights}}) {
     Comparing compare{"AL32UTF8", sort};
     // Words the tables answer, and texts that they leave to the full comparison: a cut character, a mark.
     for (const auto& [a, b] : {std::pair{"Straße", "Strasse"}, {"\xC3", "a"}, {"e\u0301", "é"}, {"ab", "ab\xFF"}}) {
@@ -64,9 +69,13 @@ TEST(FrontEnds, KeepOneTableOfTheSortsOwnKindForASetAndAMapping) {
       compare(a, b, LXS_IGNORE_CASE);
     }
     const u16 slot = nls::sort_index(nls::collation_of(&compare.handle));
-    const u32 tables = lxdcntblk(compare.nls, slot, static_cast<u32>(nls::DerivedKind::SortWeights));
+    u32 tables = 0;
+    for (const auto each : {MonolingualWeights, MultilingualKeys, UcaWeights})
+      tables += lxdcntblk(compare.nls, slot, static_cast<u32>(each));
     // Ignoring case maps letters to lower case, and a multilingual sort keys each mapping apart.
-    EXPECT_EQ(tables, std::string_view{sort} == "MULTILINGUAL" ? 2u : 1u) << sort;
+    const u32 expected = std::string_view{sort} == "MULTILINGUAL" ? 2u : 1u;
+    EXPECT_EQ(lxdcntblk(compare.nls, slot, static_cast<u32>(kind)), expected) << sort;
+    EXPECT_EQ(tables, expected) << sort;
   }
 }
 

@@ -1,14 +1,18 @@
+#include <atomic>
+#include <barrier>
 #include <cstring>
 #include <functional>
 #include <numeric>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "lxcmp.h"
 #include "lxg.h"
 #include "lxl.h"
 #include "lxs.h"
+#include "nls/env/derived.h"
 #include "nls/env/objects.h"
 #include "nls/records/charset_object.h"
 #include "nls/records/sort_object.h"
@@ -52,7 +56,7 @@ TEST(Loader, KeepsManyDerivedBlocksInASlotEachBuiltOnce) {
     ++request.builds;
     return lxdnewblk(request.kind, request.key, sizeof(lxdblk));
   };
-  constexpr u32 kKinds[] = {LXD_BLOCK_DATE_NAMES, LXD_BLOCK_DEFAULT_DATE_FORMAT};
+  constexpr u32 kKinds[] = {LXD_BLOCK_DATE_NAMES, LXD_BLOCK_DATE_FORMAT_BYTES};
   std::vector<Request> requests;
   for (const u32 kind : kKinds) {
     for (u32 key = 0; key < 40; ++key) requests.push_back({kind, key * 0x10001, 0});
@@ -69,6 +73,74 @@ TEST(Loader, KeepsManyDerivedBlocksInASlotEachBuiltOnce) {
     EXPECT_EQ(request.builds, 1);
   }
   for (const u32 kind : kKinds) EXPECT_EQ(lxdcntblk(&table.area, 1, kind), 40u);
+}
+
+/** A builder of lxdgetblk that counts its calls and makes the block that it is asked for, or one of another key. */
+struct BlockRequest {
+  u32 kind;
+  u32 key;
+  u32 made_key;  // 0 for `key`
+  std::atomic<int> builds = 0;
+
+  static lxdblk* build(void* context) {
+    auto& request = *static_cast<BlockRequest*>(context);
+    ++request.builds;
+    return lxdnewblk(request.kind, request.made_key != 0 ? request.made_key : request.key, sizeof(lxdblk));
+  }
+};
+
+// A kind whose keys are hashes of caller text keeps a bounded number of blocks; a full kind builds nothing, and a
+// builder's block of another key is not kept where it would not be found.
+TEST(Loader, KeepsNoMoreBlocksOfABoundedKindThanItsBound) {
+  PrivateTable table;
+  for (const auto& [kind, bound] : {std::pair{LXD_BLOCK_DATE_MODEL, 64u}, {LXD_BLOCK_DEFAULT_DATE_FORMAT, 8u}}) {
+    BlockRequest stray{kind, 7, 8};
+    EXPECT_EQ(lxdgetblk(&table.area, 1, kind, stray.key, BlockRequest::build, &stray), nullptr);
+    for (u32 key = 0; key < bound + 5; ++key) {
+      BlockRequest request{kind, key, 0};
+      const lxdblk* kept = lxdgetblk(&table.area, 1, kind, key, BlockRequest::build, &request);
+      EXPECT_EQ(kept != nullptr, key < bound) << kind << " " << key;
+      EXPECT_EQ(request.builds, key < bound ? 1 : 0) << kind << " " << key;
+    }
+    EXPECT_EQ(lxdcntblk(&table.area, 1, kind), bound) << kind;
+  }
+}
+
+// Threads that race to keep more blocks than a kind may have, through the store and through lxhLaToId, keep exactly
+// as many as the bound, each built once for each thread that found it missing.
+TEST(DerivedThreads, RacingThreadsKeepExactlyTheBound) {
+  constexpr u32 kThreads = 64;
+  constexpr u32 kKeys = 200;
+  PrivateTable table;
+  std::vector<BlockRequest> requests(kKeys);
+  for (u32 key = 0; key < kKeys; ++key) requests[key].kind = LXD_BLOCK_DATE_MODEL, requests[key].key = key;
+  const auto specifications = Nls{}.names(LX_OBJECT_LANGUAGE);
+  std::barrier together{kThreads};
+  {
+    std::vector<std::jthread> threads;
+    for (u32 thread = 0; thread < kThreads; ++thread) {
+      threads.emplace_back([&, thread] {
+        std::vector<u32> order(kKeys);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), std::mt19937{thread});
+        lxglo area = table.area;
+        together.arrive_and_wait();
+        for (const u32 key : order) {
+          const lxdblk* kept = lxdgetblk(&area, 1, LXD_BLOCK_DATE_MODEL, key, BlockRequest::build, &requests[key]);
+          if (kept != nullptr) {
+            EXPECT_EQ(std::pair(kept->kind, kept->key), std::pair(u32{LXD_BLOCK_DATE_MODEL}, key));
+          }
+        }
+        for (const std::string& language : specifications) {
+          lxhnd handle;
+          EXPECT_NE(lxhLaToId(language.data(), language.size(), &handle, LX_BUILD_STRICT, &area), nullptr);
+        }
+      });
+    }
+  }
+  EXPECT_EQ(lxdcntblk(&table.area, 1, LXD_BLOCK_DATE_MODEL), 64u);
+  EXPECT_EQ(lxdcntblk(&table.area, 0, static_cast<u32>(nls::DerivedKind::BuiltHandle)), 16u);
+  for (const BlockRequest& request : requests) EXPECT_LE(request.builds, int{kThreads});
 }
 
 TEST(Loader, FindsEntriesByIdAndByFileName) {

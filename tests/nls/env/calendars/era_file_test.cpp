@@ -1,5 +1,8 @@
 #include "nls/records/era_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "tests/nls/env/calendars/calendars.h"
@@ -42,11 +45,16 @@ class EraFiles : public testing::Test {
   Variable data_{"VOR_NLS10", kShippedData};
 };
 
-TEST_F(EraFiles, NewErasCountAtOnceAndCloseTheLastBuiltInOne) {
-  Calendar japanese(LXE_JAPANESE_IMPERIAL);
-  EXPECT_EQ(japanese.own(date("2041-06-01")), "53-06-01");
-  install("ji", file_of({era("Alpha", "2019-05-01", "2029-12-31"), era("Beta", "2040-01-01")}));
+// A table reads a calendar's era file once; a file installed later counts in the tables made after it.
+TEST_F(EraFiles, NewErasCountInNewTablesAndCloseTheLastBuiltInOne) {
+  {
+    Calendar before(LXE_JAPANESE_IMPERIAL);
+    EXPECT_EQ(before.own(date("2041-06-01")), "53-06-01");
+    install("ji", file_of({era("Alpha", "2019-05-01", "2029-12-31"), era("Beta", "2040-01-01")}));
+    EXPECT_EQ(before.own(date("2041-06-01")), "53-06-01");
+  }
   EXPECT_EQ(lxelgsz("ji"), 8U + 2 * 136);
+  Calendar japanese(LXE_JAPANESE_IMPERIAL);
   EXPECT_EQ(japanese.own(date("2035-06-01")), "status 85");
   EXPECT_EQ(japanese.print(date("2041-06-01"), "EE E YY"), "Beta1 Beta2 02");
   EXPECT_EQ(japanese.parse("EE YY-MM-DD", "ALPHA1 03-02-01"), "2021-02-01");
@@ -120,6 +128,20 @@ TEST_F(EraFiles, AnyBytesGiveADateOrACalendarStatus) {
       EXPECT_EQ(ldxchk(nullptr, &moved, LDX_KIND_INTERNAL), 0U);
     }
   }
+}
+
+// Deviations that cannot be loaded for want of file descriptors make a status, never the tables' own date; the next
+// conversion, with descriptors back, loads them.
+TEST_F(EraFiles, DeviationsThatCannotBeLoadedMakeAStatus) {
+  const ldxdate removed = date(Calendar(LXE_ENGLISH_HIJRAH).gregorian(date("1439-03-30")));
+  install("eh", file_of({era("Unused", "2000-01-01")}, {{day_of(removed), 0, 1}}));
+  Calendar hijrah(LXE_ENGLISH_HIJRAH);
+  std::vector<int> descriptors;
+  for (int descriptor; (descriptor = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) descriptors.push_back(descriptor);
+  const std::string without_descriptors = hijrah.own(removed);
+  for (const int descriptor : descriptors) close(descriptor);
+  EXPECT_EQ(without_descriptors, "status " + std::to_string(LX_STATUS_LOAD_FAILED));
+  EXPECT_EQ(hijrah.own(removed), "1439-04-01");
 }
 
 TEST_F(EraFiles, DeviationsRemoveAndAddDaysInTheirOwnMonthsOnly) {
