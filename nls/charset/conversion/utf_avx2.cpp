@@ -62,6 +62,18 @@ struct Lanes32 {
   }
   static V equal16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
   static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V unsigned_min16(V a, V b) { return _mm256_min_epu16(a, b); }
+  static V unsigned_at_least16(V a, V b) { return _mm256_cmpeq_epi16(_mm256_max_epu16(a, b), a); }
+  // The lanes pack within each half of sixteen bytes, whose first eight bytes then hold the marks of its units.
+  static u32 unit_marks(V mask) {
+    const u32 bytes = static_cast<u32>(_mm256_movemask_epi8(_mm256_packs_epi16(mask, mask)));
+    return (bytes & 0xFF) | (bytes >> 8 & 0xFF00);
+  }
+  template <class Each>
+  static void by_halves(V a, V b, Each each) {
+    each(_mm256_castsi256_si128(a), _mm256_castsi256_si128(b), 0);
+    each(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1), 8);
+  }
   static V preceding_unit(V units, V before) {
     return _mm256_alignr_epi8(units, _mm256_permute2x128_si256(before, units, 0x21), 14);
   }

@@ -76,31 +76,46 @@ struct FromUnitsSteps {
     return true;
   }
 
-  static void write_eight_three_byte(__m128i units, u8* out) {
+  static void write_eight_three_byte(__m128i units, u8* out) { write_three_bytes<Lanes16>(units, out); }
+
+  /** Units from U+0800 on, none a surrogate nor from U+FFFD on: their three bytes each. */
+  template <class W>
+  static void write_three_bytes(typename W::V units, u8* out) {
+    using V = typename W::V;
     // Lead and middle byte in one 16-bit lane, the last byte alone in another.
-    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 12), lanes16<0xE0>());
-    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i head = _mm_or_si128(lead, _mm_slli_epi16(middle, 8));
-    const __m128i last = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
+    const V lead = W::bit_or(W::template shift_right16<12>(units), W::template splat16<0xE0>());
+    const V middle = W::bit_or(W::bit_and(W::template shift_right16<6>(units), W::template splat16<0x3F>()),
+                               W::template splat16<0x80>());
+    const V head = W::bit_or(lead, W::template shift_left16<8>(middle));
+    const V last = W::bit_or(W::bit_and(units, W::template splat16<0x3F>()), W::template splat16<0x80>());
     const __m128i head_first = _mm_setr_epi8(0, 1, -1, 2, 3, -1, 4, 5, -1, 6, 7, -1, 8, 9, -1, 10);
     const __m128i last_first = _mm_setr_epi8(-1, -1, 0, -1, -1, 2, -1, -1, 4, -1, -1, 6, -1, -1, 8, -1);
     const __m128i head_second = _mm_setr_epi8(11, -1, 12, 13, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m128i last_second = _mm_setr_epi8(-1, 10, -1, -1, 12, -1, -1, 14, -1, -1, -1, -1, -1, -1, -1, -1);
-    store_vector(out, _mm_or_si128(_mm_shuffle_epi8(head, head_first), _mm_shuffle_epi8(last, last_first)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
-                     _mm_or_si128(_mm_shuffle_epi8(head, head_second), _mm_shuffle_epi8(last, last_second)));
+    W::by_halves(head, last, [&](__m128i heads, __m128i lasts, u32 first_unit) {
+      u8* into = out + 3 * first_unit;
+      store_vector(into, _mm_or_si128(_mm_shuffle_epi8(heads, head_first), _mm_shuffle_epi8(lasts, last_first)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(into + 16),
+                       _mm_or_si128(_mm_shuffle_epi8(heads, head_second), _mm_shuffle_epi8(lasts, last_second)));
+    });
   }
 
-  /** Eight units below U+0800: their bytes, and how many. */
-  static u32 store_two_bytes(__m128i units, u8* out) {
-    const __m128i one_byte = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xFF80>()), _mm_setzero_si128());
-    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), lanes16<0xC0>());
-    const __m128i trail = _mm_or_si128(_mm_and_si128(units, lanes16<0x3F>()), lanes16<0x80>());
-    const __m128i bytes = _mm_blendv_epi8(_mm_or_si128(lead, _mm_slli_epi16(trail, 8)), units, one_byte);
-    const u32 single = static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(one_byte, one_byte)) & 0xFF);
-    const Packing& packing = kTwoBytePackings[single];
-    store_vector(out, _mm_shuffle_epi8(bytes, load_vector(packing.shuffle.data())));
-    return packing.length;
+  /** Units below U+0800: their bytes, and how many. */
+  template <class W>
+  static u32 store_two_bytes(typename W::V units, u8* out) {
+    using V = typename W::V;
+    const V one_byte = W::equal16(W::bit_and(units, W::template splat16<0xFF80>()), W::zero());
+    const V lead = W::bit_or(W::template shift_right16<6>(units), W::template splat16<0xC0>());
+    const V trail = W::bit_or(W::bit_and(units, W::template splat16<0x3F>()), W::template splat16<0x80>());
+    const V bytes = W::blend(W::bit_or(lead, W::template shift_left16<8>(trail)), units, one_byte);
+    const u32 single = W::unit_marks(one_byte);
+    u32 written = 0;
+    W::by_halves(bytes, bytes, [&](__m128i half, __m128i, u32 first_unit) {
+      const Packing& packing = kTwoBytePackings[single >> first_unit & 0xFF];
+      store_vector(out + written, _mm_shuffle_epi8(half, load_vector(packing.shuffle.data())));
+      written += packing.length;
+    });
+    return written;
   }
 
   static constexpr u64 kUnitBlockBytes = 64;
@@ -146,85 +161,76 @@ struct FromUnitsSteps {
     return W::all_zero(unpaired);
   }
 
-  /** Whether 32 units are all ASCII. */
-  template <class W>
-  static bool ascii_block(const u8* s) {
-    typename W::V any = W::zero();
-#pragma GCC unroll 4
-    for (u32 part = 0; part < kUnitBlockBytes / W::kBytes; ++part) any = W::bit_or(any, W::load(s + W::kBytes * part));
-    return W::all_zero(W::bit_and(ordered_units<kOrder, W>(any), W::template splat16<0xFF80>()));
-  }
-
-  /** A block of 32 units of one to three bytes, none a surrogate nor from U+FFFD, as bytes: how many. */
-  template <class W>
-  static u32 mixed_block(const u8* s, u8* out) {
-    u32 written = 0;
-#pragma GCC unroll 4
-    for (u32 part = 0; part < kUnitBlockBytes / W::kBytes; ++part) {
-      const typename W::V units = ordered_units<kOrder, W>(W::load(s + W::kBytes * part));
-      written += store_bytes<W, false>(units, units, units, out + written);
-    }
-    return written;
-  }
-
   /**
-   * Blocks of 32 units, each classified once: all ASCII, all below U+0800, all from it, or mixed, with pairs where they
-   * are asked for; ASCII is looked for first, in the widest register. Stops before a block with a unit that is not
-   * ordinary, or a high half last, and before the last 64 bytes of the source or 128 of the room.
+   * Blocks of 32 units, each classified once, in the widest lanes: all ASCII, all below U+0800, all from it, or mixed,
+   * with pairs where they are asked for. Stops before a block with a unit that is not ordinary, or a high half last,
+   * and before the last 64 bytes of the source or 128 of the room.
    */
   static void from_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
-    constexpr u32 kParts = kUnitBlockBytes / kStepBytes;
+    with_block_lanes<R>([&]<class W>(W*) { from_units_in_blocks_of<W>(source, size, out, room, pairs, done); });
+  }
+
+  template <class W>
+  static void from_units_in_blocks_of(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
+    using V = typename W::V;
+    constexpr u32 kParts = kUnitBlockBytes / W::kBytes;
     while (size - done.read >= kUnitBlockBytes && room - done.written >= kUnitBlockRoom) {
       const u8* s = source + done.read;
       u8* at = out + done.written;
-      if (with_block_lanes<R>([&]<class W>(W*) { return ascii_block<W>(s); })) {
+      V units[kParts];
+      V any = W::zero();
+#pragma GCC unroll 4
+      for (u32 part = 0; part < kParts; ++part) {
+        units[part] = ordered_units<kOrder, W>(W::load(s + W::kBytes * part));
+        any = W::bit_or(any, units[part]);
+      }
+      u32 written = 0;
+      if (W::all_zero(W::bit_and(any, W::template splat16<0xFF80>()))) {
 #pragma GCC unroll 2
-        for (u32 part = 0; part < kParts; part += 2) {
+        for (u32 part = 0; part < kUnitBlockBytes / kStepBytes; part += 2) {
           store_vector(at + 8 * part, _mm_packus_epi16(ordered(load_vector(s + kStepBytes * part)),
                                                        ordered(load_vector(s + kStepBytes * (part + 1)))));
         }
         done.advance(kUnitBlockBytes, kUnitBlockBytes / 2, kUnitBlockBytes / 2);
         continue;
       }
-      __m128i units[kParts];
-      __m128i any = _mm_setzero_si128();
-      __m128i every = lanes16<0xFFFF>();
-      __m128i halves = _mm_setzero_si128();
-      __m128i from_fffd = _mm_setzero_si128();
+      // Below U+0800 there is neither a surrogate nor a unit from U+FFFD.
+      if (W::all_zero(W::bit_and(any, W::template splat16<0xF800>()))) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kParts; ++part) written += store_two_bytes<W>(units[part], at + written);
+        done.advance(kUnitBlockBytes, written, kUnitBlockBytes / 2);
+        continue;
+      }
+      V halves = W::zero();
+      V from_fffd = W::zero();
 #pragma GCC unroll 4
       for (u32 part = 0; part < kParts; ++part) {
-        units[part] = ordered(load_vector(s + kStepBytes * part));
-        any = _mm_or_si128(any, units[part]);
-        every = _mm_min_epu16(every, units[part]);
-        halves =
-            _mm_or_si128(halves, _mm_cmpeq_epi16(_mm_and_si128(units[part], lanes16<0xF800>()), lanes16<0xD800>()));
-        from_fffd =
-            _mm_or_si128(from_fffd, _mm_cmpeq_epi16(_mm_max_epu16(units[part], lanes16<0xFFFD>()), units[part]));
+        halves = W::bit_or(
+            halves, W::equal16(W::bit_and(units[part], W::template splat16<0xF800>()), W::template splat16<0xD800>()));
+        from_fffd = W::bit_or(from_fffd, W::unsigned_at_least16(units[part], W::template splat16<0xFFFD>()));
       }
-      if (!_mm_testz_si128(from_fffd, from_fffd)) return;
-      u32 written = 0;
+      if (!W::all_zero(from_fffd)) return;
       u32 found = 0;
-      if (!_mm_testz_si128(halves, halves)) {
+      if (!W::all_zero(halves)) {
         if (!pairs) return;
         bool high_last = false;
-        const bool paired =
-            with_block_lanes<R>([&]<class W>(W*) { return pairs_block<W>(s, at, written, found, high_last); });
-        if (!paired) return;
+        if (!pairs_block<W>(s, at, written, found, high_last)) return;
         if (high_last) {
           done.advance(kUnitBlockBytes - 2, written - 3, kUnitBlockBytes / 2 - 1 - found);
           done.pairs += found;
           continue;
         }
-      } else if (_mm_testz_si128(any, lanes16<0xF800>())) {
-#pragma GCC unroll 4
-        for (u32 part = 0; part < kParts; ++part) written += store_two_bytes(units[part], at + written);
-      } else if (!_mm_testz_si128(_mm_cmpeq_epi16(_mm_and_si128(every, lanes16<0xF800>()), _mm_setzero_si128()),
-                                  lanes16<0xFFFF>())) {
-        written = with_block_lanes<R>([&]<class W>(W*) { return mixed_block<W>(s, at); });
       } else {
+        // Each part by itself, so that a few short characters among long ones cost only their part the mixed way.
 #pragma GCC unroll 4
-        for (u32 part = 0; part < kParts; ++part) write_eight_three_byte(units[part], at + 24 * part);
-        written = 3 * kUnitBlockBytes / 2;
+        for (u32 part = 0; part < kParts; ++part) {
+          if (W::all_zero(W::equal16(W::bit_and(units[part], W::template splat16<0xF800>()), W::zero()))) {
+            write_three_bytes<W>(units[part], at + written);
+            written += 3 * W::kBytes / 2;
+          } else {
+            written += store_bytes<W, false>(units[part], units[part], units[part], at + written);
+          }
+        }
       }
       done.advance(kUnitBlockBytes, written, kUnitBlockBytes / 2 - found);
       done.pairs += found;
@@ -236,7 +242,7 @@ struct FromUnitsSteps {
     __m128i units = ordered(load_vector(s));
     const __m128i below_three = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), _mm_setzero_si128());
     if (_mm_movemask_epi8(below_three) == 0 && store_eight_three_byte(units, out)) return {16, 24, 8};
-    if (_mm_movemask_epi8(below_three) == 0xFFFF) return {16, store_two_bytes(units, out), 8};
+    if (_mm_movemask_epi8(below_three) == 0xFFFF) return {16, store_two_bytes<Lanes16>(units, out), 8};
     // The units before the first that is not ordinary go on; the others become zeros, a byte each, and are not counted.
     // A pair is ordinary where pairs are asked for; its halves must lie in the block.
     const __m128i halves = _mm_cmpeq_epi16(_mm_and_si128(units, lanes16<0xF800>()), lanes16<0xD800>());

@@ -110,6 +110,15 @@ struct Lanes16 {
   }
   static V equal16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
   static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+  static V unsigned_min16(V a, V b) { return _mm_min_epu16(a, b); }
+  static V unsigned_at_least16(V a, V b) { return _mm_cmpeq_epi16(_mm_max_epu16(a, b), a); }
+  /** Bit i set where 16-bit lane i of a mask is set. */
+  static u32 unit_marks(V mask) { return static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(mask, mask)) & 0xFF); }
+  /** Each sixteen bytes of `a` and `b`, with the place of their first unit. */
+  template <class Each>
+  static void by_halves(V a, V b, Each each) {
+    each(a, b, 0);
+  }
   /** The units in their lanes, or the one after each, `after` holding the units after the last. */
   static V preceding_unit(V units, V before) { return _mm_alignr_epi8(units, before, 14); }
   static V following_unit(V units, V after) { return _mm_alignr_epi8(after, units, 2); }
@@ -141,10 +150,12 @@ concept LaneVerbs = requires(typename W::V a, const u8* at) {
   W::bit_and(a, a), W::bit_or(a, a), W::bit_xor(a, a), W::and_not(a, a), W::blend(a, a, a);
   W::signed_greater(a, a), W::equal(a, a), W::unsigned_at_least(a, a), W::saturating_sub(a, a);
   W::equal16(a, a), W::add16(a, a), W::template shift_right16<1>(a), W::template shift_left16<1>(a);
+  W::unsigned_min16(a, a), W::unsigned_at_least16(a, a);
   W::template preceding<1>(a, a), W::preceding_unit(a, a), W::following_unit(a, a), W::last_unit_mask();
   { W::all_zero(a) } -> std::same_as<bool>;
   { W::top_bits(a) } -> std::same_as<u32>;
   { W::lengths_by_four(a, a) } -> std::same_as<u32>;
+  { W::unit_marks(a) } -> std::same_as<u32>;
 };
 static_assert(LaneVerbs<Lanes16>);
 

@@ -246,6 +246,14 @@ struct ToUnitsSteps {
     }
   }
 
+  /** Whether a block is ASCII, asked in the register's own width, in which it is then widened in the fewest stores. */
+  static bool is_ascii_block(const u8* s) {
+    u64 high = 0;
+#pragma GCC unroll 4
+    for (u32 part = 0; part < kBlockBytes / R::kBytes; ++part) high |= R::high_bits(R::load(s + R::kBytes * part));
+    return high == 0;
+  }
+
   /**
    * Blocks of 64 bytes, each classified once: converted whole where they can be, else by steps that take the marks
    * of all its bytes, found together, so that a step waits only for where the one before it ended, not for the bytes
@@ -256,18 +264,20 @@ struct ToUnitsSteps {
     while (size - done.read >= kBlockBytes + kStepBytes && room - done.written >= kBlockRoom) {
       const u8* s = source + done.read;
       u8* at = out + done.written;
+      if (is_ascii_block(s)) {
+#pragma GCC unroll 4
+        for (u32 part = 0; part < kBlockBytes / R::kBytes; ++part) {
+          R::template widen<kOrder>(at + 2 * R::kBytes * part, R::load(s + R::kBytes * part));
+        }
+        done.advance(kBlockBytes, 2 * kBlockBytes, kBlockBytes);
+        continue;
+      }
       __m128i bytes[kBlockBytes / kStepBytes + 1];
       u64 high = 0;
 #pragma GCC unroll 4
       for (u32 part = 0; part < kBlockBytes / kStepBytes; ++part) {
         bytes[part] = load_vector(s + kStepBytes * part);
         high |= u64{static_cast<u32>(_mm_movemask_epi8(bytes[part]))} << (kStepBytes * part);
-      }
-      if (high == 0) {
-#pragma GCC unroll 4
-        for (u32 part = 0; part < kBlockBytes / kStepBytes; ++part) widen(at + 2 * kStepBytes * part, bytes[part]);
-        done.advance(kBlockBytes, 2 * kBlockBytes, kBlockBytes);
-        continue;
       }
       u64 starts = 0;
       __m128i leads_of_four = _mm_setzero_si128();
