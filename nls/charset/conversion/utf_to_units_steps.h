@@ -246,12 +246,14 @@ struct ToUnitsSteps {
     }
   }
 
-  /** Whether a block is ASCII, asked in the register's own width, in which it is then widened in the fewest stores. */
-  static bool is_ascii_block(const u8* s) {
+  /** Bit i set where byte i of a block is 0x80 or above, found in the register's own width. */
+  static u64 high_bits_of_block(const u8* s) {
     u64 high = 0;
 #pragma GCC unroll 4
-    for (u32 part = 0; part < kBlockBytes / R::kBytes; ++part) high |= R::high_bits(R::load(s + R::kBytes * part));
-    return high == 0;
+    for (u32 part = 0; part < kBlockBytes / R::kBytes; ++part) {
+      high |= R::high_bits(R::load(s + R::kBytes * part)) << (R::kBytes * part);
+    }
+    return high;
   }
 
   /**
@@ -264,7 +266,9 @@ struct ToUnitsSteps {
     while (size - done.read >= kBlockBytes + kStepBytes && room - done.written >= kBlockRoom) {
       const u8* s = source + done.read;
       u8* at = out + done.written;
-      if (is_ascii_block(s)) {
+      const u64 high = high_bits_of_block(s);
+      if (high == 0) {
+        // In the register's own width too, whose stores are the fewest.
 #pragma GCC unroll 4
         for (u32 part = 0; part < kBlockBytes / R::kBytes; ++part) {
           R::template widen<kOrder>(at + 2 * R::kBytes * part, R::load(s + R::kBytes * part));
@@ -273,12 +277,8 @@ struct ToUnitsSteps {
         continue;
       }
       __m128i bytes[kBlockBytes / kStepBytes + 1];
-      u64 high = 0;
 #pragma GCC unroll 4
-      for (u32 part = 0; part < kBlockBytes / kStepBytes; ++part) {
-        bytes[part] = load_vector(s + kStepBytes * part);
-        high |= u64{static_cast<u32>(_mm_movemask_epi8(bytes[part]))} << (kStepBytes * part);
-      }
+      for (u32 part = 0; part < kBlockBytes / kStepBytes; ++part) bytes[part] = load_vector(s + kStepBytes * part);
       u64 starts = 0;
       __m128i leads_of_four = _mm_setzero_si128();
 #pragma GCC unroll 4
