@@ -162,9 +162,9 @@ struct FromUnitsSteps {
   }
 
   /**
-   * Blocks of 32 units, each classified once, in the widest lanes: all ASCII, all below U+0800, all from it, or mixed,
-   * with pairs where they are asked for. Stops before a block with a unit that is not ordinary, or a high half last,
-   * and before the last 64 bytes of the source or 128 of the room.
+   * Blocks of 32 units, each classified once, in the widest lanes: all ASCII, all below U+0800, with pairs where they
+   * are asked for, or else part by part all from U+0800 or mixed. Stops before a block with a unit that is not
+   * ordinary, or a high half last, and before the last 64 bytes of the source or 128 of the room.
    */
   static void from_units_in_blocks(const u8* source, u64 size, u8* out, u64 room, bool pairs, Run& done) {
     with_block_lanes<R>([&]<class W>(W*) { from_units_in_blocks_of<W>(source, size, out, room, pairs, done); });
