@@ -62,6 +62,9 @@ struct Lanes32 {
   }
   static V equal16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
   static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static void store(u8* at, V bytes) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes); }
+  // The packing works within each half of sixteen bytes, whose quarters then come in the order 0, 2, 1, 3.
+  static V pack_bytes(V a, V b) { return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8); }
   static V unsigned_min16(V a, V b) { return _mm256_min_epu16(a, b); }
   static V unsigned_at_least16(V a, V b) { return _mm256_cmpeq_epi16(_mm256_max_epu16(a, b), a); }
   // The lanes pack within each half of sixteen bytes, whose first eight bytes then hold the marks of its units.

@@ -39,9 +39,9 @@ struct FromUnitsSteps {
     const u32 lengths = W::lengths_by_four(one, below_three);
     u32 written = 0;
     W::by_fours(head, last, [&](__m128i lanes, u32 four) {
-      const Packing& packing = kThreeBytePackings[lengths >> (8 * four) & 0xFF];
-      store_vector(out + written, _mm_shuffle_epi8(lanes, load_vector(packing.shuffle.data())));
-      written += packing.length;
+      const ShortPacking& packing = kThreeBytePackings[lengths >> (8 * four) & 0xFF];
+      store_vector(out + written, _mm_shuffle_epi8(lanes, load_aligned(packing.shuffle)));
+      written += packing.length();
     });
     return written;
   }
@@ -111,9 +111,9 @@ struct FromUnitsSteps {
     const u32 single = W::unit_marks(one_byte);
     u32 written = 0;
     W::by_halves(bytes, bytes, [&](__m128i half, __m128i, u32 first_unit) {
-      const Packing& packing = kTwoBytePackings[single >> first_unit & 0xFF];
-      store_vector(out + written, _mm_shuffle_epi8(half, load_vector(packing.shuffle.data())));
-      written += packing.length;
+      const u32 index = single >> first_unit & 0xFF;
+      store_vector(out + written, _mm_shuffle_epi8(half, load_aligned(kTwoBytePackings.shuffles[index])));
+      written += kTwoBytePackings.lengths[index];
     });
     return written;
   }
@@ -187,10 +187,8 @@ struct FromUnitsSteps {
       u32 written = 0;
       if (W::all_zero(W::bit_and(any, W::template splat16<0xFF80>()))) {
 #pragma GCC unroll 2
-        for (u32 part = 0; part < kUnitBlockBytes / kStepBytes; part += 2) {
-          store_vector(at + 8 * part, _mm_packus_epi16(ordered(load_vector(s + kStepBytes * part)),
-                                                       ordered(load_vector(s + kStepBytes * (part + 1)))));
-        }
+        for (u32 part = 0; part < kParts; part += 2)
+          W::store(at + W::kBytes / 2 * part, W::pack_bytes(units[part], units[part + 1]));
         done.advance(kUnitBlockBytes, kUnitBlockBytes / 2, kUnitBlockBytes / 2);
         continue;
       }

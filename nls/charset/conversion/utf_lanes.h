@@ -18,6 +18,10 @@ inline constexpr u64 kStepBytes = 16;
 inline constexpr u64 kStepRoom = 32;
 
 inline __m128i load_vector(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
+/** A shuffle of a table, which lies on a boundary of sixteen bytes. */
+inline __m128i load_aligned(const Shuffle& shuffle) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(&shuffle));
+}
 inline void store_vector(void* at, __m128i bytes) { _mm_storeu_si128(static_cast<__m128i*>(at), bytes); }
 // Constants from memory, which instructions take as operands, rather than built in registers at every use: the
 // compiler, not seeing the values, cannot build them instead.
@@ -110,6 +114,9 @@ struct Lanes16 {
   }
   static V equal16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
   static V add16(V a, V b) { return _mm_add_epi16(a, b); }
+  static void store(u8* at, V bytes) { store_vector(at, bytes); }
+  /** The units of `a` and then of `b` as bytes, in order; units above 0xFF become 0xFF. */
+  static V pack_bytes(V a, V b) { return _mm_packus_epi16(a, b); }
   static V unsigned_min16(V a, V b) { return _mm_min_epu16(a, b); }
   static V unsigned_at_least16(V a, V b) { return _mm_cmpeq_epi16(_mm_max_epu16(a, b), a); }
   /** Bit i set where 16-bit lane i of a mask is set. */
@@ -150,7 +157,7 @@ concept LaneVerbs = requires(typename W::V a, const u8* at) {
   W::bit_and(a, a), W::bit_or(a, a), W::bit_xor(a, a), W::and_not(a, a), W::blend(a, a, a);
   W::signed_greater(a, a), W::equal(a, a), W::unsigned_at_least(a, a), W::saturating_sub(a, a);
   W::equal16(a, a), W::add16(a, a), W::template shift_right16<1>(a), W::template shift_left16<1>(a);
-  W::unsigned_min16(a, a), W::unsigned_at_least16(a, a);
+  W::unsigned_min16(a, a), W::unsigned_at_least16(a, a), W::pack_bytes(a, a), W::store(nullptr, a);
   W::template preceding<1>(a, a), W::preceding_unit(a, a), W::following_unit(a, a), W::last_unit_mask();
   { W::all_zero(a) } -> std::same_as<bool>;
   { W::top_bits(a) } -> std::same_as<u32>;

@@ -219,9 +219,9 @@ struct ToUnitsSteps {
       }
       W::by_eights(low, high, high_half, [&](__m128i units, __m128i is_high, u32 at) {
         if constexpr (kFour) units = _mm_add_epi16(units, _mm_and_si128(is_high, lanes16<0xD7C0>()));
-        const Packing& packing = kUnitPackings[taken >> at & 0xFF];
-        store_vector(out + written, _mm_shuffle_epi8(ordered(units), load_vector(packing.shuffle.data())));
-        written += packing.length;
+        const u32 index = taken >> at & 0xFF;
+        store_vector(out + written, _mm_shuffle_epi8(ordered(units), load_aligned(kUnitPackings.shuffles[index])));
+        written += kUnitPackings.lengths[index];
       });
     }
     // The character that ends the block must not want more bytes.
