@@ -47,6 +47,8 @@ class Piece {
     if (stop == Stop::Unreadable) {  // for want of a set, or of the memory to load it
       return fail(&area_, area_.status == LX_STATUS_NO_MEMORY ? LX_STATUS_NO_MEMORY : LX_STATUS_NO_CHARSET, false);
     }
+    // A character longer than the room and the area together: calling again with this room would never end.
+    if (stop == Stop::Full && is_stuck()) return fail(&area_, LX_STATUS_NO_ROOM, false);
     const bool ends_text = final_ || (ends_input_ && input_.left() == 0 && area_.pending_output_count == 0);
     end_source(ends_text);
     const bool closed = !ends_text || close(stop);
@@ -62,6 +64,12 @@ class Piece {
     if (!rules_.splits) return Overflow::Stop;
     if (!final_) return Overflow::Split;
     return rules_.loses ? Overflow::Lose : Overflow::Stop;
+  }
+
+  /** Whether the call has neither written nor taken anything, though it had room, and no budget stopped it. */
+  bool is_stuck() const {
+    return output_.written() == 0 && input_.taken() == 0 && output_.room() > 0 && output_.allowance() > 0 &&
+           input_.allowance() > 0;
   }
 
   bool lacks_final_room() const {

@@ -1,22 +1,22 @@
 #include "nls/charset/conversion/units.h"
 
 #include "lxg.h"
-#include "lxm.h"
 #include "nls/charset/conversion/byte_units.h"
 #include "nls/charset/conversion/iso2022.h"
 
 namespace vornik::nls {
 namespace {
 
-/** Measures what the characters would take as units. Four bytes of AL32UTF8 count as a pair, well-formed or not. */
+/** Measures what the characters would take as units: four malformed bytes of AL32UTF8 are one replacement. */
 struct UnitCounter {
   static u32 least_room() { return 0; }
 
   static Fit write(Output& output, const Character& character) {
     const Codec codec = character.encoding->codec;
     u32 units = 1;
-    if (codec == Codec::Al32Utf8 && character.length == 4) units = 2;
-    if (codec == Codec::Gb18030 || codec == Codec::SupplementaryTable) units = utf16::units_of(character.value());
+    const bool may_pair = (codec == Codec::Al32Utf8 && character.length == 4) || codec == Codec::Gb18030 ||
+                          codec == Codec::SupplementaryTable;
+    if (may_pair) units = utf16::units_of(character.value());
     output.advance(units * kUnitSize, units);
     return Fit::Written;
   }
@@ -24,21 +24,36 @@ struct UnitCounter {
 
 bool is_guaranteed(const lxglo& area) { return (area.options & LX_AREA_ROOM_GUARANTEED) != 0; }
 
+/** Whether a lead among the few bytes before `at` reaches over it, so that no character begins there. */
+bool is_inside_character(const lxcsobj& set, const u8* start, const u8* at) {
+  constexpr i64 kLongest = 4;
+  for (const u8* lead = at; lead != start && at - lead < kLongest;) {
+    --lead;
+    if (lead + class_length(set, *lead) > at) return true;
+  }
+  return false;
+}
+
 /**
- * The bytes up to the end of the last character that looks whole, in the sets whose tail tells. Continuation bytes
- * with no lead before them, and bytes that lead no character of the set, are characters of one byte each, and so the
- * tail is cut only where the set's own length of its lead reaches past the end.
+ * The bytes up to the end of the last character that the text holds whole, in the sets whose tail tells. Characters
+ * are taken by the lengths of their leads, as the reader takes them: continuation bytes with no lead before them, and
+ * bytes that lead nothing, are characters of one byte, and a lead followed by bytes that do not continue it is a
+ * malformed character of its full length. The walk begins at the last byte where a character must begin.
  */
 u64 whole_bytes(const Encoding& from, const Input& input) {
   if (from.has_units()) return input.left() - input.left() % kUnitSize;
   const bool utf8 = from.codec == Codec::Al32Utf8 || from.codec == Codec::Utf8;
-  if (!utf8 || input.left() == 0 || input.left() == kUnbounded || input.at()[input.left() - 1] < 0x80) {
-    return input.left();
+  if (!utf8 || input.left() == 0 || input.left() == kUnbounded) return input.left();
+  const lxcsobj& set = *from.set;
+  const u8* start = input.at();
+  const u8* end = start + input.left();
+  const u8* at = end;
+  while (at != start && is_inside_character(set, start, at)) --at;
+  for (u32 length = 0; at < end; at += length) {
+    length = class_length(set, *at);
+    if (length > static_cast<u64>(end - at)) return static_cast<u64>(at - start);
   }
-  const u8* end = input.at() + input.left();
-  const u8* cut = lxptmutf8(input.at(), end);
-  const bool cuts_a_character = cut != end && class_length(*from.set, *cut) > static_cast<u64>(end - cut);
-  return cuts_a_character ? static_cast<u64>(cut - input.at()) : input.left();
+  return input.left();
 }
 
 bool reports_decoding_loss(const Encoding& from, const Input& text, const Output& output, const lxglo& area) {

@@ -1,19 +1,18 @@
-// Which kernels between UTF-8 and UTF-16 this processor runs.
-#include "larch.h"
+// Which kernels between UTF-8 and UTF-16 the process runs.
 #include "nls/charset/conversion/utf_kernels.h"
 #include "nls/charset/conversion/utf_tables.h"
+#include "src/support/vector_kernel.h"
 
 namespace vornik::nls::kernels {
 namespace {
 
-bool has(u32 feature) {
-  larch_qres answer{};
-  return larch_query(feature, &answer) == 0 && answer.kind == LARCH_KIND_BOOLEAN && answer.value == 1;
-}
-
-const Kernels* widest() {
-  if (has(LARCH_AVX2)) return &kAvx2;
-  return has(LARCH_SSE4_2) ? &kSse42 : &kPortable;
+const Kernels* kernels_of(VectorKernel kernel) {
+  switch (kernel) {
+    case VectorKernel::Avx2: return &kAvx2;
+    case VectorKernel::Sse42: return &kSse42;
+    case VectorKernel::Portable: break;
+  }
+  return &kPortable;
 }
 
 }  // namespace
@@ -23,7 +22,7 @@ constinit std::atomic<const Kernels*> chosen_kernels{nullptr};
 constinit const Broadcasts kBroadcasts = broadcasts();
 
 const Kernels& choose() {
-  const Kernels* kernels = widest();
+  const Kernels* kernels = kernels_of(vector_kernel());
   chosen_kernels.store(kernels, std::memory_order_relaxed);
   return *kernels;
 }

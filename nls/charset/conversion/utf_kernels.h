@@ -1,6 +1,6 @@
 // The kernels between UTF-8 and UTF-16 in either byte order: one portable, and one for each kind of processor that has
-// wider instructions, all converting the same characters into the same bytes. The first use chooses one, by asking the
-// processor, for the rest of the process.
+// wider instructions, all converting the same characters into the same bytes. The first use takes those of the
+// process's vector kernel (src/support/vector_kernel.h) for the rest of the process.
 //
 // A kernel converts ordinary characters from the start of the text: well-formed, neither a surrogate nor U+FFFD to
 // U+FFFF, and supplementary only where it is asked to take pairs. It stops before the first other one, before one cut
@@ -60,7 +60,7 @@ extern constinit std::atomic<const Kernels*> chosen_kernels;
 
 const Kernels& choose();
 
-/** The widest that the processor can run. */
+/** Those of the process's vector kernel. */
 inline const Kernels& chosen() {
   const Kernels* kernels = chosen_kernels.load(std::memory_order_relaxed);
   return kernels != nullptr ? *kernels : choose();

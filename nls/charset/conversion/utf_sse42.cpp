@@ -46,6 +46,8 @@ struct Sse42Register {
 }  // namespace
 }  // namespace vornik::nls::kernels
 
+#include "nls/charset/conversion/utf_vector_steps.h"
+// The vector steps first: the kernels take them.
 #include "nls/charset/conversion/utf_steps.h"
 
 namespace vornik::nls::kernels {

@@ -236,9 +236,50 @@ constexpr Packing unit_packing(u32 kept) {
   return packing;
 }
 
-inline constexpr auto kTwoBytePackings = packings<two_byte_packing>();
-inline constexpr auto kUnitPackings = packings<unit_packing>();
-inline constexpr auto kThreeBytePackings = packings<three_byte_packing>();
+/**
+ * A packing that keeps at most twelve bytes in sixteen, with its length in its last byte, where it selects a byte that
+ * is stored beyond those kept: one aligned load finds both.
+ */
+struct alignas(16) ShortPacking {
+  Shuffle shuffle;
+
+  constexpr u8 length() const { return shuffle.back(); }
+};
+
+template <auto packing_of>
+constexpr auto short_packings() {
+  std::array<ShortPacking, 256> packings{};
+  for (u32 index = 0; index < packings.size(); ++index) {
+    const Packing packing = packing_of(index);
+    packings[index].shuffle = packing.shuffle;
+    packings[index].shuffle.back() = packing.length;
+  }
+  return packings;
+}
+
+/** Packings that may keep all sixteen bytes, with their lengths apart, so that a shuffle is one aligned load. */
+struct PackingTable {
+  alignas(16) std::array<Shuffle, 256> shuffles;
+  std::array<u8, 256> lengths;
+};
+
+template <auto packing_of>
+constexpr PackingTable packing_table() {
+  PackingTable table{};
+  for (u32 index = 0; index < table.shuffles.size(); ++index) {
+    const Packing packing = packing_of(index);
+    table.shuffles[index] = packing.shuffle;
+    table.lengths[index] = packing.length;
+  }
+  return table;
+}
+
+inline constexpr auto kTwoBytePackings = packing_table<two_byte_packing>();
+inline constexpr auto kUnitPackings = packing_table<unit_packing>();
+inline constexpr auto kThreeBytePackings = short_packings<three_byte_packing>();
+static_assert(std::ranges::all_of(kThreeBytePackings, [](const ShortPacking& packing) {
+  return packing.length() <= packing.shuffle.size() - 4;
+}));
 
 // ---- Constants in every lane of a 32-byte register, which the wider kernels read from memory ----
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nls/charset/conversion/utf_kernels.h"
+#include "src/support/vector_kernel.h"
 #include "tests/support/guarded_buffer.h"
 
 namespace vornik::test {
@@ -367,12 +368,14 @@ TEST_F(UtfKernels, AgreeWithAPlainWalkOverLongUnits) {
   }
 }
 
-TEST_F(UtfKernels, TheChoiceRunsOnThisProcessor) {
-  const Kernels& chosen = nls::kernels::chosen();
-  const Kernels* expected = __builtin_cpu_supports("avx2")     ? &nls::kernels::kAvx2
-                            : __builtin_cpu_supports("sse4.2") ? &nls::kernels::kSse42
-                                                               : &nls::kernels::kPortable;
-  EXPECT_EQ(&chosen, expected);
+TEST_F(UtfKernels, TheChoiceIsTheProcessKernel) {
+  const Kernels* kernels[] = {&nls::kernels::kPortable, &nls::kernels::kSse42, &nls::kernels::kAvx2};
+  const VectorKernel widest = __builtin_cpu_supports("avx2")     ? VectorKernel::Avx2
+                              : __builtin_cpu_supports("sse4.2") ? VectorKernel::Sse42
+                                                                 : VectorKernel::Portable;
+  // A forced kernel is what the other tests of this run have gone through.
+  const VectorKernel expected = choose_vector_kernel(std::getenv(kVectorKernelVariable), widest).kernel;
+  EXPECT_EQ(&nls::kernels::chosen(), kernels[static_cast<u8>(expected)]);
 }
 
 }  // namespace

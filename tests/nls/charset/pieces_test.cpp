@@ -58,6 +58,41 @@ TEST_F(Pieces, AnySplitWithAnyRoomSpellsTheWholeText) {
   }
 }
 
+TEST_F(Pieces, EveryCallGoesOnOrAsksForMoreRoom) {
+  // What a call carries to the next, in the area's order.
+  const auto carried = [this] {
+    const auto* area = reinterpret_cast<const u8*>(nls.area());
+    return std::string(area + offsetof(lxglo, source_state), area + sizeof(lxglo));
+  };
+  const std::u16string units = u"%\U0001F4A3ゑé一\U00020021a";
+  for (const std::string from : {"AL32UTF8", "GB18030", "UTF8", "1000", "UTFE"}) {
+    const std::string text = encode(units, from);
+    for (const std::string& to : kKindsOfSet) {
+      if (to == "799" || to == from) continue;
+      for (u32 size = 1; size <= 12; ++size) {
+        for (const u16 mode : {LXG_PIECE_MORE, LXG_PIECE_LAST}) {
+          SCOPED_TRACE(from + " to " + to + ", room " + std::to_string(size) + ", mode " + std::to_string(mode));
+          std::string left = text;
+          for (int call = 0;; ++call) {
+            ASSERT_LT(call, 100);
+            const std::string before = carried();
+            const size_t unread = left.size();
+            const Outcome step = piece(from, left, to, mode, size);
+            if (step.text == "failed") {
+              EXPECT_EQ(step.status, LX_STATUS_NO_ROOM);
+              EXPECT_EQ(carried(), before);
+              break;
+            }
+            if (step.status != LX_STATUS_NO_ROOM) break;
+            ASSERT_TRUE(!step.text.empty() || left.size() < unread || carried() != before);
+          }
+          piece(from, "", to, LXG_PIECE_FINAL);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Pieces, Set799GoesWithSingleByteSetsOnly) {
   const std::string codes = convert("KOI8-R", "a\xC1\xC2z", "799").text;
   for (int round = 0; round < 20; ++round) {

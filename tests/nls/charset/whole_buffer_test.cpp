@@ -107,6 +107,117 @@ TEST_F(WholeBuffer, UnitsEndOnlyBeforeACharacterThatTheEndCuts) {
   }
 }
 
+/** UTF-8 as each road into units reads it. */
+class Utf8Roads : public ConversionTest {
+ protected:
+  struct Units {
+    std::u16string units;
+    u32 status = LX_STATUS_OK;
+
+    bool operator==(const Units&) const = default;
+    friend std::ostream& operator<<(std::ostream& stream, const Units& read) {
+      return stream << testing::PrintToString(native(read.units)) << ", status " << read.status;
+    }
+  };
+
+  static std::u16string as_units(const std::string& bytes) {
+    return {reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2};
+  }
+
+  Units into_native(const std::string& from, const std::string& text) {
+    const Outcome read = convert(from, text, "1000", 2 * text.size() + 2);
+    return {as_units(read.text), read.status};
+  }
+  Units through_natives(const std::string& from, const std::string& text) {
+    std::u16string units(text.size() + 1, u'\0');
+    units.resize(
+        lxgt2u(reinterpret_cast<u16*>(units.data()), units.size(), place(from, text), set(from), text.size(), 0, nls));
+    return {units, nls->status};
+  }
+  Units big_endian(const std::string& from, const std::string& text) {
+    const Outcome read = convert(from, text, "AL16UTF16", 2 * text.size() + 2);
+    return {icu_decode("UTF-16BE", read.text), read.status};
+  }
+  Units counted(const std::string& from, const std::string& text) {
+    std::u16string units(text.size() + 1, u'\0');
+    u32 room = 2 * units.size(), characters = room, length = text.size(), read = length;
+    units.resize(lxgt2uc(reinterpret_cast<u16*>(units.data()), &room, &characters, place(from, text), set(from),
+                         &length, &read, 0, nls));
+    return {units, nls->status};
+  }
+  /** A cut last character ends a piece without a status. */
+  std::u16string in_one_piece(const std::string& from, const std::string& text) {
+    return as_units(piece(from, std::string(text), "1000", LXG_PIECE_LAST).text);
+  }
+  u32 count(const std::string& from, const std::string& text) {
+    return lxgt2u(nullptr, 0, place(from, text), set(from), text.size(), 0, nls);
+  }
+
+  /** Valid text with a few of its bytes replaced, removed or doubled, or bytes that begin characters put in. */
+  std::string mutated(std::string text) {
+    constexpr std::string_view kTelling =
+        "\x80\x98\xA0\xBF\xC2\xC3\xDF\xE0\xE8\xED\xEF\xF0\xF4\xF5"
+        "A";
+    for (size_t count = 1 + below(3); count > 0 && !text.empty(); --count) {
+      const size_t at = below(text.size());
+      const char byte = below(2) == 0 ? static_cast<char>(below(256)) : kTelling[below(kTelling.size())];
+      switch (below(4)) {
+        case 0: text[at] = byte; break;
+        case 1: text.erase(at, 1); break;
+        case 2: text.insert(at, 1, byte); break;
+        default: text.insert(at, 1, text[at]); break;
+      }
+    }
+    return text;
+  }
+};
+
+TEST_F(Utf8Roads, MalformedBytesAtTheEndAreReplacedAndOnlyACutCharacterIsReported) {
+  const struct {
+    std::string text;
+    Units read;
+  } kCases[] = {
+      {"\xC3\xC2", {u"\uFFFD"}},
+      {"\xE8\xF0\x9F\x98", {u"\uFFFD\uFFFD"}},
+      {"\x41\xE0\xE0\x80", {u"A\uFFFD"}},
+      {"\x41\xE0\xE0\x80\xE4\xB8", {u"A\uFFFD", LX_STATUS_INCOMPLETE}},
+      {"\xE0\xE0\xE0\xE0\xE0", {u"\uFFFD", LX_STATUS_INCOMPLETE}},
+      {"\xE0\xE0\xE0\xE0\xE0\xE0", {u"\uFFFD\uFFFD"}},
+      {"\xF0\x80\x80\xAF", {u"\uFFFD"}},
+  };
+  for (const auto& [text, read] : kCases) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    EXPECT_EQ(into_native("AL32UTF8", text), read);
+    EXPECT_EQ(through_natives("AL32UTF8", text), read);
+    EXPECT_EQ(big_endian("AL32UTF8", text), read);
+    EXPECT_EQ(count("AL32UTF8", text), read.units.size());
+  }
+}
+
+TEST_F(Utf8Roads, AllRoadsReadMutatedTextAlike) {
+  const std::u16string kTexts[] = {u"Grüße, 日本語 \U0001F600 ok", u"€ж一\U00020021aé",
+                                   u"The quick brown fox jumps over the lazy dog, Ελληνικά και русский текст, 中文字符 "
+                                   u"\U0001F44D and more plain words to pass the sixty-four bytes of a block"};
+  for (const std::string from : {"AL32UTF8", "UTF8"}) {
+    for (const std::u16string& units : kTexts) {
+      const std::string valid = encode(units, from);
+      for (int round = 0; round < 3000; ++round) {
+        const std::string text = mutated(valid);
+        SCOPED_TRACE(from + ": " + testing::PrintToString(text));
+        const Units expected = into_native(from, text);
+        ASSERT_EQ(through_natives(from, text), expected);
+        // UTF8 spells halves of pairs, which AL16UTF16 replaces where they stand alone.
+        if (from == "AL32UTF8") {
+          ASSERT_EQ(big_endian(from, text), expected);
+        }
+        ASSERT_EQ(counted(from, text).units, expected.units);
+        ASSERT_EQ(in_one_piece(from, text), expected.units);
+        ASSERT_EQ(count(from, text), expected.units.size());
+      }
+    }
+  }
+}
+
 TEST_F(WholeBuffer, CopiesWithoutASetAndRefusesMisalignedUnits) {
   u8* out = room("", 4);
   EXPECT_EQ(outcome(out, lxgcnv(out, nullptr, 2, "abc", set("UTF8"), 3, nls)), (Outcome{"ab", LX_STATUS_COPIED}));

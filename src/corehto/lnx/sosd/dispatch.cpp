@@ -1,16 +1,14 @@
 // The choice between the portable and the vector kernels.
 #include <atomic>
 
-#include "larch.h"
 #include "lnx.h"
+#include "src/support/vector_kernel.h"
 
 namespace vornik::number {
 namespace {
 
-bool has_vector_instructions() {
-  larch_qres answer{};
-  return larch_query(LARCH_SSE4_2, &answer) == 0 && answer.kind == LARCH_KIND_BOOLEAN && answer.value == 1;
-}
+/** The lanes need SSE4.2, and serve the wider kernels too. */
+bool runs_lanes() { return vector_kernel() >= VectorKernel::Sse42; }
 
 /** One operation's cell. Whatever it holds at any moment computes the same result, so access needs no ordering. */
 template <auto& cell, auto portable, auto vector>
@@ -21,7 +19,7 @@ struct Dispatch {
   /** What the cell holds until the first call. */
   template <typename Status, typename... Arguments>
   static Status resolve(Arguments... arguments) {
-    const auto chosen = has_vector_instructions() ? vector : portable;
+    const auto chosen = runs_lanes() ? vector : portable;
     install(chosen);
     return chosen(arguments...);
   }
