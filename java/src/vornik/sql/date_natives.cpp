@@ -92,7 +92,7 @@ class DateCall : public NativeCall {
     return true;
   }
 
-  bool read(jbyteArray array, ldxjday& day) {
+  [[gnu::always_inline]] bool read(jbyteArray array, ldxjday& day) {
     ldxdate date;
     return read(array, date) && run(ldxdtd, &date, &day);
   }
