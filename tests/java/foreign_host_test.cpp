@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "java/src/vornik/sql/date_bytes.h"
 #include "jhost.h"
 #include "ldx.h"
 #include "lxcs.h"
@@ -234,6 +235,7 @@ std::u16string print_converted(const HostObjects& host, const std::string& value
   const u32 length = lxgu2t(text, set, 255, reinterpret_cast<const u16*>(model.data()), model.size(), 0, &area);
   const bool cut = area.status == LX_STATUS_NO_ROOM && model.find_first_not_of(u' ', area.consumed) != model.npos;
   if (cut || area.status == LX_STATUS_NO_CHARSET) return u"";
+  if (ldxchk(&ctx, value.data(), LDX_KIND_EXTERNAL) != 0) return u"";
   ldxdate date;
   ldxeti(&ctx, reinterpret_cast<const ldxextdate*>(value.data()), &date);
   ldxfmt format[LDX_FORMAT_MAX];
@@ -278,6 +280,38 @@ TEST(ForeignHost, TextsComeAndGoAsTheSetsConvertThem) {
       ASSERT_TRUE(host.print(Java_vornik_sql_LdxLibServer_ldxdts, value, model, language) ==
                   print_converted(own.objects, value, model, language))
           << specification << ' ' << (language != nullptr ? "named" : "the host's") << ' ' << round;
+    }
+  }
+}
+
+// The natives test most dates at once, in front of ldxchk: each byte at its edges, and anything now and then.
+TEST(ForeignHost, TheNativesTakeTheDatesThatCheckValidityTakes) {
+  using bridge::kPlainDate;
+  Nls nls;
+  OwnHost own{nls, "AMERICAN_AMERICA.AL32UTF8"};
+  Host host{&own.objects};
+  std::mt19937 random{28};
+  for (int round = 0; round < 200000; ++round) {
+    std::string value(sizeof(ldxextdate), '\0');
+    bool in_ranges = true;
+    for (size_t at = 0; at < value.size(); ++at) {
+      const i32 lowest = kPlainDate[at].lowest;
+      const i32 end = lowest + kPlainDate[at].count;
+      const i32 edges[] = {lowest - 1, lowest, end - 1, end};
+      const u32 pick = random() % 8;
+      const i32 byte = pick < 5   ? lowest + static_cast<i32>(random() % kPlainDate[at].count)
+                       : pick < 7 ? edges[random() % 4]
+                                  : static_cast<i32>(random() % 256);
+      value[at] = static_cast<char>(byte);
+      in_ranges = in_ranges && byte >= lowest && byte < end;
+    }
+    const bool valid = ldxchk(nullptr, value.data(), LDX_KIND_EXTERNAL) == 0;
+    const bool plain = bridge::is_plain_date(reinterpret_cast<const u8*>(value.data()));
+    ASSERT_EQ(plain, in_ranges) << testing::PrintToString(value);
+    ASSERT_TRUE(valid || !plain) << testing::PrintToString(value);
+    if (round % 8 == 0) {
+      ASSERT_EQ(host.move(Java_vornik_sql_LdxLibServer_ldxldd, value).size() == 1, !valid)
+          << testing::PrintToString(value);
     }
   }
 }

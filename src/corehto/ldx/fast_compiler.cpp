@@ -97,6 +97,8 @@ class OnePassCompiler {
    * straight to its place in the room; leading blanks, when more follows them, move up for an item of their own.
    */
   Step literal() {
+    // Without room for the item's head, its text has no place to start; the scanner finds whether it writes anything.
+    if (out_end_ - out_ < static_cast<i64>(sizeof(ldxfmtitem))) return Step::Scanner;
     ldxfmt* const text = out_ + sizeof(ldxfmtitem);
     ldxfmt* end = text;
     u8 kind = LDX_LITERAL_PUNCTUATION;

@@ -22,12 +22,25 @@ Number number_of(i32 value) {
   return number;
 }
 
-/** whole + seconds / unit; a null `length` makes the result length-prefixed. */
-void store_mixed_number(i32 whole, i32 seconds, const u8* unit, u8* out, u64* length) {
+/** A unit of time as a count of seconds, and as the NUMBER of that count. */
+struct Unit {
+  i64 seconds;
+  const u8* number;
+};
+
+constexpr Unit kMonthOf31Days{i64{31} * kSecondsPerDay, ldxsbmc};
+constexpr Unit kDay{kSecondsPerDay, ldxsid};
+
+/**
+ * whole + seconds / unit, rounded once from the exact value: the seconds of the whole units and the odd ones are
+ * counted exactly, then divided. A null `length` makes the result length-prefixed.
+ */
+void store_mixed_number(i32 whole, i32 seconds, Unit unit, u8* out, u64* length) {
   if (seconds == 0) return store_integer(whole, out, length);
-  Number fraction;
-  lnxdiv(number_of(seconds).data(), 0, unit, 0, fraction.data(), nullptr);
-  lnxadd(number_of(whole).data(), 0, fraction.data(), 0, out, length);
+  const i64 all_seconds = whole * unit.seconds + seconds;  // within 2^31 units of at most 2^22 seconds
+  Number counted;
+  lnxmin(&all_seconds, sizeof all_seconds, LNX_SIGNED, counted.data(), nullptr);
+  lnxdiv(counted.data(), 0, unit.number, 0, out, length);
 }
 
 /** What lies between two dates beyond whole months. */
@@ -49,7 +62,7 @@ u64 ldxsbmwork(ldxctx* ctx, u8* out, const ldxdate& later, const ldxdate& earlie
     return length;
   }
   const i32 months = (later.year - earlier.year) * kMonthsPerYear + later.month - earlier.month;
-  store_mixed_number(months, odd_seconds(later, earlier), ldxsbmc, out, prefixed ? nullptr : &length);
+  store_mixed_number(months, odd_seconds(later, earlier), kMonthOf31Days, out, prefixed ? nullptr : &length);
   return prefixed ? 0 : length;
 }
 
@@ -68,12 +81,12 @@ extern "C" u64 ldxsbml(ldxctx* ctx, u8* number, const ldxdate* later, const ldxd
 
 extern "C" u64 ldxdyf(ldxctx* /*ctx*/, const ldxjday* in, u8* number) {
   u64 length = 0;
-  store_mixed_number(in->day, in->seconds, ldxsid, number, &length);
+  store_mixed_number(in->day, in->seconds, kDay, number, &length);
   return length;
 }
 
 extern "C" void ldxdyfl(ldxctx* /*ctx*/, const ldxjday* in, u8* number) {
-  store_mixed_number(in->day, in->seconds, ldxsid, number, nullptr);
+  store_mixed_number(in->day, in->seconds, kDay, number, nullptr);
 }
 
 extern "C" i32 ldxftd(ldxctx* /*ctx*/, const u8* number, i64 length, ldxjday* out) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "src/corehto/ldx/name_case.h"
+
 namespace vornik::date {
 namespace {
 
@@ -18,14 +20,13 @@ constexpr bool is_name_item(u32 item) { return item != LX_ITEM_YES && item != LX
 template <class Keep>
 bool make_forms(const lxhnd* handle, u32 item, lxglo* area, u64& columns, Keep keep) {
   u8 given[kNameRoom];
-  const Bytes name = item_text(handle, item, given, area);
+  const ItemInSet name = item_text_in_set(handle, item, given, area);
   if (area->status != LX_STATUS_OK) return false;
-  columns = lxsCntDisp(name.data(), name.size(), LXS_NUL_TERMINATED, handle, area);
-  keep(0, name);
+  columns = lxsCntDisp(name.text.data(), name.text.size(), LXS_NUL_TERMINATED, handle, area);
+  keep(0, name.text);
   for (u32 form = 1; form < LanguageNames::kCases; ++form) {
     u8 cased[2 * kNameRoom];
-    const u32 flags = kCaseFlags[form] | LXS_EXACT_LENGTH;
-    const u64 length = lxsCnvCase(cased, sizeof cased, name.data(), name.size(), flags, handle, area);
+    const u64 length = write_cased_name(handle, item, name, kCaseFlags[form], cased, area);
     if (area->status != LX_STATUS_OK) return false;
     keep(form, Bytes{cased, length});
   }

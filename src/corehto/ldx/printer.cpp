@@ -10,6 +10,7 @@
 #include "src/corehto/ldx/format_item.h"
 #include "src/corehto/ldx/keywords.h"
 #include "src/corehto/ldx/language_names.h"
+#include "src/corehto/ldx/name_case.h"
 #include "src/corehto/ldx/text_writer.h"
 #include "src/corehto/ldx/utf16.h"
 #include "src/support/exported_table.h"
@@ -104,14 +105,28 @@ class Printer {
     if (const std::optional<Error> written = write_kept_name(item, out)) return *written;
     u8 buffer[kElementSize];
     TextWriter aside{locale_, buffer};
+    lossy_name_.reset();
     if (const Error error = item.attributes().is_name() ? write_padded_name(item, aside) : write_number(item, aside)) {
       return error;
     }
     // Roman numerals are no words of the language: its sort's casing, which may dot an i, does not apply to them.
     const u32 roman = item.code() == LDX_ITEM_RM ? u32{LXS_BINARY} : 0;
-    if (item.has(LDX_MODIFIER_INITCAP)) return write_in_case(aside.text(), LXS_INITCAP | roman, out);
-    return item.has(LDX_MODIFIER_CAPITALS) ? write_in_case(aside.text(), LXS_UPPER | roman, out)
-                                           : out.append(aside.text());
+    const u32 letter_case = item.has(LDX_MODIFIER_INITCAP)    ? u32{LXS_INITCAP}
+                            : item.has(LDX_MODIFIER_CAPITALS) ? u32{LXS_UPPER}
+                                                              : 0;
+    if (letter_case == 0) return out.append(aside.text());
+    if (lossy_name_) return write_recased_name(aside.text(), letter_case, out);
+    return write_in_case(aside.text(), letter_case | roman, out);
+  }
+
+  /** A name whose set lacked some of its letters, written aside with its padding: the name is cased anew. */
+  Error write_recased_name(Bytes aside, u32 letter_case, TextWriter& out) const {
+    u8 cased[2 * kElementSize];
+    const LossyName name = *lossy_name_;
+    const ItemInSet given{aside.first(name.size), true};
+    const u64 length = write_cased_name(handle(), name.item, given, letter_case, cased, area());
+    if (const Error error = append_result({cased, length}, out)) return error;
+    return out.append(aside.subspan(name.size));  // the blanks
   }
 
   Error write_in_case(Bytes text, u32 letter_case, TextWriter& out) const {
@@ -355,7 +370,10 @@ class Printer {
     const Attributes& names = kAttributes[code];
     if (index < 0 || index > names.maximum - names.minimum) return names.error;
     u8 name[kElementSize];
-    return append_result(item_text(handle(), static_cast<u32>(names.minimum + index), name, area()), out);
+    const auto number = static_cast<u32>(names.minimum + index);
+    const ItemInSet text = item_text_in_set(handle(), number, name, area());
+    if (text.lost_characters) lossy_name_ = LossyName{number, text.text.size()};
+    return append_result(text.text, out);
   }
 
   /** Whole, however many bytes the set gives it, so that it reads back. */
@@ -372,6 +390,13 @@ class Printer {
   ldxdate date_{};  // in the handle's calendar
   i32 era_ = LXE_NO_ERA;
   mutable const LanguageNames* names_ = nullptr;  // sought at the first name
+
+  /** The NLS item and the size of the last name written aside, when its set lacked some of its letters. */
+  struct LossyName {
+    u32 item;
+    u64 size;
+  };
+  mutable std::optional<LossyName> lossy_name_;
 };
 
 /** Replaces the UTF-8 text at the start of `out`, which has at most half its size, by UTF-16. */

@@ -8,6 +8,7 @@
 
 #include "lnx.h"
 #include "tests/corehto/ldx/dates.h"
+#include "tests/corehto/lnx/numbers.h"
 
 namespace vornik::test {
 namespace {
@@ -290,6 +291,49 @@ TEST(Fractions, CarryEverySecondOfADay) {
   ldxjday whole_day{};
   ldxftd(nullptr, almost_one, sizeof almost_one, &whole_day);
   EXPECT_TRUE(whole_day.day == 0 && whole_day.seconds == 86400);
+}
+
+/** A NUMBER as the bytes that `operation(out)` writes, with the length that it returns. */
+template <class Operation>
+NumberBytes written(Operation operation) {
+  NumberBuffer out{};
+  return NumberBytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(operation(out.data())));
+}
+
+// Months and days with a fraction are rounded once, from their exact value, to the nearest NUMBER.
+TEST(Fractions, AreTheNearestNumberToTheExactValue) {
+  Dates dates;
+  std::mt19937 random{1200};
+  // Mostly dates a few months apart, whose fractions have the most digits.
+  const auto any_date = [&](i32 near) {
+    const i32 day = near != 0 ? std::max<i32>(1, near - static_cast<i32>(random() % 400)) : 1 + random() % LDX_LAST_DAY;
+    const ldxjday moment{day, static_cast<i32>(random() % 86400)};
+    ldxdate date{};
+    ldxdfd(dates.ctx, &moment, &date);
+    return date;
+  };
+  const auto is_last_day = [&](const ldxdate& date) {
+    ldxdate last{};
+    ldxldd(dates.ctx, &last, &date);
+    return last.day == date.day;
+  };
+  const auto seconds_of = [](const ldxdate& date) { return date.hour * 3600 + date.minute * 60 + date.second; };
+  for (i32 round = 0; round < 100000; ++round) {
+    const ldxdate later = round == 0 ? date("9821-04-24 12:55:00") : any_date(0);
+    ldxjday moment{};
+    ldxdtd(nullptr, &later, &moment);
+    const ldxdate earlier = round == 0 ? date("9821-02-16 23:23:33") : any_date(random() % 8 == 0 ? 0 : moment.day);
+    mpq_class months = (later.year - earlier.year) * 12 + later.month - earlier.month;
+    if (later.day != earlier.day && !(is_last_day(later) && is_last_day(earlier)))
+      months += mpq_class((later.day - earlier.day) * 86400 + seconds_of(later) - seconds_of(earlier), 31 * 86400);
+    ASSERT_EQ(written([&](u8* out) { return ldxsbm(dates.ctx, out, &later, &earlier); }), encode(months))
+        << show(later) << " after " << show(earlier);
+
+    if (round % 2 == 0) moment = {-moment.day, -moment.seconds};
+    ASSERT_EQ(written([&](u8* out) { return ldxdyf(nullptr, &moment, out); }),
+              encode(moment.day + mpq_class(moment.seconds, 86400)))
+        << moment.day << ' ' << moment.seconds;
+  }
 }
 
 struct RoundingCase {

@@ -69,6 +69,25 @@ TEST(Compiler, KeepsWithinItsLimits) {
   }
 }
 
+// Items that fill the room up to its last byte or two, then a literal: its text has no place even to start.
+TEST(Compiler, RefusesALiteralAfterItemsThatFillTheRoom) {
+  std::string filling;
+  for (i32 pair = 0; pair < 50; ++pair) filling += "J-";
+  for (const char* specification : kEverySortOfSet) {
+    Dates dates{specification};
+    for (const std::string& tail : {std::string{"JJ"}, std::string{"JJ\"\""}, std::string{"J"}}) {
+      for (const size_t dashes : {1, 40, 150}) {
+        const std::string model = filling + tail + std::string(dashes, '-');
+        if (dates.encode(model).size() > UINT8_MAX) continue;  // the items of UTF-16 fit: its text does not
+        for (const bool input : {false, true}) {
+          EXPECT_EQ(dates.compile(input ? ldxsti : ldxsto, model), input ? LDX_ERROR_ELEMENT_TWICE : LDX_ERROR_NO_ROOM)
+              << specification << ' ' << tail << ' ' << dashes;
+        }
+      }
+    }
+  }
+}
+
 TEST(Compiler, EnclosesShiftedLiteralsInShiftBytes) {
   Dates dates{".CP930"};
   ASSERT_EQ(dates.compile(ldxsto, "\" 年\"\"月\"DD"), 0);

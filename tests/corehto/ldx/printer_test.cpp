@@ -65,6 +65,21 @@ TEST(Printer, SpeaksTheHandlesLanguage) {
   }
 }
 
+// A name is cased before its set replaces the letters that it lacks, whether its names are kept or not (shifts).
+TEST(Printer, CasesANameBeforeItsSetLosesALetter) {
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+      {"GERMAN_GERMANY.US7ASCII", "2024-03-07", "Month MONTH Mon fmDay", "M?rz      M?RZ      M?r Donnerstag"},
+      {"CZECH.US7ASCII", "2024-03-06", "fmMonth Day", "B?ezen St?eda"},
+      {"CZECH.US7ASCII", "2024-03-06", "fmMONTH DAY", "B?EZEN ST?EDA"},
+      {"GERMAN_GERMANY.CP930", "2024-03-07", "Month MONTH", "M?rz      M?RZ     "},
+      {"TURKISH_TURKEY.US7ASCII", "2024-12-03", "fmMONTH DAY Day", "ARAL?K SAL? Sal?"},
+  };
+  for (const auto& [specification, value, model, text] : cases) {
+    Dates dates{specification};
+    EXPECT_EQ(dates.print(date(value), model), dates.decode(dates.encode(text))) << specification << ' ' << model;
+  }
+}
+
 /** The room ends at an unmapped page. */
 TEST(Printer, RefusesEveryRoomThatIsTooSmall) {
   const ldxdate value = date("2024-09-04");
@@ -159,23 +174,53 @@ u32 weekday_of(const ldxdate& value) {
   return weekday{sys_days{day}}.c_encoding();
 }
 
-/** A name as the printer writes it without any names kept: item text, padded by its columns, then cased. */
-std::string name_the_slow_way(Dates& dates, u32 item, u32 longest_item, u32 case_flags) {
-  lxglo* area = dates.nls;
-  const lxhnd* handle = dates.ctx->handle;
-  u8 name[256] = {};
-  lxhlinfo(handle, item, name, sizeof name, area);
-  std::string text(reinterpret_cast<const char*>(name));
-  if (longest_item != 0) {
-    const u64 columns = lxsCntDisp(name, text.size(), LXS_NUL_TERMINATED, handle, area);
-    const u64 width = lxhninfo(handle, longest_item, area);
-    if (columns < width) text.append(width - columns, (handle->flags & LX_HANDLE_ASCII_BASED) != 0 ? ' ' : '\x40');
-  }
-  if (case_flags == 0) return text;
+std::string cased_in(const lxhnd* handle, const std::string& text, u32 case_flags, lxglo* area) {
   std::string cased(2 * text.size() + 8, '\0');
   cased.resize(lxsCnvCase(reinterpret_cast<u8*>(cased.data()), cased.size(), reinterpret_cast<const u8*>(text.data()),
                           text.size(), case_flags | LXS_EXACT_LENGTH, handle, area));
   return cased;
+}
+
+/**
+ * A name as the printer writes it without any names kept: item text, padded by its columns, then cased. A name that
+ * its set cannot hold whole is cased in UTF-8, under the same language and sort, and then brought into the set as NLS
+ * brings its items, by way of UTF-16.
+ */
+std::string name_the_slow_way(Dates& dates, u32 item, u32 longest_item, u32 case_flags) {
+  lxglo* area = dates.nls;
+  const lxhnd* handle = dates.ctx->handle;
+  u8 name[256] = {};
+  area->lossy = 0;
+  lxhlinfo(handle, item, name, sizeof name, area);
+  const bool lost_letters = area->lossy != 0;
+  std::string text(reinterpret_cast<const char*>(name));
+  std::string blanks;
+  if (longest_item != 0) {
+    const u64 columns = lxsCntDisp(name, text.size(), LXS_NUL_TERMINATED, handle, area);
+    const u64 width = lxhninfo(handle, longest_item, area);
+    if (columns < width) blanks.assign(width - columns, (handle->flags & LX_HANDLE_ASCII_BASED) != 0 ? ' ' : '\x40');
+  }
+  if (case_flags == 0) return text + blanks;
+  if (!lost_letters) return cased_in(handle, text + blanks, case_flags, area);
+  lxhnd utf8 = *handle;
+  utf8.charset = 0;
+  u32 not_found = 0;
+  EXPECT_EQ(lxpcset(lxpcget("AL32UTF8", 8, *area->table_ref, 0, &not_found), &utf8, area), 1U);
+  lxhlinfo(&utf8, item, name, sizeof name, area);
+  const std::string cased = cased_in(&utf8, reinterpret_cast<const char*>(name), case_flags, area);
+  u16 units[512];
+  const u32 count = lxgt2u(units, 512, reinterpret_cast<const u8*>(cased.data()), dates.nls.charset("AL32UTF8"),
+                           static_cast<u32>(cased.size()), 0, area);
+  u8 in_set[512];
+  const auto* set = static_cast<const lxcsobj*>((*area->table_ref)[handle->charset]);
+  const std::string converted(reinterpret_cast<const char*>(in_set),
+                              lxgu2t(in_set, set, sizeof in_set, units, count, 0, area));
+  // Unless a letter came back in the case, so that the name no longer reads as itself.
+  for (const u32 letter_case : {LXS_LOWER, LXS_UPPER}) {
+    if (cased_in(handle, converted, letter_case, area) != cased_in(handle, text, letter_case, area))
+      return cased_in(handle, text + blanks, case_flags, area);
+  }
+  return converted + blanks;
 }
 
 struct NameModel {

@@ -5,7 +5,7 @@ package vornik.sql;
  * hour + 1, minute + 1, second + 1.
  *
  * <p>No method throws. One that fails prints an SQLException and returns its error result: the array {0} or an empty
- * string; out arrays stay as they were.
+ * string; out arrays stay as they were. A DATE whose bytes ldxchk finds fault with fails every method but ldxchk.
  *
  * <p>A language is a name such as "GERMAN_GERMANY.AL32UTF8", or null for the one of the environment.
  */
@@ -26,7 +26,7 @@ public final class LdxLibServer {
   public static native byte[] ldxads(byte[] date, int days, int seconds);
   /** The last day of the date's month. */
   public static native byte[] ldxldd(byte[] date);
-  /** The next date with this weekday, counted from 1 for the first day of the territory's week. */
+  /** The next date with this weekday, from 1 for the first day of the territory's week to 7. */
   public static native byte[] ldxnxd(byte[] date, int weekday);
   /** Rounds to a unit such as "MM". */
   public static native byte[] ldxrnd(byte[] date, String unit);
@@ -43,7 +43,7 @@ public final class LdxLibServer {
   public static native void ldxdtd(byte[] date, int[] day, int[] seconds);
   /** The Julian day number with the time as its fraction, as a NUMBER. */
   public static native byte[] ldxdyf(byte[] date);
-  /** Splits a NUMBER of days into days and seconds. */
+  /** Splits a NUMBER of days into days and seconds; either beyond an int fails. */
   public static native void ldxftd(byte[] number, int[] day, int[] seconds);
 
   /** Writes a date under a format model. */

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "java/src/vornik/sql/date_bytes.h"
 #include "java/src/vornik/sql/language.h"
 #include "ldx.h"
 #include "leh.h"
@@ -11,6 +12,7 @@ namespace vornik::bridge {
 namespace {
 
 constexpr const char* kDateException = "ldx";
+constexpr jint kDaysPerWeek = 7;
 
 using DateText = LibraryText<Language::kLongestText>;
 
@@ -82,14 +84,15 @@ class DateCall : public NativeCall {
 
   bool speak(jstring name) { return name == nullptr || (language.select(name) && run(ldxsen, language.handle())); }
 
-  bool read(jbyteArray array, ldxdate& date) {
+  /** A DATE whose bytes are no date, as checkValidity finds them, is refused: the operations trust their input. */
+  [[gnu::always_inline]] bool read(jbyteArray array, ldxdate& date) {
     const DateArgument bytes{*this, array};
-    if (!bytes) return report();
+    if (!bytes || (!is_plain_date(bytes.data()) && !is_valid(bytes.data()))) return report();
     ldxeti(&ctx_, reinterpret_cast<const ldxextdate*>(bytes.data()), &date);
     return true;
   }
 
-  bool read(jbyteArray array, ldxjday& day) {
+  [[gnu::always_inline]] bool read(jbyteArray array, ldxjday& day) {
     ldxdate date;
     return read(array, date) && run(ldxdtd, &date, &day);
   }
@@ -169,6 +172,9 @@ class DateCall : public NativeCall {
     return frame.handling == 0;
   }
 
+  /** ldxchk on a DATE that is not plainly valid, kept out of the way of the plain ones. */
+  [[gnu::noinline]] bool is_valid(const u8* bytes) { return ldxchk(&ctx_, bytes, LDX_KIND_EXTERNAL) == 0; }
+
   /** The first error only: an operation stops at its first. */
   static void note_error(ldxctx* ctx, i32 error) {
     auto* noted = static_cast<i32*>(ctx->callback_argument);
@@ -186,13 +192,21 @@ class DateCall : public NativeCall {
 /** The date that operation(context, &result, &date, settings...) makes of a date. */
 template <class Operation, class... Settings>
 [[gnu::always_inline]] inline jbyteArray moved(JNIEnv* env, const char* method, DateCall::NlsUse use,
-                                               Operation operation, jbyteArray array, Settings... settings) {
+                                               Operation operation, jbyteArray array, bool settings_valid,
+                                               Settings... settings) {
   DateCall call{env, method};
   ldxdate date;
   ldxdate result;
   const bool done = call.begin(use, DateCall::Template::HandleOnly) && call.read(array, date) &&
-                    call.run_returning(operation, &result, &date, settings...);
+                    (settings_valid || call.report()) && call.run_returning(operation, &result, &date, settings...);
   return call.result(done, result);
+}
+
+/** A NUMBER whose whole days fit a day number; ldxftd itself reports whether its seconds fit. */
+bool is_count_of_days(const NumberArgument& number) {
+  i32 days = 0;
+  return lnxchk(number.data(), number.size()) != 0 &&
+         lnxsni(number.data(), number.size(), &days, sizeof days, LNX_SIGNED) != LNX_OUT_OF_RANGE;
 }
 
 jbyteArray to_unit(JNIEnv* env, const char* method, decltype(ldxrnd)* operation, jbyteArray array, jstring unit_name) {
@@ -220,20 +234,22 @@ extern "C" void jldx_err(ldxctx* ctx, i32 /*error*/) {
 // Months and month ends are a user calendar's own; days and seconds are counted alike in every calendar, and weekdays
 // after the territory's first day of the week, which the date library keeps with the territory.
 DATE_NATIVE(jbyteArray, ldxadm, jbyteArray date, jint months) {
-  return moved(env, "addMonths", DateCall::NlsUse::WritesByUserCalendar, ldxadm, date, months);
+  return moved(env, "addMonths", DateCall::NlsUse::WritesByUserCalendar, ldxadm, date, true, months);
 }
 
 DATE_NATIVE(jbyteArray, ldxldd, jbyteArray date) {
-  return moved(env, "lastDayOfMonth", DateCall::NlsUse::WritesByUserCalendar, ldxldd, date);
+  return moved(env, "lastDayOfMonth", DateCall::NlsUse::WritesByUserCalendar, ldxldd, date, true);
 }
 
 DATE_NATIVE(jbyteArray, ldxads, jbyteArray date, jint days, jint seconds) {
   const ldxjday distance{days, seconds};
-  return moved(env, "addJulianDays", DateCall::NlsUse::Reads, ldxads, date, &distance);
+  return moved(env, "addJulianDays", DateCall::NlsUse::Reads, ldxads, date, true, &distance);
 }
 
+// A weekday is counted from 1 to 7; any other int is refused whole, never cut to a byte.
 DATE_NATIVE(jbyteArray, ldxnxd, jbyteArray date, jint weekday) {
-  return moved(env, "setDayOfWeek", DateCall::NlsUse::Reads, ldxnxd, date, static_cast<i8>(weekday));
+  const bool is_weekday = weekday >= 1 && weekday <= kDaysPerWeek;
+  return moved(env, "setDayOfWeek", DateCall::NlsUse::Reads, ldxnxd, date, is_weekday, static_cast<i8>(weekday));
 }
 
 DATE_NATIVE(jbyteArray, ldxrnd, jbyteArray date, jstring unit) { return to_unit(env, "round", ldxrnd, date, unit); }
@@ -295,11 +311,18 @@ DATE_NATIVE(jbyteArray, ldxdyf, jbyteArray date) {
   return call.result(call.begin() && call.read(date, pair) && call.get(days.length, ldxdyf, &pair, days.bytes), days);
 }
 
+/**
+ * Bytes that are no NUMBER, and a count whose days or seconds leave 32 bits, give no pair; a fraction of a second is
+ * dropped.
+ */
 DATE_NATIVE(void, ldxftd, jbyteArray number, jintArray day, jintArray seconds) {
   DateCall call{env, "numberToJulianDays"};
   const NumberArgument n{call, number};
   ldxjday pair{};
-  if (call.begin() && (n || call.report()) && call.run(ldxftd, n.data(), static_cast<i64>(n.size()), &pair)) {
+  i32 status = LNX_OK;
+  const auto length = static_cast<i64>(n.size());
+  if (call.begin() && ((n && is_count_of_days(n)) || call.report()) &&
+      call.get(status, ldxftd, n.data(), length, &pair) && (status != LNX_OUT_OF_RANGE || call.report())) {
     call.store(pair, day, seconds);
   }
 }
