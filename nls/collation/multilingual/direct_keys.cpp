@@ -9,12 +9,12 @@
 #include "nls/collation/multilingual/direct_keys.h"
 
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "lxcmp.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/direct_text.h"
 #include "nls/collation/monolingual.h"
 #include "nls/collation/unicode_sets.h"
 #include "nls/env/derived.h"
@@ -23,10 +23,12 @@
 namespace vornik::nls {
 namespace {
 
+using direct::Verdict;
+
 enum class Coding : u8 { None, SingleByte, Utf8 };
 
 constexpr size_t kByteCodes = 256;
-constexpr size_t kTwoByteCodes = 0x800;  // the code points that UTF-8 writes in one or two bytes
+constexpr size_t kTwoByteCodes = direct::kShortCodes;
 constexpr u32 kMaxUtf8Width = 4;
 
 constexpr size_t kMostMarks = 2;
@@ -254,20 +256,6 @@ struct Bytes {
   bool continues_at(u64 at) const { return at < size && (data[at] & 0xC0) == 0x80; }
 };
 
-inline u64 common_length(Bytes a, Bytes b) {
-  const u64 shorter = std::min(a.size, b.size);
-  u64 at = 0;
-  for (; at + sizeof(u64) <= shorter; at += sizeof(u64)) {
-    u64 x;
-    u64 y;
-    std::memcpy(&x, a.data + at, sizeof x);
-    std::memcpy(&y, b.data + at, sizeof y);
-    if (x != y) return at + static_cast<u64>(__builtin_ctzll(x ^ y)) / 8;
-  }
-  while (at < shorter && a.data[at] == b.data[at]) ++at;
-  return at;
-}
-
 /** The differences below the primary level, as the full comparison keeps them. */
 class Ties {
  public:
@@ -312,11 +300,11 @@ class QuickComparison {
  public:
   QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
 
-  [[gnu::always_inline]] std::optional<i32> run(Bytes a, Bytes b) const {
+  [[gnu::always_inline]] Verdict run(Bytes a, Bytes b) const {
     if (a.data[0] != b.data[0]) {
       if (const i32 order = by_first_letters(a, b, 0); order != 0) return order;
     }
-    const u64 common = common_length(a, b);
+    const u64 common = direct::common_prefix({a.data, a.size}, {b.data, b.size});
     if (common == a.size && common == b.size) return 0;
     const u64 difference = character_start(a, b, common);
     u64 at = difference;
@@ -325,7 +313,7 @@ class QuickComparison {
       const u64 before = previous_start(a, at);
       u32 width = 0;
       const LetterKeys letter = character_at(a, before, width);
-      if (letter.base == 0 || before + width != at) return std::nullopt;
+      if (letter.base == 0 || before + width != at) return Verdict::undecided();
       at = before;
       // A contraction may reach the difference: it is read again, and what comes before it must stand alone.
       if (letter.begins_contractions) {
@@ -333,7 +321,7 @@ class QuickComparison {
         ++left;
       }
     }
-    if (!starts_a_character(a, at)) return std::nullopt;
+    if (!starts_a_character(a, at)) return Verdict::undecided();
     if (start == difference) {
       if (const i32 order = by_first_letters(a, b, difference); order != 0) return order;
     }
@@ -356,7 +344,7 @@ class QuickComparison {
   }
 
   /** From a character at which both texts have the same state, all equal before it. */
-  [[gnu::always_inline]] std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
+  [[gnu::always_inline]] Verdict walk(Bytes a, Bytes b, u64 at) const {
     u64 a_at = at;
     u64 b_at = at;
     u32 a_second = 0;
@@ -368,16 +356,16 @@ class QuickComparison {
       const bool a_continues = a_second != 0;
       const LetterKeys x = a_ends ? LetterKeys{} : take_letter(a, a_at, a_second);
       const LetterKeys y = b_ends ? LetterKeys{} : take_letter(b, b_at, b_second);
-      if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return std::nullopt;
+      if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return Verdict::undecided();
       if (a_ends || b_ends) {
         if (a_ends && b_ends) return ties.order();
-        if (a_ends) return closes(b, b_at) ? std::optional{kLess} : std::nullopt;
+        if (a_ends) return closes(b, b_at) ? Verdict{kLess} : Verdict::undecided();
         // The full path tells a longer text by where it read the character of its letter: left to it for a second half.
-        if (!closes(a, a_at) || a_continues) return std::nullopt;
+        if (!closes(a, a_at) || a_continues) return Verdict::undecided();
         return ties.order() != 0 ? kGreater : kLonger;
       }
       if (primary_of(x.base) != primary_of(y.base)) {
-        if (!closes(a, a_at) || !closes(b, b_at)) return std::nullopt;
+        if (!closes(a, a_at) || !closes(b, b_at)) return Verdict::undecided();
         return x.base > y.base ? kGreater : kLess;
       }
       if (x.base != y.base || x.marks != y.marks) ties.note(x, y);
@@ -445,14 +433,11 @@ class QuickComparison {
   /** The same in the table, read field by field where it is used. */
   const LetterKeys& entry_at(Bytes text, u64 at, u32& width) const {
     static constexpr LetterKeys kUnkeyed{};
-    const u8 lead = text.data[at];
-    if (kCoding == Coding::SingleByte || lead < 0x80) {
-      width = 1;
-      return table_.keys[lead];
-    }
-    if (lead < 0xC2 || lead > 0xDF || !text.continues_at(at + 1)) return kUnkeyed;
-    width = 2;
-    return table_.keys[(lead & 0x1F) << 6 | (text.data[at + 1] & 0x3F)];
+    const u32 code =
+        kCoding == Coding::SingleByte ? text.data[at] : direct::short_code(text.data + at, text.data + text.size);
+    if (code == direct::kUnread) return kUnkeyed;
+    width = kCoding == Coding::SingleByte ? 1 : direct::short_width(code);
+    return table_.keys[code];
   }
 
   /** Whether the character before `at` is all that its keys depend on: no mark that composes with it follows. */
@@ -513,7 +498,7 @@ class QuickComparison {
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
-[[gnu::always_inline]] inline std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
+[[gnu::always_inline]] inline Verdict quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
   if (table.coding == Coding::SingleByte) return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b);
   return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b);
 }
@@ -523,8 +508,8 @@ class QuickComparison {
                                       lxcollid id, lxglo* area) {
   const u32 all_flags = flags | flag_of_strength(id);
   if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
-    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
-      return *order;
+    if (const Verdict order = quick_order(*table, {a, alen}, {b, blen}, all_flags); order.decided()) [[likely]]
+      return order.order();
   }
   return compare_in_full(a, alen, b, blen, flags, handle, id, area);
 }
@@ -560,9 +545,8 @@ i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {
   if (a->handle->charset == b->handle->charset) {
     if (const DirectKeys* table = direct_keys(a->handle, flags, id, area)) {
-      if (const std::optional<i32> order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags)) {
-        return *order;
-      }
+      const Verdict order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags);
+      if (order.decided()) return order.order();
     }
   }
   constexpr u8 kAllLevels = 4;
