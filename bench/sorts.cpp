@@ -108,6 +108,24 @@ void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls
   }
 }
 
+/** MULTILINGUAL on neighbouring words of three more languages, in Unicode. */
+void more_multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
+  const lxhnd handle = nls.handle(".AL32UTF8", "MULTILINGUAL");
+  for (const auto& [language, list] : {std::pair{"es", "spanish"}, {"da", "danish"}, {"bg", "bulgarian"}}) {
+    const Pairs pairs = word_pairs(list).second;
+    Collator theirs{language};
+    table.compare(
+        {.name = std::string{"lxsCmpStr, MULTILINGUAL, AL32UTF8, "} + language + " neighbours",
+         .peer = "ucol_strcollUTF8",
+         .goal = 1.0,
+         .operations = pairs.size()},
+        [&] { compare_all(pairs, nls, handle); },
+        [&] {
+          for (const auto& [a, b] : pairs) keep(theirs(a, b));
+        });
+  }
+}
+
 /** Every monolingual sort, plain and without accents, in Unicode and in its language's single-byte set. */
 void monolingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
   for (const vornik::test::Language& language : vornik::test::kLanguages) {
@@ -141,4 +159,5 @@ VORNIK_BENCHMARKS(sorts) {
   vornik::test::Nls nls;
   monolingual_rows(table, nls);
   multilingual_rows(table, nls);
+  more_multilingual_rows(table, nls);
 }

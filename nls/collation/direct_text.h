@@ -17,22 +17,19 @@ inline constexpr u32 kShortCodes = 0x800;
 /** What the readers give for a character that no direct table holds: a longer one, or bytes that are not one. */
 inline constexpr u32 kUnread = ~0U;
 
-/** The code of the character of one or two bytes that UTF-8 text has at `at`, which lies before `end`; or kUnread. */
-[[gnu::always_inline]] inline u32 short_code(const u8* at, const u8* end) {
+/**
+ * The code of the character of two bytes that UTF-8 text has at `at`, which lies before `end` and has no ASCII byte
+ * there; kUnread when the bytes are not such a character. The readers take ASCII bytes in a branch of their own.
+ */
+[[gnu::always_inline]] inline u32 two_byte_code(const u8* at, const u8* end) {
   const u8 lead = at[0];
-  if (lead < 0x80) [[likely]]
-    return lead;
   if (lead < 0xC2 || lead >= 0xE0 || end - at < 2 || !utf8::is_trail(at[1])) return kUnread;
   return (lead & 0x1F) << 6 | (at[1] & 0x3F);
 }
 
-/** The same for the character that ends at `end`, which lies after `begin`. */
-[[gnu::always_inline]] inline u32 short_code_before(const u8* begin, const u8* end) {
-  const u8 last = end[-1];
-  if (last < 0x80) [[likely]]
-    return last;
-  if (!utf8::is_trail(last) || end - begin < 2 || end[-2] < 0xC2 || end[-2] >= 0xE0) return kUnread;
-  return (end[-2] & 0x1F) << 6 | (last & 0x3F);
+/** The code of the character of one or two bytes that UTF-8 text has at `at`, before `end`; or kUnread. */
+[[gnu::always_inline]] inline u32 short_code(const u8* at, const u8* end) {
+  return at[0] < 0x80 ? at[0] : two_byte_code(at, end);
 }
 
 /** The bytes of a character that short_code read. */

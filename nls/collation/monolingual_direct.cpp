@@ -190,9 +190,14 @@ class DirectText {
   /** The weight of the next character, 0 when the table does not weigh it; moves past it when it does. */
   u16 take() {
     if constexpr (!kUtf8) return weights_[*at_++];
-    const u32 code = next_code();
+    const u8 lead = *at_;
+    if (lead < 0x80) {
+      ++at_;
+      return weights_[lead];
+    }
+    const u32 code = direct::two_byte_code(at_, end_);
     if (code == kNoCode) return 0;
-    at_ += width_of(code);
+    at_ += 2;
     return weights_[code];
   }
 

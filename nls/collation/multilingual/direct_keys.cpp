@@ -63,6 +63,11 @@ struct LetterKeys {
   }
 };
 
+/** Whether a letter's keys are those of its character alone, whatever stands beside it. */
+constexpr bool is_alone(const LetterKeys& letter) {
+  return letter.base != 0 && !letter.begins_contractions && !letter.splits;
+}
+
 /** The second letter of a character that sorts as two. */
 struct SecondLetter {
   u16 unit;
@@ -86,6 +91,7 @@ struct DirectKeys : DerivedBlock {
   bool backward;          // the last secondary difference decides
   u8 reach;               // characters before a difference that must be keyed alone, so that nothing reaches across it
   u8 widths[kByteCodes];  // UTF-8: the bytes that the reader takes for a character that begins with each byte
+  u8 alone[kByteCodes];   // 1 for a byte that is a character keyed alone, which neither contracts nor splits
   u8 pair_count;
   u8 second_count;
   KeyPair pairs[kMostPairs];
@@ -157,6 +163,8 @@ class Builder {
       for (size_t lead = 0; lead < kByteCodes; ++lead) block->widths[lead] = width_of({static_cast<u8>(lead), 0x80});
       for (char32_t code = 0; code < kTwoByteCodes; ++code) block->keys[code] = key_of(utf8_of(code));
     }
+    const size_t single_bytes = block->coding == Coding::Utf8 ? 0x80 : kByteCodes;
+    for (size_t byte = 0; byte < single_bytes; ++byte) block->alone[byte] = is_alone(block->keys[byte]) ? 1 : 0;
     return block;
   }
 
@@ -300,10 +308,8 @@ class QuickComparison {
  public:
   QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
 
-  [[gnu::always_inline]] Verdict run(Bytes a, Bytes b) const {
-    if (a.data[0] != b.data[0]) {
-      if (const i32 order = by_first_letters(a, b, 0); order != 0) return order;
-    }
+  /** `first_tied` when by_first_letters found nothing at the start. */
+  [[gnu::always_inline]] Verdict run(Bytes a, Bytes b, bool first_tied = false) const {
     const u64 common = direct::common_prefix({a.data, a.size}, {b.data, b.size});
     if (common == a.size && common == b.size) return 0;
     const u64 difference = character_start(a, b, common);
@@ -322,7 +328,7 @@ class QuickComparison {
       }
     }
     if (!starts_a_character(a, at)) return Verdict::undecided();
-    if (start == difference) {
+    if (start == difference && !(first_tied && difference == 0)) {
       if (const i32 order = by_first_letters(a, b, difference); order != 0) return order;
     }
     return walk(a, b, start);
@@ -343,6 +349,30 @@ class QuickComparison {
     return letter;
   }
 
+  /**
+   * Passes the characters that both texts spell alike from where each has its next character, as long as each is a
+   * letter keyed alone: the walk would take them as equal letters, which neither decide nor leave a difference.
+   */
+  [[gnu::always_inline]] void pass_alike(Bytes a, Bytes b, u64& a_at, u64& b_at) const {
+    while (a_at < a.size && b_at < b.size) {
+      const u8 lead = a.data[a_at];
+      if (lead != b.data[b_at]) return;
+      if (table_.alone[lead] != 0) [[likely]] {
+        ++a_at;
+        ++b_at;
+        continue;
+      }
+      if (kCoding == Coding::SingleByte || a_at + 1 == a.size || b_at + 1 == b.size ||
+          a.data[a_at + 1] != b.data[b_at + 1]) {
+        return;
+      }
+      const u32 code = direct::two_byte_code(a.data + a_at, a.data + a.size);
+      if (code == direct::kUnread || !is_alone(table_.keys[code])) return;
+      a_at += 2;
+      b_at += 2;
+    }
+  }
+
   /** From a character at which both texts have the same state, all equal before it. */
   [[gnu::always_inline]] Verdict walk(Bytes a, Bytes b, u64 at) const {
     u64 a_at = at;
@@ -351,6 +381,7 @@ class QuickComparison {
     u32 b_second = 0;
     Ties ties{depth_, table_.backward};
     while (true) {
+      if ((a_second | b_second) == 0) pass_alike(a, b, a_at, b_at);
       const bool a_ends = a_at == a.size && a_second == 0;
       const bool b_ends = b_at == b.size && b_second == 0;
       const bool a_continues = a_second != 0;
@@ -433,10 +464,14 @@ class QuickComparison {
   /** The same in the table, read field by field where it is used. */
   const LetterKeys& entry_at(Bytes text, u64 at, u32& width) const {
     static constexpr LetterKeys kUnkeyed{};
-    const u32 code =
-        kCoding == Coding::SingleByte ? text.data[at] : direct::short_code(text.data + at, text.data + text.size);
+    const u8 lead = text.data[at];
+    if (kCoding == Coding::SingleByte || lead < 0x80) {
+      width = 1;
+      return table_.keys[lead];
+    }
+    const u32 code = direct::two_byte_code(text.data + at, text.data + text.size);
     if (code == direct::kUnread) return kUnkeyed;
-    width = kCoding == Coding::SingleByte ? 1 : direct::short_width(code);
+    width = 2;
     return table_.keys[code];
   }
 
@@ -498,12 +533,15 @@ class QuickComparison {
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
-[[gnu::always_inline]] inline Verdict quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
-  if (table.coding == Coding::SingleByte) return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b);
-  return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b);
+[[gnu::always_inline]] inline Verdict quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags,
+                                                  bool first_tied = false) {
+  if (table.coding == Coding::SingleByte) {
+    return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b, first_tied);
+  }
+  return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b, first_tied);
 }
 
-/** The comparison of texts that begin alike, or whose first letters did not decide. */
+/** The comparison of texts that begin alike, or whose first letters could not be read. */
 [[gnu::noinline]] i32 compare_further(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
                                       lxcollid id, lxglo* area) {
   const u32 all_flags = flags | flag_of_strength(id);
@@ -512,6 +550,14 @@ class QuickComparison {
       return order.order();
   }
   return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
+/** The same for texts whose first letters the table read and found alike in their primaries. */
+[[gnu::noinline]] i32 compare_after_first(const DirectKeys& table, const u8* a, u64 alen, const u8* b, u64 blen,
+                                          u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  const u32 all_flags = flags | flag_of_strength(id);
+  const Verdict order = quick_order(table, {a, alen}, {b, blen}, all_flags, true);
+  return order.decided() ? order.order() : compare_in_full(a, alen, b, blen, flags, handle, id, area);
 }
 
 /** The order of two texts whose first letters have different primaries, as most have; else 0. */
@@ -530,13 +576,13 @@ i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u
   if (a[0] == b[0]) return compare_further(a, alen, b, blen, flags, handle, id, area);
   const u32 all_flags = flags | flag_of_strength(id);
   if ((all_flags & (LXS_NUL_TERMINATED | LXS_BINARY)) == 0) [[likely]] {
-    if (const DirectKeys* table = made_direct_keys(handle, all_flags, id, area)) [[likely]] {
+    const DirectKeys* table = made_direct_keys(handle, all_flags, id, area);
+    if (table != nullptr && table->coding != Coding::None) [[likely]] {
       const i32 order = table->coding == Coding::Utf8
                             ? by_first_letters<Coding::Utf8>(*table, {a, alen}, {b, blen}, all_flags)
-                        : table->coding == Coding::SingleByte
-                            ? by_first_letters<Coding::SingleByte>(*table, {a, alen}, {b, blen}, all_flags)
-                            : 0;
+                            : by_first_letters<Coding::SingleByte>(*table, {a, alen}, {b, blen}, all_flags);
       if (order != 0) return order;
+      return compare_after_first(*table, a, alen, b, blen, flags, handle, id, area);
     }
   }
   return compare_further(a, alen, b, blen, flags, handle, id, area);

@@ -37,18 +37,26 @@ class Alphabet {
 
   /** The entry of the character that `text` starts with, which it then leaves; null for one the table lacks. */
   [[gnu::always_inline]] const DirectEntry* take_entry(Text& text) const {
-    const u32 code = utf8_ ? direct::short_code(text.data(), text.data() + text.size()) : text[0];
+    const u8* bytes = text.data();
+    if (!utf8_ || bytes[0] < kAsciiEnd) [[likely]] {
+      text = text.subspan(1);
+      return &table_[bytes[0]];
+    }
+    const u32 code = direct::two_byte_code(bytes, bytes + text.size());
     if (code == direct::kUnread) return nullptr;
-    text = text.subspan(utf8_ ? direct::short_width(code) : 1);
+    text = text.subspan(2);
     return &table_[code];
   }
 
   /** The entry of the character that ends at `end` and starts after `begin`, which `end` then moves to; or null. */
   [[gnu::always_inline]] const DirectEntry* entry_before(const u8* begin, const u8*& end) const {
-    const u32 code = utf8_ ? direct::short_code_before(begin, end) : end[-1];
-    // A byte that begins no character is passed alone.
-    end -= code == direct::kUnread || !utf8_ ? 1 : direct::short_width(code);
-    return code == direct::kUnread ? nullptr : &table_[code];
+    const u8 last = *--end;
+    if (!utf8_ || last < kAsciiEnd) return &table_[last];
+    if (end == begin) return nullptr;
+    const u32 code = direct::two_byte_code(end - 1, end + 1);
+    if (code == direct::kUnread) return nullptr;
+    --end;
+    return &table_[code];
   }
 
   /** Takes the next character from `text` and returns its first element, or null when the table does not know it. */
