@@ -322,7 +322,7 @@ class QuickComparison {
       if (letter.base == 0 || before + width != at) return Verdict::undecided();
       at = before;
       // A contraction may reach the difference: it is read again, and what comes before it must stand alone.
-      if (letter.begins_contractions) {
+      if (letter.begins_contractions && (at + width != difference || pairs_across(letter, a, b, difference))) {
         start = at;
         ++left;
       }
@@ -350,8 +350,23 @@ class QuickComparison {
   }
 
   /**
+   * Whether a letter just before the difference may contract with what either text has there; where neither can,
+   * the letter ends before the difference however the text before it was read.
+   */
+  bool pairs_across(const LetterKeys& letter, Bytes a, Bytes b, u64 difference) const {
+    for (const Bytes text : {a, b}) {
+      if (difference == text.size) continue;
+      u32 width = 0;
+      const LetterKeys next = character_at(text, difference, width);
+      if (next.base == 0 || table_.pair_key(letter.unit, next.unit) != 0) return true;
+    }
+    return false;
+  }
+
+  /**
    * Passes the characters that both texts spell alike from where each has its next character, as long as each is a
-   * letter keyed alone: the walk would take them as equal letters, which neither decide nor leave a difference.
+   * letter keyed alone, or one that may begin a contraction with the next letter: the walk would take them as equal
+   * letters, which neither decide nor leave a difference.
    */
   [[gnu::always_inline]] void pass_alike(Bytes a, Bytes b, u64& a_at, u64& b_at) const {
     while (a_at < a.size && b_at < b.size) {
@@ -362,12 +377,16 @@ class QuickComparison {
         ++b_at;
         continue;
       }
-      if (kCoding == Coding::SingleByte || a_at + 1 == a.size || b_at + 1 == b.size ||
-          a.data[a_at + 1] != b.data[b_at + 1]) {
-        return;
+      if (a_at + 1 == a.size || b_at + 1 == b.size || a.data[a_at + 1] != b.data[b_at + 1]) return;
+      // A letter that may begin a contraction goes with the next, which both texts have too: alone or as a pair.
+      const LetterKeys& letter = table_.keys[lead];
+      const bool pairs_alike = (kCoding == Coding::SingleByte || lead < 0x80) && letter.base != 0 &&
+                               letter.begins_contractions && !letter.splits && table_.alone[a.data[a_at + 1]] != 0;
+      if (!pairs_alike) {
+        if (kCoding == Coding::SingleByte) return;
+        const u32 code = direct::two_byte_code(a.data + a_at, a.data + a.size);
+        if (code == direct::kUnread || !is_alone(table_.keys[code])) return;
       }
-      const u32 code = direct::two_byte_code(a.data + a_at, a.data + a.size);
-      if (code == direct::kUnread || !is_alone(table_.keys[code])) return;
       a_at += 2;
       b_at += 2;
     }
