@@ -93,6 +93,7 @@ constexpr SortOnWords kComparisons[] = {
     {"DUCET", "", "German", "ngerman"},
     {"DANISH", "da", "Danish", "danish"},
     {"TSPANISH", "es-u-co-trad", "Spanish", "spanish"},
+    {"DUCET", "", "Bulgarian", "bulgarian"},
 };
 
 void comparisons(const Table& table, test::Nls& nls) {
