@@ -408,11 +408,10 @@ class QuickComparison {
       const LetterKeys y = b_ends ? LetterKeys{} : take_letter(b, b_at, b_second);
       if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return Verdict::undecided();
       if (a_ends || b_ends) {
-        if (a_ends && b_ends) return ties.order();
-        if (a_ends) return closes(b, b_at) ? Verdict{kLess} : Verdict::undecided();
         // The full path tells a longer text by where it read the character of its letter: left to it for a second half.
-        if (!closes(a, a_at) || a_continues) return Verdict::undecided();
-        return ties.order() != 0 ? kGreater : kLonger;
+        if (!a_ends && (!closes(a, a_at) || a_continues)) return Verdict::undecided();
+        if (!b_ends && !closes(b, b_at)) return Verdict::undecided();
+        return order_at_key_ends({!a_ends, !b_ends, ties.order(), kLonger, 0});
       }
       if (primary_of(x.base) != primary_of(y.base)) {
         if (!closes(a, a_at) || !closes(b, b_at)) return Verdict::undecided();
