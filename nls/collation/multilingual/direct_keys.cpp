@@ -7,6 +7,7 @@
 // the same keys; a character without an entry sends the whole comparison to the full path.
 
 #include "nls/collation/multilingual/direct_keys.h"
+#include "nls/collation/multilingual/key_table.h"
 
 #include <cstring>
 #include <utility>
@@ -24,96 +25,7 @@ namespace vornik::nls {
 namespace {
 
 using direct::Verdict;
-
-enum class Coding : u8 { None, SingleByte, Utf8 };
-
-constexpr size_t kByteCodes = 256;
-constexpr size_t kTwoByteCodes = direct::kShortCodes;
-constexpr u32 kMaxUtf8Width = 4;
-
-constexpr size_t kMostMarks = 2;
-constexpr u32 kMarkBits = 16;  // a mark key has no primary weight
-
-/** What LetterKeys::marks holds for a letter that begins contractions: the primaries it may take with the next one. */
-constexpr u32 reach_of(u16 lowest, u16 highest) { return lowest | u32{highest} << 16; }
-constexpr u16 lowest_of(u32 reach) { return static_cast<u16>(reach); }
-constexpr u16 highest_of(u32 reach) { return static_cast<u16>(reach >> 16); }
-
-/** A letter's keys: `base` 0 for a character that the full path must key. */
-struct LetterKeys {
-  u32 base;   // of a contraction's first character: its key when no contraction follows
-  u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last; else reach_of
-
-  u16 unit;  // what the character reads as
-  bool begins_contractions;
-  bool splits;  // it sorts as two letters, such as ß, the second of which is in DirectKeys::seconds by `unit`
-
-  /** `second` becomes the key of the second letter, after the marks of the first, or 0. */
-  static LetterKeys of(const u32* keys, u64 count, u32& second) {
-    second = 0;
-    if (count == 0 || !is_base_key(keys[0])) return {};
-    LetterKeys letter{keys[0], 0, 0, false, false};
-    if (count > 1 && is_base_key(keys[count - 1])) second = keys[--count];
-    if (count > 1 + kMostMarks) return {};
-    for (u64 at = 1; at < count; ++at) {
-      if (!is_mark_key(keys[at])) return {};
-      letter.marks |= keys[at] << (at - 1) * kMarkBits;
-    }
-    return letter;
-  }
-};
-
-/** Whether a letter's keys are those of its character alone, whatever stands beside it. */
-constexpr bool is_alone(const LetterKeys& letter) {
-  return letter.base != 0 && !letter.begins_contractions && !letter.splits;
-}
-
-/** The second letter of a character that sorts as two. */
-struct SecondLetter {
-  u16 unit;
-  u32 key;
-};
-
-constexpr size_t kMostSeconds = 64;
-
-/** A contraction of two characters into one base key. */
-struct KeyPair {
-  u16 first;
-  u16 second;
-  u32 key;
-};
-
-constexpr size_t kMostPairs = 32;
-
-struct DirectKeys : DerivedBlock {
-  Coding coding;
-  bool composes;          // a letter's key is known only once the character after it is known to be no mark
-  bool backward;          // the last secondary difference decides
-  u8 reach;               // characters before a difference that must be keyed alone, so that nothing reaches across it
-  u8 widths[kByteCodes];  // UTF-8: the bytes that the reader takes for a character that begins with each byte
-  u8 alone[kByteCodes];   // 1 for a byte that is a character keyed alone, which neither contracts nor splits
-  u8 pair_count;
-  u8 second_count;
-  KeyPair pairs[kMostPairs];
-  SecondLetter seconds[kMostSeconds];
-  LetterKeys keys[kTwoByteCodes];  // by byte or by code point
-
-  /** The key of the second letter of a character that splits. */
-  u32 second_of(u16 unit) const {
-    for (const SecondLetter& second : std::span{seconds, second_count}) {
-      if (second.unit == unit) return second.key;
-    }
-    return 0;
-  }
-
-  /** The key of the two characters as one; 0 when they are none of the sort's contractions. */
-  u32 pair_key(u16 first, u16 second) const {
-    for (const KeyPair& pair : std::span{pairs, pair_count}) {
-      if (pair.first == first && pair.second == second) return pair.key;
-    }
-    return 0;
-  }
-};
+using namespace multilingual;
 
 enum class Depth { Primary, Secondary, Tertiary };
 
@@ -131,131 +43,6 @@ u32 block_key(const lxhnd* handle, u32 flags) {
   const u32 variant = (mapping & LXS_LOWER) >> 4 | (mapping & (LXS_BASE_LETTER | LXS_CASE_FOLD)) >> 8;
   return kMultilingualKey | variant << 16 | handle->charset;
 }
-
-/** The longest contraction less its first character: what one can reach across a boundary. At least 1. */
-u8 reach_of(const lxlingobj& sort) {
-  u64 longest = 2;
-  if (sort.has(MultilingualOption::Contractions)) {
-    for (const KeyContraction& entry : sort.entries<KeyContraction>(SortTable::KeyContractions)) {
-      longest = std::max<u64>(longest, std::min<u64>(entry.length, sizeof entry.text) / sizeof(u16));
-    }
-  }
-  return static_cast<u8>(longest - 1);
-}
-
-/** Makes the table by keying every code on its own, in a copy of the area whose status no caller sees. */
-class Builder {
- public:
-  Builder(const lxlingobj& sort, const lxhnd* handle, u32 flags, lxcollid id, const lxglo* area)
-      : sort_(sort), handle_(handle), mapping_(flags & kMappingFlags), id_(id), area_(*area) {}
-
-  DirectKeys* build(u32 key) {
-    auto* block = static_cast<DirectKeys*>(new_derived(DerivedKind::SortWeights, key, sizeof(DirectKeys)));
-    if (block == nullptr) return nullptr;
-    block_ = block;
-    block->coding = coding();
-    block->composes = composes_marks(sort_, handle_, &area_);
-    block->backward = sort_.has(MultilingualOption::BackwardSecondary);
-    block->reach = reach_of(sort_);
-    if (block->coding == Coding::SingleByte) {
-      for (size_t code = 0; code < kByteCodes; ++code) block->keys[code] = key_of({static_cast<u8>(code)});
-    } else if (block->coding == Coding::Utf8) {
-      for (size_t lead = 0; lead < kByteCodes; ++lead) block->widths[lead] = width_of({static_cast<u8>(lead), 0x80});
-      for (char32_t code = 0; code < kTwoByteCodes; ++code) block->keys[code] = key_of(utf8_of(code));
-    }
-    const size_t single_bytes = block->coding == Coding::Utf8 ? 0x80 : kByteCodes;
-    for (size_t byte = 0; byte < single_bytes; ++byte) block->alone[byte] = is_alone(block->keys[byte]) ? 1 : 0;
-    return block;
-  }
-
- private:
-  struct Encoded {
-    u8 bytes[kMaxUtf8Width];
-    u32 length;
-    Encoded(std::initializer_list<u8> list) : bytes{}, length(static_cast<u32>(list.size())) {
-      std::copy(list.begin(), list.end(), bytes);
-    }
-  };
-
-  static Encoded utf8_of(char32_t code) {
-    if (code < 0x80) return {static_cast<u8>(code)};
-    return {static_cast<u8>(0xC0 | code >> 6), static_cast<u8>(0x80 | (code & 0x3F))};
-  }
-
-  Coding coding() {
-    const u8 byte = 'a';
-    lxmcur cursor;
-    lxmcpen(&byte, 1, &cursor, handle_, &area_);
-    if (cursor.single_byte != 0) return Coding::SingleByte;
-    const u16 id = tables_of(handle_, &area_)->id;
-    const bool is_utf8 = id == LXCS_ID_AL32UTF8 || id == LXCS_ID_UTF8;
-    return is_utf8 && cursor.shift_sensitive == 0 && !is_set_by_number(handle_->charset) ? Coding::Utf8 : Coding::None;
-  }
-
-  /** The bytes that the reader takes for the character at the start of a text of continuation bytes. */
-  u8 width_of(Encoded lead) {
-    std::fill(lead.bytes + 1, lead.bytes + kMaxUtf8Width, 0x80);
-    lead.length = kMaxUtf8Width;
-    lxmcur cursor;
-    lxmcpen(lead.bytes, lead.length, &cursor, handle_, &area_);
-    const CharacterReader reader{&cursor, lead.length, 0, &area_, CharacterReader::Pairs::Whole};
-    return static_cast<u8>(reader.ended() ? kMaxUtf8Width : reader.width());
-  }
-
-  LetterKeys key_of(const Encoded& text) {
-    lxmcur cursor;
-    if (lxmcpen(text.bytes, text.length, &cursor, handle_, &area_) != 0) return {};
-    const CharacterReader reader{&cursor, text.length, 0, &area_, CharacterReader::Pairs::Whole};
-    if (reader.width() != text.length) return {};
-    u16 units[kMaxCharacterUnits];
-    if (current_units(reader, mapping_, id_, units) != 1) return {};
-    u32 keys[kKeyRoom];
-    u32 second = 0;
-    LetterKeys letter = LetterKeys::of(keys, keys_alone(sort_, units[0], keys), second);
-    if (letter.base == 0) letter = contraction_start(units[0]);
-    letter.unit = units[0];
-    if (second != 0 && block_->second_of(units[0]) == 0) {
-      if (block_->second_count == kMostSeconds) return {};
-      block_->seconds[block_->second_count++] = {units[0], second};
-    }
-    letter.splits = second != 0;
-    return letter;
-  }
-
-  /** A character whose contractions are all of two characters into a base key, their pairs noted in the block. */
-  LetterKeys contraction_start(u16 unit) {
-    u32 keys[kKeyRoom];
-    u64 count = 0;
-    if (lxucUC2key(&sort_, &unit, keys, &count) != LX_KEYS_CONTRACTION) return {};
-    const std::span chain = contraction_chain(sort_, unit);
-    if (chain.empty() || chain.size() - 1 > kMostPairs - block_->pair_count) return {};
-    const auto unit_at = [](const KeyContraction& entry, size_t at) {
-      return load_big_endian<u16>(entry.text + at * sizeof(u16));
-    };
-    const KeyContraction& alone = chain.back();
-    if (alone.length != sizeof(u16) || unit_at(alone, 0) != unit || !is_base_key(alone.key)) return {};
-    for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
-      if (entry.length != 2 * sizeof(u16) || unit_at(entry, 0) != unit || !is_base_key(entry.key)) return {};
-    }
-    u16 lowest = primary_of(alone.key);
-    u16 highest = lowest;
-    for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
-      if (block_->pair_key(unit, unit_at(entry, 1)) == 0) {
-        block_->pairs[block_->pair_count++] = {unit, unit_at(entry, 1), entry.key};
-      }
-      lowest = std::min(lowest, primary_of(entry.key));
-      highest = std::max(highest, primary_of(entry.key));
-    }
-    return {alone.key, reach_of(lowest, highest), unit, true, false};
-  }
-
-  const lxlingobj& sort_;
-  const lxhnd* handle_;
-  u32 mapping_;
-  lxcollid id_;
-  lxglo area_;
-  DirectKeys* block_ = nullptr;
-};
 
 struct Bytes {
   const u8* data;
@@ -532,7 +319,7 @@ class QuickComparison {
                                                                  lxglo* area) {
   return derived<DirectKeys>(area, sort_index(id), DerivedKind::SortWeights, key, [&]() -> DirectKeys* {
     const lxlingobj* sort = sort_at(sort_index(id), area);
-    return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(key);
+    return sort == nullptr ? nullptr : build_direct_keys(*sort, handle, flags, id, area, key);
   });
 }
 
