@@ -45,7 +45,8 @@ void check_against_cursors(const Buffer& a, const Buffer& b, u32 flags, const lx
 
 /**
  * Where lxCmpStr compares by the comparison of cursors, it answers what lxsCmpStr does: under any sort but the binary
- * one, except for single-byte text under a monolingual sort with accents, which it weighs byte by byte.
+ * one, except for single-byte text under a monolingual sort with accents, which it weighs byte by byte, and for empty
+ * texts.
  */
 void check_byte_strings(const Buffer& a, const Buffer& b, u32 flags, const lxhnd& handle, lxglo* area) {
   const lxcollid id = nls::collation_of(&handle);
@@ -58,10 +59,22 @@ void check_byte_strings(const Buffer& a, const Buffer& b, u32 flags, const lxhnd
       !nls::ignores_case(id)) {
     return;
   }
+  // A text of nothing but shift bytes is empty, which lxsCmpStr answers by its own rule before any comparison.
+  lxmcur cursor;
+  if (a.size() == lxmcpen(a, a.size(), &cursor, &handle, area) ||
+      b.size() == lxmcpen(b, b.size(), &cursor, &handle, area))
+    return;
   const u32 ending = flags | LXS_NUL_TERMINATED;
   const i32 cursors = lxsCmpStr(a, a.size(), b, b.size(), ending, &handle, area);
   const i32 byte_strings = lxCmpStr(a, b, a.size(), b.size(), ending | LXS_LINGUISTIC, &handle, area);
-  if (cursors != byte_strings) std::fprintf(stderr, "lxsCmpStr gives %d, lxCmpStr %d\n", cursors, byte_strings);
+  if (cursors != byte_strings) {
+    std::fprintf(stderr, "under sort %u in set %u, flags %x: lxsCmpStr gives %d, lxCmpStr %d\n", handle.sort,
+                 handle.charset, ending, cursors, byte_strings);
+    for (const Buffer* text : {&a, &b}) {
+      for (size_t at = 0; at < text->size(); ++at) std::fprintf(stderr, "%02x ", (*text)[at]);
+      std::fprintf(stderr, "\n");
+    }
+  }
   LAW(cursors == byte_strings);
 }
 
