@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +109,63 @@ void multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls
   }
 }
 
+/** MULTILINGUAL on neighbouring words of three more languages, in Unicode. */
+void more_multilingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
+  const lxhnd handle = nls.handle(".AL32UTF8", "MULTILINGUAL");
+  for (const auto& [language, list] : {std::pair{"es", "spanish"}, {"da", "danish"}, {"bg", "bulgarian"}}) {
+    const Pairs pairs = word_pairs(list).second;
+    Collator theirs{language};
+    table.compare(
+        {.name = std::string{"lxsCmpStr, MULTILINGUAL, AL32UTF8, "} + language + " neighbours",
+         .peer = "ucol_strcollUTF8",
+         .goal = 1.0,
+         .operations = pairs.size()},
+        [&] { compare_all(pairs, nls, handle); },
+        [&] {
+          for (const auto& [a, b] : pairs) keep(theirs(a, b));
+        });
+  }
+}
+
+/** qsort of 100,000 German words in a fixed random order, under MULTILINGUAL and under ICU's collator. */
+void sorting_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
+  std::vector<std::string> words = vornik::test::letter_words("ngerman");
+  std::mt19937 random{1};
+  std::ranges::shuffle(words, random);
+  words.resize(std::min<size_t>(words.size(), 100000));
+  struct Ours {
+    vornik::test::Nls& nls;
+    lxhnd handle;
+  } ours{nls, nls.handle(".AL32UTF8", "MULTILINGUAL")};
+  Collator theirs{"de"};
+  std::vector<const std::string*> order(words.size());
+  const auto sort_with = [&](int (*compare)(const void*, const void*, void*), void* context) {
+    for (size_t at = 0; at < words.size(); ++at) order[at] = &words[at];
+    qsort_r(order.data(), order.size(), sizeof order[0], compare, context);
+  };
+  table.compare(
+      {.name = "qsort of 100,000 German words, MULTILINGUAL", .peer = "ucol_strcollUTF8", .goal = 1.0},
+      [&] {
+        sort_with(
+            [](const void* x, const void* y, void* context) {
+              const std::string& a = **static_cast<const std::string* const*>(x);
+              const std::string& b = **static_cast<const std::string* const*>(y);
+              auto& [area, handle] = *static_cast<Ours*>(context);
+              return lxsCmpStr(reinterpret_cast<const u8*>(a.data()), a.size(), reinterpret_cast<const u8*>(b.data()),
+                               b.size(), 0, &handle, area);
+            },
+            &ours);
+      },
+      [&] {
+        sort_with(
+            [](const void* x, const void* y, void* context) {
+              return (*static_cast<Collator*>(context))(**static_cast<const std::string* const*>(x),
+                                                        **static_cast<const std::string* const*>(y));
+            },
+            &theirs);
+      });
+}
+
 /** Every monolingual sort, plain and without accents, in Unicode and in its language's single-byte set. */
 void monolingual_rows(const vornik::bench::Table& table, vornik::test::Nls& nls) {
   for (const vornik::test::Language& language : vornik::test::kLanguages) {
@@ -141,4 +199,6 @@ VORNIK_BENCHMARKS(sorts) {
   vornik::test::Nls nls;
   monolingual_rows(table, nls);
   multilingual_rows(table, nls);
+  more_multilingual_rows(table, nls);
+  sorting_rows(table, nls);
 }

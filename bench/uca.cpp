@@ -89,10 +89,9 @@ struct SortOnWords {
 };
 
 constexpr SortOnWords kComparisons[] = {
-    {"DUCET", "", "French", "french"},
-    {"DUCET", "", "German", "ngerman"},
-    {"DANISH", "da", "Danish", "danish"},
-    {"TSPANISH", "es-u-co-trad", "Spanish", "spanish"},
+    {"DUCET", "", "French", "french"},       {"DUCET", "", "German", "ngerman"},
+    {"DANISH", "da", "Danish", "danish"},    {"TSPANISH", "es-u-co-trad", "Spanish", "spanish"},
+    {"DUCET", "", "Bulgarian", "bulgarian"},
 };
 
 void comparisons(const Table& table, test::Nls& nls) {

@@ -135,8 +135,8 @@ const lxligcasing* lxligsbl(const lxlingobj* sort, u16 character, u16 next);
 /**
  * Compares byte strings that end at their length or their first NUL; note the order of the arguments. Without the
  * "under the collation" flag the bytes are compared. Single-byte text is weighed byte by byte, without expansions and
- * contractions. With that flag, the binary sort and no NUL-terminated flag, both must be C strings: the lengths are
- * then ignored.
+ * contractions, unless accents are ignored: then it compares as lxsCmpStr does. Under the collation, with the binary
+ * sort and no NUL-terminated flag, both must be C strings: the lengths are then ignored.
  */
 i32 lxCmpStr(const u8* a, const u8* b, u64 alen, u64 blen, u32 flags, const lxhnd* hnd, lxglo* glo);
 i32 lxCmpStr2(const u8* a, const u8* b, u64 alen, u64 blen, u32 flags, const lxhnd* hnd, u32 external_id, lxglo* glo);

@@ -112,11 +112,8 @@ using namespace vornik::nls;
 
 extern "C" i32 lxoBinCmpMutl(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, u64* awalked, u64* bwalked,
                              lxcollid id, lxglo* glo) {
-  if (compares_bytewise(a->handle, flags, glo)) {
-    const u64 common = std::min(alen, blen);
-    const int order = common == 0 ? 0 : std::memcmp(a->current, b->current, common);
-    return order != 0 ? order : length_difference(alen, blen);
-  }
+  // The difference of the first bytes that differ, which memcmp leaves to where the bytes lie.
+  if (compares_bytewise(a->handle, flags, glo)) return byte_order({a->current, alen}, {b->current, blen});
   CharacterReader first{a, alen, flags, glo};
   CharacterReader second{b, blen, flags, glo};
   const i32 order = walk(first, second, {flags, id});

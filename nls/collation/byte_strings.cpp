@@ -83,7 +83,7 @@ struct ByteStrings {
 
   /** The sort of `by_weights`, when `compare` takes that way; else null. */
   const lxlingobj* weighing() const {
-    if (!wants_collation() || ignores_case(id) || !single_byte()) return nullptr;
+    if (!wants_collation() || ignores_case(id) || !single_byte() || ignore_accents()) return nullptr;
     const lxlingobj* sort = sort_at(sort_index(id), area);
     const bool other_way =
         sort == nullptr || sort->is(SortKind::Multilingual) || sort->is(SortKind::Uca) || sort->has(SortFeature::Coded);
@@ -99,7 +99,8 @@ struct ByteStrings {
     if (sort->is(SortKind::Multilingual)) return by_dispatcher(flags);
     if (sort->is(SortKind::Uca)) return reporting_lacks([&] { return by_uca(); });
     if (sort->has(SortFeature::Coded)) return reporting_lacks([&] { return by_code(*sort); });
-    return single_byte() ? reporting_lacks([&] { return by_weights(*sort); }) : by_dispatcher(linguistic_flags());
+    if (single_byte() && !ignore_accents()) return reporting_lacks([&] { return by_weights(*sort); });
+    return by_dispatcher(linguistic_flags() | (flags & LXS_IGNORE_ACCENTS));
   }
 
  private:
@@ -114,6 +115,8 @@ struct ByteStrings {
 
   bool single_byte() const { return has(handle, LX_HANDLE_SINGLE_BYTE); }
   bool ignore_case() const { return (flags & LXS_IGNORE_CASE) != 0 || ignores_case(id); }
+  // The weights of single bytes know nothing of base letters: without accents the monolingual comparison decides.
+  bool ignore_accents() const { return (flags & LXS_IGNORE_ACCENTS) != 0; }
   u32 linguistic_flags() const { return LXS_NUL_TERMINATED | (ignore_case() ? LXS_IGNORE_CASE : 0); }
 
   bool wants_collation() const {

@@ -24,6 +24,33 @@ i32 take_common(Queue& a, Queue& b) {
   return 0;
 }
 
+/** What two texts hold where their major weights agreed until one of them, or both, had no more to give. */
+struct WeighedEnds {
+  bool a_has_majors;  // read and not yet compared: the text goes on with a weighed letter
+  bool b_has_majors;
+  bool a_has_input;  // not yet read
+  bool b_has_input;
+  bool a_has_minors;  // not yet compared
+  bool b_has_minors;
+  i32 minor_order;  // of the first minor weights that differ
+  i32 longer;       // 1 or -1: the first text, or the second, still had input when the other was spent
+};
+
+/**
+ * How a monolingual sort orders texts at their ends, apart from a code waiting to contract: a text that goes on with a
+ * letter sorts after; of texts that end together, the first minor weights that differ decide, unless one text
+ * outlasted the other.
+ */
+constexpr i32 order_at_ends(const WeighedEnds& ends) {
+  if (ends.a_has_majors) return kGreater;
+  if (ends.b_has_majors || ends.b_has_input) return kLess;
+  if (ends.a_has_input) return ends.minor_order == 0 ? kLonger : kGreater;
+  // A string that outlasts the other sorts after it, whatever their minor weights say.
+  if (ends.minor_order == 0) return ends.longer != 0 ? ends.longer : ends.a_has_minors - ends.b_has_minors;
+  if (ends.longer * ends.minor_order >= 0) return ends.minor_order;
+  return ends.longer > 0 ? kGreater : kLess;
+}
+
 /**
  * The steps in which two texts are weighed and compared, over a weigher of a text that reads a character at a time
  * into queues of major and minor weights. Under a sort with contractions a code waits for the next, with which it may
@@ -55,13 +82,8 @@ class WeightComparison {
     if (contracts_ && minor_order_ == 0 && (a_.holds_code() || a_.has_majors())) {
       return a_.has_read_one_multibyte_character() ? kGreater : kLonger;
     }
-    if (a_.has_majors()) return kGreater;
-    if (b_.has_majors() || b_.has_input()) return kLess;
-    if (a_.has_input()) return minor_order_ == 0 ? kLonger : kGreater;
-    // A string that outlasts the other sorts after it, whatever their minor weights say.
-    if (minor_order_ == 0) return longer_ != 0 ? longer_ : a_.has_minors() - b_.has_minors();
-    if (longer_ * minor_order_ >= 0) return minor_order_;
-    return longer_ > 0 ? kGreater : kLess;
+    return order_at_ends({a_.has_majors(), b_.has_majors(), a_.has_input(), b_.has_input(), a_.has_minors(),
+                          b_.has_minors(), minor_order_, longer_});
   }
 
  private:

@@ -7,12 +7,12 @@
 // first both are weighed again from their starts in the steps of the full comparison, whose end rules then decide.
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "lxcs.h"
 #include "nls/charset/codecs.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/direct_text.h"
 #include "nls/collation/monolingual.h"
 #include "nls/collation/order.h"
 #include "nls/collation/sort_lookup.h"
@@ -22,8 +22,10 @@
 namespace vornik::nls {
 namespace {
 
+using direct::Verdict;
+
 // In AL32UTF8 the characters of one and two bytes: the Latin, Greek and Cyrillic letters with their accents.
-constexpr u32 kDirectCodes = 0x800;
+constexpr u32 kDirectCodes = direct::kShortCodes;
 
 // The weighings: plain, without case, without accents.
 constexpr u32 kWeighingFlags[] = {0, LXS_IGNORE_CASE, LXS_IGNORE_ACCENTS};
@@ -68,23 +70,13 @@ struct DirectWeights : DirectWeightsHead {
   DirectExpansion expansions[kMostDirectExpansions];
   u32 contraction_count;  // those of the sort; the tables below follow only when there are some
   lxligcontraction contractions[kMostDirectContractions];
+  u32 settles_ends;  // 1 when the code that closes a text has no major weight, so that the ends can be weighed here
 };
 
 struct ContractingWeights : DirectWeights {
   DirectUnits units;
   u8 begins_contraction[kWeighings][kDirectCodes];
-  u32 settles_ends;  // 1 when the code that closes a text has no major weight, so that the ends can be weighed here
 };
-
-u32 put_utf8(u32 code, u8* out) {
-  if (code < 0x80) {
-    out[0] = static_cast<u8>(code);
-    return 1;
-  }
-  out[0] = static_cast<u8>(0xC0 | code >> 6);
-  out[1] = static_cast<u8>(0x80 | (code & 0x3F));
-  return 2;
-}
 
 /** The unit that the full comparison weighs one character as, or 0 when it weighs as more or as none. */
 u16 weighed_unit(Text character, u32 mapping, lxcollid id, const lxhnd* handle, lxglo* area) {
@@ -145,7 +137,7 @@ bool is_served(const lxhnd* handle, const lxlingobj* sort, lxglo* area) {
 }
 
 u32 put_code(bool utf8, u32 code, u8* out) {
-  if (utf8) return put_utf8(code, out);
+  if (utf8) return utf8::encode_unit(out, code);
   out[0] = static_cast<u8>(code);
   return 1;
 }
@@ -181,22 +173,8 @@ u32 put_code(bool utf8, u32 code, u8* out) {
     }
   }
   area->status = status;
-  if (!contractions.empty()) contracting->settles_ends = major_weight(*sort, 0) == 0 ? 1 : 0;
+  block->settles_ends = major_weight(*sort, 0) == 0 ? 1 : 0;
   return block;
-}
-
-/** The length of the bytes that two texts begin with alike. */
-[[gnu::always_inline]] inline u64 common_length(const u8* a, const u8* b, u64 length) {
-  u64 at = 0;
-  for (; at + 8 <= length; at += 8) {
-    u64 x;
-    u64 y;
-    std::memcpy(&x, a + at, 8);
-    std::memcpy(&y, b + at, 8);
-    if (x != y) return at + static_cast<u64>(std::countr_zero(x ^ y)) / 8;
-  }
-  while (at < length && a[at] == b[at]) ++at;
-  return at;
 }
 
 /** A text read a character at a time through the table. */
@@ -215,8 +193,8 @@ class DirectText {
       ++at_;
       return weights_[lead];
     }
-    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return 0;
-    const u32 code = (lead & 0x1F) << 6 | (at_[1] & 0x3F);
+    const u32 code = direct::two_byte_code(at_, end_);
+    if (code == kNoCode) return 0;
     at_ += 2;
     return weights_[code];
   }
@@ -253,19 +231,16 @@ class DirectText {
     return code;
   }
 
-  static constexpr u32 kNoCode = ~0U;
+  static constexpr u32 kNoCode = direct::kUnread;
 
  private:
   /** The code of the next character in the table's range, or kNoCode. */
   u32 next_code() const {
     if constexpr (!kUtf8) return *at_;
-    const u8 lead = *at_;
-    if (lead < 0x80) return lead;
-    if (lead < 0xC2 || lead >= 0xE0 || end_ - at_ < 2 || (at_[1] & 0xC0) != 0x80) return kNoCode;
-    return (lead & 0x1F) << 6 | (at_[1] & 0x3F);
+    return direct::short_code(at_, end_);
   }
 
-  static u32 width_of(u32 code) { return kUtf8 && code >= 0x80 ? 2 : 1; }
+  static u32 width_of(u32 code) { return kUtf8 ? direct::short_width(code) : 1; }
 
   const u8* at_;
   const u8* end_;
@@ -292,26 +267,37 @@ u64 pairing_start(const u8* text, u64 at, bool utf8, const ContractingWeights& b
 }
 
 /**
- * The full comparison weighs characters in step: the first major weights that differ decide; a text that ends first
- * sorts first, provided that the other goes on with a weighed letter; texts that end together are ordered by their
- * first minor weights that differ.
+ * The order where a text ended and the major weights agreed: the full comparison's rules for the ends decide when
+ * what goes on is a letter of the table, and the code that closes a text has no major weight.
+ */
+[[gnu::always_inline]] inline Verdict order_at_direct_ends(bool a_goes_on, bool b_goes_on, bool weighed_on,
+                                                           i32 minor_order, const DirectWeights& block) {
+  if (!weighed_on || block.settles_ends == 0) return Verdict::undecided();
+  return order_at_ends({.a_has_majors = a_goes_on, .b_has_majors = b_goes_on, .minor_order = minor_order});
+}
+
+/**
+ * The full comparison weighs characters in step: the first major weights that differ decide, and where a text ends
+ * first, its rules for the ends.
  */
 template <bool kUtf8>
-std::optional<i32> compare_directly(Text a, Text b, const u16* weights) {
-  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+Verdict compare_directly(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  const u16* weights = block.weights[weighing];
+  u64 start = direct::common_prefix(a, b);
   if constexpr (kUtf8) start = character_start(a.data(), start);
   DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), weights};
   DirectText<kUtf8> second{b.data() + start, b.data() + b.size(), weights};
   i32 minor_order = 0;
   for (;;) {
-    if (first.ended()) {
-      if (second.ended()) return minor_order;
-      return second.next_is_weighed() ? std::optional{kLess} : std::nullopt;
+    if (first.ended() || second.ended()) [[unlikely]] {
+      const bool a_goes_on = !first.ended();
+      const bool b_goes_on = !second.ended();
+      const bool weighed_on = a_goes_on ? first.next_is_weighed() : !b_goes_on || second.next_is_weighed();
+      return order_at_direct_ends(a_goes_on, b_goes_on, weighed_on, minor_order, block);
     }
-    if (second.ended()) return first.next_is_weighed() ? std::optional{kGreater} : std::nullopt;
     const u16 x = first.take();
     const u16 y = second.take();
-    if (x == 0 || y == 0) return std::nullopt;
+    if (x == 0 || y == 0) return Verdict::undecided();
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
     if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
   }
@@ -447,31 +433,27 @@ bool is_weighed_throughout(Text text, const u16* weights) {
  * holds (a code waiting for the next, major and minor weights not yet compared) and on which outlasted the other.
  */
 template <bool kUtf8>
-[[gnu::noinline]] std::optional<i32> settle_ends(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+[[gnu::noinline]] Verdict settle_ends(Text a, Text b, const ContractingWeights& block, u32 weighing) {
   if (block.settles_ends == 0 || !is_weighed_throughout<kUtf8>(a, block.weights[weighing]) ||
       !is_weighed_throughout<kUtf8>(b, block.weights[weighing])) {
-    return std::nullopt;
+    return Verdict::undecided();
   }
   SettlingText<kUtf8> first{a, block, weighing};
   SettlingText<kUtf8> second{b, block, weighing};
   WeightComparison comparison{first, second, true};
   const i32 order = comparison.read_majors();
-  if (first.overflowed() || second.overflowed()) return std::nullopt;
+  if (first.overflowed() || second.overflowed()) return Verdict::undecided();
   return order != 0 ? order : comparison.order_at_end();
 }
 
-// What the walk under contractions finds beside a difference of major weights, which lies within 255 either way.
-constexpr i32 kUnweighed = -0x10000;  // a character that the table leaves out
-constexpr i32 kEnded = -0x10001;      // a text that ends before a major difference
-
 /**
  * The same under a sort with contractions, up to the first difference of major weights: one that the full comparison
- * finds at the same place, whatever the ends of the texts hold. Sorts with contractions are rare, and keep their walk
- * out of the way of the others.
+ * finds at the same place, whatever the ends of the texts hold; tied where a text ends first, undecided at a character
+ * that the table leaves out. Sorts with contractions are rare, and keep their walk out of the way of the others.
  */
 template <bool kUtf8>
-[[gnu::always_inline]] inline i32 walk_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
-  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+[[gnu::always_inline]] inline Verdict walk_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+  u64 start = direct::common_prefix(a, b);
   if constexpr (kUtf8) start = character_start(a.data(), start);
   start = pairing_start(a.data(), start, kUtf8, block, weighing);
   DirectText<kUtf8> first{a.data() + start, a.data() + a.size(), block.weights[weighing]};
@@ -479,10 +461,10 @@ template <bool kUtf8>
   while (!first.ended() && !second.ended()) {
     const u16 x = first.take(block, weighing);
     const u16 y = second.take(block, weighing);
-    if (x == 0 || y == 0) return kUnweighed;
+    if (x == 0 || y == 0) return Verdict::undecided();
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
   }
-  return kEnded;
+  return Verdict::tied();
 }
 
 /**
@@ -490,8 +472,8 @@ template <bool kUtf8>
  * weight of such a character for the next step.
  */
 template <bool kUtf8>
-std::optional<i32> compare_expanding(Text a, Text b, const DirectWeights& block, u32 weighing) {
-  u64 start = common_length(a.data(), b.data(), std::min(a.size(), b.size()));
+Verdict compare_expanding(Text a, Text b, const DirectWeights& block, u32 weighing) {
+  u64 start = direct::common_prefix(a, b);
   if constexpr (kUtf8) start = character_start(a.data(), start);
   const u16* weights = block.weights[weighing];
   const u8* expansions = block.expansion_of[weighing];
@@ -519,49 +501,45 @@ std::optional<i32> compare_expanding(Text a, Text b, const DirectWeights& block,
   for (;;) {
     const bool first_ended = x_after == 0 && first.ended();
     const bool second_ended = y_after == 0 && second.ended();
-    if (first_ended) {
-      if (second_ended) return minor_order;
-      return goes_on_weighed(second, y_after) ? std::optional{kLess} : std::nullopt;
+    if (first_ended || second_ended) {
+      const bool weighed_on = !first_ended    ? goes_on_weighed(first, x_after)
+                              : !second_ended ? goes_on_weighed(second, y_after)
+                                              : true;
+      return order_at_direct_ends(!first_ended, !second_ended, weighed_on, minor_order, block);
     }
-    if (second_ended) return goes_on_weighed(first, x_after) ? std::optional{kGreater} : std::nullopt;
     const u16 x = take(first, x_after);
     const u16 y = take(second, y_after);
-    if (x == 0 || y == 0) return std::nullopt;
+    if (x == 0 || y == 0) return Verdict::undecided();
     if (const i32 difference = (x >> 8) - (y >> 8); difference != 0) return difference;
     if (minor_order == 0 && x != y) minor_order = weight_difference(x & 0xFF, y & 0xFF);
   }
 }
 
 template <bool kUtf8>
-[[gnu::noinline]] std::optional<i32> compare_contracting(Text a, Text b, const ContractingWeights& block,
-                                                         u32 weighing) {
-  const i32 order = walk_contracting<kUtf8>(a, b, block, weighing);
-  if (order == kEnded) [[unlikely]]
+[[gnu::noinline]] Verdict compare_contracting(Text a, Text b, const ContractingWeights& block, u32 weighing) {
+  const Verdict order = walk_contracting<kUtf8>(a, b, block, weighing);
+  if (order.is_tied()) [[unlikely]]
     return settle_ends<kUtf8>(a, b, block, weighing);
-  return order != kUnweighed ? std::optional{order} : std::nullopt;
+  return order;
 }
 
-std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
+Verdict compare_contracting(Text a, Text b, const DirectWeights& block, u32 weighing) {
   const auto& contracting = static_cast<const ContractingWeights&>(block);
   return block.utf8 != 0 ? compare_contracting<true>(a, b, contracting, weighing)
                          : compare_contracting<false>(a, b, contracting, weighing);
 }
 
-/** Where `compare_directly` gives up: through expansions where the table has them, else in full. */
-[[gnu::noinline]] i32 compare_rest(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
-                                   lxcollid id, lxglo* area) {
-  if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) {
-    const DirectWeights* block = derived<DirectWeights>(area, sort_index(id), handle->charset,
-                                                        [&] { return make_direct_weights(handle, id, area); });
-    if (block != nullptr && (block->road == kUtf8 || block->road == kBytes) && block->expansion_count != 0) {
-      const u32 weighing = weighing_of(flags | flag_of_strength(id));
-      const std::optional<i32> order = block->road == kUtf8
-                                           ? compare_expanding<true>({a, alen}, {b, blen}, *block, weighing)
-                                           : compare_expanding<false>({a, alen}, {b, blen}, *block, weighing);
-      if (order) {
-        area->status = LX_STATUS_OK;
-        return *order;
-      }
+/** Where the direct road gives up, with the block it read: through expansions where the block has them, else in full.
+ */
+[[gnu::noinline]] i32 compare_rest(const DirectWeights* block, const u8* a, u64 alen, const u8* b, u64 blen, u32 flags,
+                                   const lxhnd* handle, lxcollid id, lxglo* area) {
+  if (block != nullptr && (block->road == kUtf8 || block->road == kBytes) && block->expansion_count != 0) {
+    const u32 weighing = weighing_of(flags | flag_of_strength(id));
+    const Verdict order = block->road == kUtf8 ? compare_expanding<true>({a, alen}, {b, blen}, *block, weighing)
+                                               : compare_expanding<false>({a, alen}, {b, blen}, *block, weighing);
+    if (order.decided()) {
+      area->status = LX_STATUS_OK;
+      return order.order();
     }
   }
   return compare_in_full(a, alen, b, blen, flags, handle, id, area);
@@ -571,26 +549,27 @@ std::optional<i32> compare_contracting(Text a, Text b, const DirectWeights& bloc
 
 i32 compare_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle, lxcollid id,
                     lxglo* area) {
+  const DirectWeights* block = nullptr;
   if ((flags & (LXS_BINARY | LXS_NUL_TERMINATED)) == 0 && sort_index(id) != 0) [[likely]] {
-    const DirectWeights* block = derived<DirectWeights>(area, sort_index(id), handle->charset,
-                                                        [&] { return make_direct_weights(handle, id, area); });
+    block = derived<DirectWeights>(area, sort_index(id), handle->charset,
+                                   [&] { return make_direct_weights(handle, id, area); });
     if (block != nullptr) [[likely]] {
       const u32 weighing = weighing_of(flags | flag_of_strength(id));
-      std::optional<i32> order;
+      Verdict order = Verdict::undecided();
       if (block->road == kUtf8) [[likely]] {
-        order = compare_directly<true>({a, alen}, {b, blen}, block->weights[weighing]);
+        order = compare_directly<true>({a, alen}, {b, blen}, *block, weighing);
       } else if (block->road == kBytes) {
-        order = compare_directly<false>({a, alen}, {b, blen}, block->weights[weighing]);
+        order = compare_directly<false>({a, alen}, {b, blen}, *block, weighing);
       } else if (block->road == kContracting) {
         order = compare_contracting({a, alen}, {b, blen}, *block, weighing);
       }
-      if (order) [[likely]] {
+      if (order.decided()) [[likely]] {
         area->status = LX_STATUS_OK;
-        return *order;
+        return order.order();
       }
     }
   }
-  return compare_rest(a, alen, b, blen, flags, handle, id, area);
+  return compare_rest(block, a, alen, b, blen, flags, handle, id, area);
 }
 
 }  // namespace vornik::nls

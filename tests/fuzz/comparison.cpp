@@ -3,6 +3,8 @@
 #include "lxs.h"
 #include "lxuca.h"
 #include "nls/collation/collation_id.h"
+#include "nls/env/objects.h"
+#include "nls/records/sort_object.h"
 #include "tests/fuzz/harnesses.h"
 
 namespace vornik::fuzz {
@@ -41,6 +43,41 @@ void check_against_cursors(const Buffer& a, const Buffer& b, u32 flags, const lx
   LAW(quick == full && area->status == quick_status);
 }
 
+/**
+ * Where lxCmpStr compares by the comparison of cursors, it answers what lxsCmpStr does: under any sort but the binary
+ * one, except for single-byte text under a monolingual sort with accents, which it weighs byte by byte, and for empty
+ * texts.
+ */
+void check_byte_strings(const Buffer& a, const Buffer& b, u32 flags, const lxhnd& handle, lxglo* area) {
+  const lxcollid id = nls::collation_of(&handle);
+  if (nls::sort_index(id) == 0) return;
+  const lxlingobj* sort = nls::sort_at(nls::sort_index(id), area);
+  if (sort == nullptr) return;
+  const bool monolingual =
+      !sort->is(nls::SortKind::Multilingual) && !sort->is(nls::SortKind::Uca) && !sort->has(nls::SortFeature::Coded);
+  if (monolingual && (handle.flags & LX_HANDLE_SINGLE_BYTE) != 0 && (flags & LXS_IGNORE_ACCENTS) == 0 &&
+      !nls::ignores_case(id)) {
+    return;
+  }
+  // A text of nothing but shift bytes is empty, which lxsCmpStr answers by its own rule before any comparison.
+  lxmcur cursor;
+  if (a.size() == lxmcpen(a, a.size(), &cursor, &handle, area) ||
+      b.size() == lxmcpen(b, b.size(), &cursor, &handle, area))
+    return;
+  const u32 ending = flags | LXS_NUL_TERMINATED;
+  const i32 cursors = lxsCmpStr(a, a.size(), b, b.size(), ending, &handle, area);
+  const i32 byte_strings = lxCmpStr(a, b, a.size(), b.size(), ending | LXS_LINGUISTIC, &handle, area);
+  if (cursors != byte_strings) {
+    std::fprintf(stderr, "under sort %u in set %u, flags %x: lxsCmpStr gives %d, lxCmpStr %d\n", handle.sort,
+                 handle.charset, ending, cursors, byte_strings);
+    for (const Buffer* text : {&a, &b}) {
+      for (size_t at = 0; at < text->size(); ++at) std::fprintf(stderr, "%02x ", (*text)[at]);
+      std::fprintf(stderr, "\n");
+    }
+  }
+  LAW(cursors == byte_strings);
+}
+
 void make_key(const Buffer& text, const Buffer& key, const lxhnd& handle, lxglo* area) {
   key.first(lxsftb[handle.key_maker].key_maker(key, key.size(), text, text.size(), &handle, area));
 }
@@ -71,6 +108,7 @@ void comparison(Input& input, const Locales& locales) {
   if (locales.is_sound()) {
     check_against_cursors(a, b, flags, *handle, area);
     check_against_cursors(a, b, any_flags, *handle, area);
+    if (a.size() != 0 && b.size() != 0) check_byte_strings(a, b, flags, *handle, area);
   }
   lxCmpStr(a, b, a.size(), b.size(), any_flags | LXS_NUL_TERMINATED, &*handle, area);
   lxsCmpStr2(a, a.size(), b, b.size(), flags, &*handle, input.any<u32>(), area);

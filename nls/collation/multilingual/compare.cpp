@@ -103,10 +103,8 @@ class KeyComparison {
   }
 
   i32 order_at_end(u32 a, u32 b) const {
-    if (b != 0) return kLess;
-    const i32 order = ties_.order();
-    if (a != 0) return order != 0 ? kGreater : first_goes_on();
-    return order != 0 ? order : tertiary_surplus_;
+    return order_at_key_ends(
+        {a != 0 && b == 0, b != 0, ties_.order(), b == 0 && a != 0 ? first_goes_on() : kGreater, tertiary_surplus_});
   }
 
   i32 first_goes_on() const { return a_.bytes_before_last_read() == 0 ? kGreater : kLonger; }

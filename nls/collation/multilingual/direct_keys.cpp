@@ -7,14 +7,15 @@
 // the same keys; a character without an entry sends the whole comparison to the full path.
 
 #include "nls/collation/multilingual/direct_keys.h"
+#include "nls/collation/multilingual/key_table.h"
 
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "lxcmp.h"
 #include "nls/collation/characters.h"
 #include "nls/collation/collation_id.h"
+#include "nls/collation/direct_text.h"
 #include "nls/collation/monolingual.h"
 #include "nls/collation/unicode_sets.h"
 #include "nls/env/derived.h"
@@ -23,90 +24,8 @@
 namespace vornik::nls {
 namespace {
 
-enum class Coding : u8 { None, SingleByte, Utf8 };
-
-constexpr size_t kByteCodes = 256;
-constexpr size_t kTwoByteCodes = 0x800;  // the code points that UTF-8 writes in one or two bytes
-constexpr u32 kMaxUtf8Width = 4;
-
-constexpr size_t kMostMarks = 2;
-constexpr u32 kMarkBits = 16;  // a mark key has no primary weight
-
-/** What LetterKeys::marks holds for a letter that begins contractions: the primaries it may take with the next one. */
-constexpr u32 reach_of(u16 lowest, u16 highest) { return lowest | u32{highest} << 16; }
-constexpr u16 lowest_of(u32 reach) { return static_cast<u16>(reach); }
-constexpr u16 highest_of(u32 reach) { return static_cast<u16>(reach >> 16); }
-
-/** A letter's keys: `base` 0 for a character that the full path must key. */
-struct LetterKeys {
-  u32 base;   // of a contraction's first character: its key when no contraction follows
-  u32 marks;  // the low halves of the mark keys, the first in the low bits; 0 after the last; else reach_of
-
-  u16 unit;  // what the character reads as
-  bool begins_contractions;
-  bool splits;  // it sorts as two letters, such as ß, the second of which is in DirectKeys::seconds by `unit`
-
-  /** `second` becomes the key of the second letter, after the marks of the first, or 0. */
-  static LetterKeys of(const u32* keys, u64 count, u32& second) {
-    second = 0;
-    if (count == 0 || !is_base_key(keys[0])) return {};
-    LetterKeys letter{keys[0], 0, 0, false, false};
-    if (count > 1 && is_base_key(keys[count - 1])) second = keys[--count];
-    if (count > 1 + kMostMarks) return {};
-    for (u64 at = 1; at < count; ++at) {
-      if (!is_mark_key(keys[at])) return {};
-      letter.marks |= keys[at] << (at - 1) * kMarkBits;
-    }
-    return letter;
-  }
-};
-
-/** The second letter of a character that sorts as two. */
-struct SecondLetter {
-  u16 unit;
-  u32 key;
-};
-
-constexpr size_t kMostSeconds = 64;
-
-/** A contraction of two characters into one base key. */
-struct KeyPair {
-  u16 first;
-  u16 second;
-  u32 key;
-};
-
-constexpr size_t kMostPairs = 32;
-
-struct DirectKeys : DerivedBlock {
-  static constexpr DerivedKind kKind = DerivedKind::MultilingualKeys;
-  Coding coding;
-  bool composes;          // a letter's key is known only once the character after it is known to be no mark
-  bool backward;          // the last secondary difference decides
-  u8 reach;               // characters before a difference that must be keyed alone, so that nothing reaches across it
-  u8 widths[kByteCodes];  // UTF-8: the bytes that the reader takes for a character that begins with each byte
-  u8 pair_count;
-  u8 second_count;
-  KeyPair pairs[kMostPairs];
-  SecondLetter seconds[kMostSeconds];
-  LetterKeys keys[kTwoByteCodes];  // by byte or by code point
-
-  /** The key of the second letter of a character that splits. */
-  u32 second_of(u16 unit) const {
-    for (const SecondLetter& second : std::span{seconds, second_count}) {
-      if (second.unit == unit) return second.key;
-    }
-    return 0;
-  }
-
-  /** The key of the two characters as one; 0 when they are none of the sort's contractions. */
-  u32 pair_key(u16 first, u16 second) const {
-    for (const KeyPair& pair : std::span{pairs, pair_count}) {
-      if (pair.first == first && pair.second == second) return pair.key;
-    }
-    return 0;
-  }
-};
+using direct::Verdict;
+using namespace multilingual;
 
 enum class Depth { Primary, Secondary, Tertiary };
 
@@ -122,149 +41,12 @@ u32 block_key(const lxhnd* handle, u32 flags) {
   return variant << 16 | handle->charset;
 }
 
-/** The longest contraction less its first character: what one can reach across a boundary. At least 1. */
-u8 reach_of(const lxlingobj& sort) {
-  u64 longest = 2;
-  if (sort.has(MultilingualOption::Contractions)) {
-    for (const KeyContraction& entry : sort.entries<KeyContraction>(SortTable::KeyContractions)) {
-      longest = std::max<u64>(longest, std::min<u64>(entry.length, sizeof entry.text) / sizeof(u16));
-    }
-  }
-  return static_cast<u8>(longest - 1);
-}
-
-/** Makes the table by keying every code on its own, in a copy of the area whose status no caller sees. */
-class Builder {
- public:
-  Builder(const lxlingobj& sort, const lxhnd* handle, u32 flags, lxcollid id, const lxglo* area)
-      : sort_(sort), handle_(handle), mapping_(flags & kMappingFlags), id_(id), area_(*area) {}
-
-  DirectKeys* build(u32 key) {
-    auto* block = new_derived<DirectKeys>(key);
-    if (block == nullptr) return nullptr;
-    block_ = block;
-    block->coding = coding();
-    block->composes = composes_marks(sort_, handle_, &area_);
-    block->backward = sort_.has(MultilingualOption::BackwardSecondary);
-    block->reach = reach_of(sort_);
-    if (block->coding == Coding::SingleByte) {
-      for (size_t code = 0; code < kByteCodes; ++code) block->keys[code] = key_of({static_cast<u8>(code)});
-    } else if (block->coding == Coding::Utf8) {
-      for (size_t lead = 0; lead < kByteCodes; ++lead) block->widths[lead] = width_of({static_cast<u8>(lead), 0x80});
-      for (char32_t code = 0; code < kTwoByteCodes; ++code) block->keys[code] = key_of(utf8_of(code));
-    }
-    return block;
-  }
-
- private:
-  struct Encoded {
-    u8 bytes[kMaxUtf8Width];
-    u32 length;
-    Encoded(std::initializer_list<u8> list) : bytes{}, length(static_cast<u32>(list.size())) {
-      std::copy(list.begin(), list.end(), bytes);
-    }
-  };
-
-  static Encoded utf8_of(char32_t code) {
-    if (code < 0x80) return {static_cast<u8>(code)};
-    return {static_cast<u8>(0xC0 | code >> 6), static_cast<u8>(0x80 | (code & 0x3F))};
-  }
-
-  Coding coding() {
-    const u8 byte = 'a';
-    lxmcur cursor;
-    lxmcpen(&byte, 1, &cursor, handle_, &area_);
-    if (cursor.single_byte != 0) return Coding::SingleByte;
-    const u16 id = tables_of(handle_, &area_)->id;
-    const bool is_utf8 = id == LXCS_ID_AL32UTF8 || id == LXCS_ID_UTF8;
-    return is_utf8 && cursor.shift_sensitive == 0 && !is_set_by_number(handle_->charset) ? Coding::Utf8 : Coding::None;
-  }
-
-  /** The bytes that the reader takes for the character at the start of a text of continuation bytes. */
-  u8 width_of(Encoded lead) {
-    std::fill(lead.bytes + 1, lead.bytes + kMaxUtf8Width, 0x80);
-    lead.length = kMaxUtf8Width;
-    lxmcur cursor;
-    lxmcpen(lead.bytes, lead.length, &cursor, handle_, &area_);
-    const CharacterReader reader{&cursor, lead.length, 0, &area_, CharacterReader::Pairs::Whole};
-    return static_cast<u8>(reader.ended() ? kMaxUtf8Width : reader.width());
-  }
-
-  LetterKeys key_of(const Encoded& text) {
-    lxmcur cursor;
-    if (lxmcpen(text.bytes, text.length, &cursor, handle_, &area_) != 0) return {};
-    const CharacterReader reader{&cursor, text.length, 0, &area_, CharacterReader::Pairs::Whole};
-    if (reader.width() != text.length) return {};
-    u16 units[kMaxCharacterUnits];
-    if (current_units(reader, mapping_, id_, units) != 1) return {};
-    u32 keys[kKeyRoom];
-    u32 second = 0;
-    LetterKeys letter = LetterKeys::of(keys, keys_alone(sort_, units[0], keys), second);
-    if (letter.base == 0) letter = contraction_start(units[0]);
-    letter.unit = units[0];
-    if (second != 0 && block_->second_of(units[0]) == 0) {
-      if (block_->second_count == kMostSeconds) return {};
-      block_->seconds[block_->second_count++] = {units[0], second};
-    }
-    letter.splits = second != 0;
-    return letter;
-  }
-
-  /** A character whose contractions are all of two characters into a base key, their pairs noted in the block. */
-  LetterKeys contraction_start(u16 unit) {
-    u32 keys[kKeyRoom];
-    u64 count = 0;
-    if (lxucUC2key(&sort_, &unit, keys, &count) != LX_KEYS_CONTRACTION) return {};
-    const std::span chain = contraction_chain(sort_, unit);
-    if (chain.empty() || chain.size() - 1 > kMostPairs - block_->pair_count) return {};
-    const auto unit_at = [](const KeyContraction& entry, size_t at) {
-      return load_big_endian<u16>(entry.text + at * sizeof(u16));
-    };
-    const KeyContraction& alone = chain.back();
-    if (alone.length != sizeof(u16) || unit_at(alone, 0) != unit || !is_base_key(alone.key)) return {};
-    for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
-      if (entry.length != 2 * sizeof(u16) || unit_at(entry, 0) != unit || !is_base_key(entry.key)) return {};
-    }
-    u16 lowest = primary_of(alone.key);
-    u16 highest = lowest;
-    for (const KeyContraction& entry : chain.first(chain.size() - 1)) {
-      if (block_->pair_key(unit, unit_at(entry, 1)) == 0) {
-        block_->pairs[block_->pair_count++] = {unit, unit_at(entry, 1), entry.key};
-      }
-      lowest = std::min(lowest, primary_of(entry.key));
-      highest = std::max(highest, primary_of(entry.key));
-    }
-    return {alone.key, reach_of(lowest, highest), unit, true, false};
-  }
-
-  const lxlingobj& sort_;
-  const lxhnd* handle_;
-  u32 mapping_;
-  lxcollid id_;
-  lxglo area_;
-  DirectKeys* block_ = nullptr;
-};
-
 struct Bytes {
   const u8* data;
   u64 size;
 
   bool continues_at(u64 at) const { return at < size && (data[at] & 0xC0) == 0x80; }
 };
-
-inline u64 common_length(Bytes a, Bytes b) {
-  const u64 shorter = std::min(a.size, b.size);
-  u64 at = 0;
-  for (; at + sizeof(u64) <= shorter; at += sizeof(u64)) {
-    u64 x;
-    u64 y;
-    std::memcpy(&x, a.data + at, sizeof x);
-    std::memcpy(&y, b.data + at, sizeof y);
-    if (x != y) return at + static_cast<u64>(__builtin_ctzll(x ^ y)) / 8;
-  }
-  while (at < shorter && a.data[at] == b.data[at]) ++at;
-  return at;
-}
 
 /** The differences below the primary level, as the full comparison keeps them. */
 class Ties {
@@ -310,11 +92,9 @@ class QuickComparison {
  public:
   QuickComparison(const DirectKeys& table, Depth depth) : table_(table), depth_(depth) {}
 
-  [[gnu::always_inline]] std::optional<i32> run(Bytes a, Bytes b) const {
-    if (a.data[0] != b.data[0]) {
-      if (const i32 order = by_first_letters(a, b, 0); order != 0) return order;
-    }
-    const u64 common = common_length(a, b);
+  /** `first_tied` when by_first_letters found nothing at the start. */
+  [[gnu::always_inline]] Verdict run(Bytes a, Bytes b, bool first_tied = false) const {
+    const u64 common = direct::common_prefix({a.data, a.size}, {b.data, b.size});
     if (common == a.size && common == b.size) return 0;
     const u64 difference = character_start(a, b, common);
     u64 at = difference;
@@ -323,16 +103,16 @@ class QuickComparison {
       const u64 before = previous_start(a, at);
       u32 width = 0;
       const LetterKeys letter = character_at(a, before, width);
-      if (letter.base == 0 || before + width != at) return std::nullopt;
+      if (letter.base == 0 || before + width != at) return Verdict::undecided();
       at = before;
       // A contraction may reach the difference: it is read again, and what comes before it must stand alone.
-      if (letter.begins_contractions) {
+      if (letter.begins_contractions && (at + width != difference || pairs_across(letter, a, b, difference))) {
         start = at;
         ++left;
       }
     }
-    if (!starts_a_character(a, at)) return std::nullopt;
-    if (start == difference) {
+    if (!starts_a_character(a, at)) return Verdict::undecided();
+    if (start == difference && !(first_tied && difference == 0)) {
       if (const i32 order = by_first_letters(a, b, difference); order != 0) return order;
     }
     return walk(a, b, start);
@@ -353,29 +133,72 @@ class QuickComparison {
     return letter;
   }
 
+  /**
+   * Whether a letter just before the difference may contract with what either text has there; where neither can,
+   * the letter ends before the difference however the text before it was read.
+   */
+  bool pairs_across(const LetterKeys& letter, Bytes a, Bytes b, u64 difference) const {
+    for (const Bytes text : {a, b}) {
+      if (difference == text.size) continue;
+      u32 width = 0;
+      const LetterKeys next = character_at(text, difference, width);
+      if (next.base == 0 || table_.pair_key(letter.unit, next.unit) != 0) return true;
+    }
+    return false;
+  }
+
+  /**
+   * Passes the characters that both texts spell alike from where each has its next character, as long as each is a
+   * letter keyed alone, or one that may begin a contraction with the next letter: the walk would take them as equal
+   * letters, which neither decide nor leave a difference.
+   */
+  [[gnu::always_inline]] void pass_alike(Bytes a, Bytes b, u64& a_at, u64& b_at) const {
+    while (a_at < a.size && b_at < b.size) {
+      const u8 lead = a.data[a_at];
+      if (lead != b.data[b_at]) return;
+      if (table_.alone[lead] != 0) [[likely]] {
+        ++a_at;
+        ++b_at;
+        continue;
+      }
+      if (a_at + 1 == a.size || b_at + 1 == b.size || a.data[a_at + 1] != b.data[b_at + 1]) return;
+      // A letter that may begin a contraction goes with the next, which both texts have too: alone or as a pair.
+      const LetterKeys& letter = table_.keys[lead];
+      const bool pairs_alike = (kCoding == Coding::SingleByte || lead < 0x80) && letter.base != 0 &&
+                               letter.begins_contractions && !letter.splits && table_.alone[a.data[a_at + 1]] != 0;
+      if (!pairs_alike) {
+        if (kCoding == Coding::SingleByte) return;
+        const u32 code = direct::two_byte_code(a.data + a_at, a.data + a.size);
+        if (code == direct::kUnread || !is_alone(table_.keys[code])) return;
+      }
+      a_at += 2;
+      b_at += 2;
+    }
+  }
+
   /** From a character at which both texts have the same state, all equal before it. */
-  [[gnu::always_inline]] std::optional<i32> walk(Bytes a, Bytes b, u64 at) const {
+  [[gnu::always_inline]] Verdict walk(Bytes a, Bytes b, u64 at) const {
     u64 a_at = at;
     u64 b_at = at;
     u32 a_second = 0;
     u32 b_second = 0;
     Ties ties{depth_, table_.backward};
     while (true) {
+      if ((a_second | b_second) == 0) pass_alike(a, b, a_at, b_at);
       const bool a_ends = a_at == a.size && a_second == 0;
       const bool b_ends = b_at == b.size && b_second == 0;
       const bool a_continues = a_second != 0;
       const LetterKeys x = a_ends ? LetterKeys{} : take_letter(a, a_at, a_second);
       const LetterKeys y = b_ends ? LetterKeys{} : take_letter(b, b_at, b_second);
-      if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return std::nullopt;
+      if ((x.base == 0 && !a_ends) || (y.base == 0 && !b_ends)) return Verdict::undecided();
       if (a_ends || b_ends) {
-        if (a_ends && b_ends) return ties.order();
-        if (a_ends) return closes(b, b_at) ? std::optional{kLess} : std::nullopt;
         // The full path tells a longer text by where it read the character of its letter: left to it for a second half.
-        if (!closes(a, a_at) || a_continues) return std::nullopt;
-        return ties.order() != 0 ? kGreater : kLonger;
+        if (!a_ends && (!closes(a, a_at) || a_continues)) return Verdict::undecided();
+        if (!b_ends && !closes(b, b_at)) return Verdict::undecided();
+        return order_at_key_ends({!a_ends, !b_ends, ties.order(), kLonger, 0});
       }
       if (primary_of(x.base) != primary_of(y.base)) {
-        if (!closes(a, a_at) || !closes(b, b_at)) return std::nullopt;
+        if (!closes(a, a_at) || !closes(b, b_at)) return Verdict::undecided();
         return x.base > y.base ? kGreater : kLess;
       }
       if (x.base != y.base || x.marks != y.marks) ties.note(x, y);
@@ -448,9 +271,10 @@ class QuickComparison {
       width = 1;
       return table_.keys[lead];
     }
-    if (lead < 0xC2 || lead > 0xDF || !text.continues_at(at + 1)) return kUnkeyed;
+    const u32 code = direct::two_byte_code(text.data + at, text.data + text.size);
+    if (code == direct::kUnread) return kUnkeyed;
     width = 2;
-    return table_.keys[(lead & 0x1F) << 6 | (text.data[at + 1] & 0x3F)];
+    return table_.keys[code];
   }
 
   /** Whether the character before `at` is all that its keys depend on: no mark that composes with it follows. */
@@ -492,7 +316,7 @@ class QuickComparison {
                                                                  lxglo* area) {
   return derived<DirectKeys>(area, sort_index(id), key, [&]() -> DirectKeys* {
     const lxlingobj* sort = sort_at(sort_index(id), area);
-    return sort == nullptr ? nullptr : Builder{*sort, handle, flags, id, area}.build(key);
+    return sort == nullptr ? nullptr : build_direct_keys(*sort, handle, flags, id, area, key);
   });
 }
 
@@ -511,20 +335,31 @@ class QuickComparison {
   return table != nullptr && table->coding != Coding::None ? table : nullptr;
 }
 
-[[gnu::always_inline]] inline std::optional<i32> quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags) {
-  if (table.coding == Coding::SingleByte) return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b);
-  return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b);
+[[gnu::always_inline]] inline Verdict quick_order(const DirectKeys& table, Bytes a, Bytes b, u32 flags,
+                                                  bool first_tied = false) {
+  if (table.coding == Coding::SingleByte) {
+    return QuickComparison<Coding::SingleByte>{table, depth_for(flags)}.run(a, b, first_tied);
+  }
+  return QuickComparison<Coding::Utf8>{table, depth_for(flags)}.run(a, b, first_tied);
 }
 
-/** The comparison of texts that begin alike, or whose first letters did not decide. */
+/** The comparison of texts that begin alike, or whose first letters could not be read. */
 [[gnu::noinline]] i32 compare_further(const u8* a, u64 alen, const u8* b, u64 blen, u32 flags, const lxhnd* handle,
                                       lxcollid id, lxglo* area) {
   const u32 all_flags = flags | flag_of_strength(id);
   if (const DirectKeys* table = direct_keys(handle, all_flags, id, area)) [[likely]] {
-    if (const std::optional<i32> order = quick_order(*table, {a, alen}, {b, blen}, all_flags)) [[likely]]
-      return *order;
+    if (const Verdict order = quick_order(*table, {a, alen}, {b, blen}, all_flags); order.decided()) [[likely]]
+      return order.order();
   }
   return compare_in_full(a, alen, b, blen, flags, handle, id, area);
+}
+
+/** The same for texts whose first letters the table read and found alike in their primaries. */
+[[gnu::noinline]] i32 compare_after_first(const DirectKeys& table, const u8* a, u64 alen, const u8* b, u64 blen,
+                                          u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
+  const u32 all_flags = flags | flag_of_strength(id);
+  const Verdict order = quick_order(table, {a, alen}, {b, blen}, all_flags, true);
+  return order.decided() ? order.order() : compare_in_full(a, alen, b, blen, flags, handle, id, area);
 }
 
 /** The order of two texts whose first letters have different primaries, as most have; else 0. */
@@ -543,13 +378,13 @@ i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u
   if (a[0] == b[0]) return compare_further(a, alen, b, blen, flags, handle, id, area);
   const u32 all_flags = flags | flag_of_strength(id);
   if ((all_flags & (LXS_NUL_TERMINATED | LXS_BINARY)) == 0) [[likely]] {
-    if (const DirectKeys* table = made_direct_keys(handle, all_flags, id, area)) [[likely]] {
+    const DirectKeys* table = made_direct_keys(handle, all_flags, id, area);
+    if (table != nullptr && table->coding != Coding::None) [[likely]] {
       const i32 order = table->coding == Coding::Utf8
                             ? by_first_letters<Coding::Utf8>(*table, {a, alen}, {b, blen}, all_flags)
-                        : table->coding == Coding::SingleByte
-                            ? by_first_letters<Coding::SingleByte>(*table, {a, alen}, {b, blen}, all_flags)
-                            : 0;
+                            : by_first_letters<Coding::SingleByte>(*table, {a, alen}, {b, blen}, all_flags);
       if (order != 0) return order;
+      return compare_after_first(*table, a, alen, b, blen, flags, handle, id, area);
     }
   }
   return compare_further(a, alen, b, blen, flags, handle, id, area);
@@ -558,9 +393,8 @@ i32 compare_multilingual_buffers(const u8* a, u64 alen, const u8* b, u64 blen, u
 i32 compare_multilingual(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags, lxcollid id, lxglo* area) {
   if (a->handle->charset == b->handle->charset) {
     if (const DirectKeys* table = direct_keys(a->handle, flags, id, area)) {
-      if (const std::optional<i32> order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags)) {
-        return *order;
-      }
+      const Verdict order = quick_order(*table, {a->current, alen}, {b->current, blen}, flags);
+      if (order.decided()) return order.order();
     }
   }
   constexpr u8 kAllLevels = 4;

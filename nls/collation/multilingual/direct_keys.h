@@ -1,8 +1,6 @@
 // A quick comparison under a multilingual sort for the texts whose characters each have one key of their own.
 #pragma once
 
-#include <optional>
-
 #include "lxm.h"
 #include "nls/collation/collation_id.h"
 #include "nls/collation/multilingual/keys.h"

@@ -1,6 +1,7 @@
 // The keys of a multilingual sort: a primary weight of 16 bits, then a secondary and a tertiary one of 8 each.
 #pragma once
 
+#include "nls/collation/order.h"
 #include "nls/records/sort_object.h"
 
 namespace vornik::nls {
@@ -19,6 +20,25 @@ constexpr bool is_tertiary_key(u32 key) { return key != 0 && key == tertiary_of(
 
 /** Whether a letter and its marks are composed before they are keyed, in the text of this handle. */
 bool composes_marks(const lxlingobj& sort, const lxhnd* handle, lxglo* area);
+
+/** What decides between two texts whose primaries agreed until one or both had no keys left. */
+struct KeyEnds {
+  bool a_goes_on;        // the first text has keys left, the second none
+  bool b_goes_on;        // the second text has keys left, the first none
+  i32 ties;              // the order below the primaries
+  i32 first_goes_on;     // what a first text that goes on gives without ties: kGreater or kLonger
+  i32 tertiary_surplus;  // the order of tertiary keys that the first text had left when the second ended, or 0
+};
+
+/**
+ * The rules of the ends, which the full comparison and the direct keys share: a text that goes on sorts after the
+ * other; of texts that end together, the ties decide, and then the tertiary surplus.
+ */
+constexpr i32 order_at_key_ends(const KeyEnds& ends) {
+  if (ends.b_goes_on) return kLess;
+  if (ends.a_goes_on) return ends.ties != 0 ? kGreater : ends.first_goes_on;
+  return ends.ties != 0 ? ends.ties : ends.tertiary_surplus;
+}
 
 /** The keys of a unit whose keys do not depend on its neighbours, and their number; none for any other. */
 u64 keys_alone(const lxlingobj& sort, u16 unit, u32* keys);

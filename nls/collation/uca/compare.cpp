@@ -85,9 +85,8 @@ extern "C" i32 lxoCmpStrUCA(lxmcur* a, u64 alen, lxmcur* b, u64 blen, u32 flags,
     return lxoCmpStrUCASubstring(a, alen, b, blen, param, flags, aconsumed, bconsumed, id, glo);
   }
   if (aconsumed == nullptr && bconsumed == nullptr) {
-    if (const auto order = compare_directly({a->current, alen}, {b->current, blen}, a->handle, id, param, glo)) {
-      return *order;
-    }
+    const direct::Verdict order = compare_directly({a->current, alen}, {b->current, blen}, a->handle, id, param, glo);
+    if (order.decided()) return order.order();
   }
   for (const u32 word : kLevelWords) {
     const i32 order = word == LX_COLLATION_SECONDARY && (param & LXUCA_BACKWARD) != 0

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "nls/charset/utf8.h"
+#include "nls/collation/direct_text.h"
 #include "nls/collation/monolingual.h"
 #include "nls/collation/uca/direct_table.h"
 #include "nls/collation/uca/tables.h"
@@ -17,11 +17,8 @@ namespace {
 
 constexpr u32 kAsciiEnd = 0x80;
 
-/** What the comparisons here give when the text needs the contexts. */
-constexpr i32 kNoAnswer = INT32_MIN;
+using direct::Verdict;
 
-/** What compare_letters gives for texts of letters whose primaries are all the same. */
-constexpr i32 kTie = kNoAnswer + 1;
 constexpr u64 kWorthASuffix = 24;
 
 /** What a reader gives instead of a weight. */
@@ -45,18 +42,21 @@ class Alphabet {
       text = text.subspan(1);
       return &table_[bytes[0]];
     }
-    if (bytes[0] < 0xC2 || bytes[0] >= 0xE0 || text.size() < 2 || !utf8::is_trail(bytes[1])) return nullptr;
+    const u32 code = direct::two_byte_code(bytes, bytes + text.size());
+    if (code == direct::kUnread) return nullptr;
     text = text.subspan(2);
-    return &table_[utf8::decode_two(bytes)];
+    return &table_[code];
   }
 
   /** The entry of the character that ends at `end` and starts after `begin`, which `end` then moves to; or null. */
   [[gnu::always_inline]] const DirectEntry* entry_before(const u8* begin, const u8*& end) const {
     const u8 last = *--end;
     if (!utf8_ || last < kAsciiEnd) return &table_[last];
-    if (!utf8::is_trail(last) || end == begin || end[-1] < 0xC2 || end[-1] >= 0xE0) return nullptr;
+    if (end == begin) return nullptr;
+    const u32 code = direct::two_byte_code(end - 1, end + 1);
+    if (code == direct::kUnread) return nullptr;
     --end;
-    return &table_[utf8::decode_two(end)];
+    return &table_[code];
   }
 
   /** Takes the next character from `text` and returns its first element, or null when the table does not know it. */
@@ -179,13 +179,13 @@ class WeightReader {
  * tells whether they had weights on an earlier level.
  */
 template <Level kLevel>
-std::optional<i32> compare_from(const Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
+Verdict compare_from(const Alphabet& alphabet, Text a, Text b, u64 suffix, lxucaparam param, bool matched) {
   WeightReader<kLevel> first{alphabet, a};
   WeightReader<kLevel> second{alphabet, b};
   while (true) {
     const u32 a_weight = first.next();
     const u32 b_weight = second.next();
-    if (a_weight == kUnknown || b_weight == kUnknown) return {};
+    if (a_weight == kUnknown || b_weight == kUnknown) return Verdict::undecided();
     if (a_weight != b_weight) return b_weight == kEnd && matched ? kLonger : order_of(a_weight, b_weight);
     if (a_weight == kEnd) break;
     matched = true;
@@ -195,32 +195,10 @@ std::optional<i32> compare_from(const Alphabet& alphabet, Text a, Text b, u64 su
   if constexpr (kLevel != Level::Quaternary) {
     constexpr auto kNext = static_cast<Level>(static_cast<u32>(kLevel) + 1);
     if (kNext > deepest_level(param) || (kNext == Level::Quaternary && !has_quaternaries(param))) return 0;
-    if (kNext == Level::Secondary && (param & LXUCA_BACKWARD) != 0) return {};
+    if (kNext == Level::Secondary && (param & LXUCA_BACKWARD) != 0) return Verdict::undecided();
     return compare_from<kNext>(alphabet, a, b, suffix, param, matched);
   }
   return 0;
-}
-
-[[gnu::always_inline]] inline u64 common_prefix(Text a, Text b) {
-  const u64 most = std::min(a.size(), b.size());
-  u64 same = 0;
-  for (; most - same >= sizeof(u64); same += sizeof(u64)) {
-    if (const u64 bits = load<u64>(&a[same]) ^ load<u64>(&b[same])) return same + std::countr_zero(bits) / CHAR_BIT;
-  }
-  if (same == most) return most;
-  // The last word may reach back over bytes already found equal, which leaves their bits clear.
-  // No bits set counts as all bytes equal.
-  if (most >= sizeof(u64)) {
-    const u64 bits = load<u64>(&a[most - sizeof(u64)]) ^ load<u64>(&b[most - sizeof(u64)]);
-    return most - sizeof(u64) + std::countr_zero(bits) / CHAR_BIT;
-  }
-  if (most >= sizeof(u32)) {
-    const u32 head = load<u32>(&a[0]) ^ load<u32>(&b[0]);
-    const u32 bits = load<u32>(&a[most - sizeof(u32)]) ^ load<u32>(&b[most - sizeof(u32)]);
-    return head != 0 ? std::countr_zero(head) / CHAR_BIT : most - sizeof(u32) + std::countr_zero(bits) / CHAR_BIT;
-  }
-  while (same < most && a[same] == b[same]) ++same;
-  return same;
 }
 
 /** The bytes that two strings end with alike; of a string's first few it may miss some. */
@@ -261,22 +239,22 @@ u64 common_suffix(Text a, Text b) {
 
 /**
  * Decides on the first primary difference while both texts go on with letters, each of which then has one primary
- * whatever follows. No answer at anything else, nor when the primaries are the same throughout.
+ * whatever follows: tied when the primaries are the same throughout, undecided at anything else.
  */
-[[gnu::always_inline]] inline i32 compare_letters(const Alphabet& alphabet, Text a, Text b) {
+[[gnu::always_inline]] inline Verdict compare_letters(const Alphabet& alphabet, Text a, Text b) {
   bool matched = false;
   while (!a.empty() && !b.empty()) {
     const u32 a_primary = alphabet.letter_primary(a);
     const u32 b_primary = alphabet.letter_primary(b);
-    if (a_primary == 0 || b_primary == 0) return kNoAnswer;
+    if (a_primary == 0 || b_primary == 0) return Verdict::undecided();
     if (a_primary != b_primary) return order_of(a_primary, b_primary);
     matched = true;
   }
-  if (a.empty() && b.empty()) return matched ? kTie : kNoAnswer;
-  if (a.empty() == b.empty()) return kNoAnswer;
+  if (a.empty() && b.empty()) return matched ? Verdict::tied() : Verdict::undecided();
+  if (a.empty() == b.empty()) return Verdict::undecided();
   // The longer text goes on with a letter, which the shorter cannot match on the first level.
   Text rest = a.empty() ? b : a;
-  if (alphabet.letter_primary(rest) == 0) return kNoAnswer;
+  if (alphabet.letter_primary(rest) == 0) return Verdict::undecided();
   if (a.empty()) return kLess;
   return matched ? kLonger : kGreater;
 }
@@ -322,48 +300,45 @@ i32 compare_letter_level(const Alphabet& alphabet, Text a, Text b) {
 }
 
 /** The deeper levels of texts of letters that compare_letters found alike on the first. */
-[[gnu::noinline]] i32 compare_letters_deeper(const Alphabet& alphabet, Text a, Text b, lxucaparam param) {
+[[gnu::noinline]] Verdict compare_letters_deeper(const Alphabet& alphabet, Text a, Text b, lxucaparam param) {
   const Level deepest = deepest_level(param);
   if (deepest < Level::Secondary) return 0;
-  if ((param & LXUCA_BACKWARD) != 0) return kNoAnswer;
+  if ((param & LXUCA_BACKWARD) != 0) return Verdict::undecided();
   if (const i32 order = compare_letter_level<Level::Secondary>(alphabet, a, b); order != 0) return order;
   if (deepest < Level::Tertiary) return 0;
   if (const i32 order = compare_letter_level<Level::Tertiary>(alphabet, a, b); order != 0) return order;
   // On the fourth level every weight of a letter or accent is the same.
-  return deepest < Level::Quaternary || !has_quaternaries(param) ? 0 : kNoAnswer;
+  return deepest < Level::Quaternary || !has_quaternaries(param) ? Verdict{0} : Verdict::undecided();
 }
 
 /** Compares level by level from `start`, where the texts weigh as in the whole. */
-[[gnu::noinline]] i32 compare_by_levels(const DirectTable& table, Text a, Text b, u64 start, lxucaparam param) {
+[[gnu::noinline]] Verdict compare_by_levels(const DirectTable& table, Text a, Text b, u64 start, lxucaparam param) {
   const Alphabet alphabet{table, param};
   // A common ending saves rereading it on each level, which only pays off for longer texts.
   const u64 suffix = std::min(a.size(), b.size()) - start >= kWorthASuffix ? common_suffix(a, b) : 0;
-  const std::optional<i32> order =
-      compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
-  return order ? *order : kNoAnswer;
+  return compare_from<Level::Primary>(alphabet, a.subspan(start), b.subspan(start), suffix, param, false);
 }
 
-/** Compares two texts that are not empty; kNoAnswer when they need the contexts. */
-[[gnu::always_inline]] inline i32 compare_with(const DirectTable& table, Text a, Text b, lxucaparam param) {
+/** Compares two texts that are not empty; undecided when they need the contexts. */
+[[gnu::always_inline]] inline Verdict compare_with(const DirectTable& table, Text a, Text b, lxucaparam param) {
   const Alphabet alphabet{table, param};
   u64 start = 0;
   if (a[0] == b[0]) {
-    const u64 prefix = common_prefix(a, b);
+    const u64 prefix = direct::common_prefix(a, b);
     if (prefix == a.size() && prefix == b.size()) return 0;
     start = fresh_start(alphabet, a, prefix);
   }
-  i32 order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
-  if (order == kTie) order = compare_letters_deeper(alphabet, a.subspan(start), b.subspan(start), param);
-  return order != kNoAnswer ? order : compare_by_levels(table, a, b, start, param);
+  Verdict order = compare_letters(alphabet, a.subspan(start), b.subspan(start));
+  if (order.is_tied()) order = compare_letters_deeper(alphabet, a.subspan(start), b.subspan(start), param);
+  return order.decided() ? order : compare_by_levels(table, a, b, start, param);
 }
 
 }  // namespace
 
-std::optional<i32> compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
+Verdict compare_directly(Text a, Text b, const lxhnd* handle, lxcollid id, lxucaparam param, lxglo* area) {
   const DirectTable* table = direct_table(sort_index(id), handle, area);
-  if (table == nullptr || a.empty() || b.empty()) return {};
-  const i32 order = compare_with(*table, a, b, param);
-  return order != kNoAnswer ? std::optional<i32>{order} : std::nullopt;
+  if (table == nullptr || a.empty() || b.empty()) return Verdict::undecided();
+  return compare_with(*table, a, b, param);
 }
 
 i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id, lxglo* area) {
@@ -374,14 +349,14 @@ i32 compare_in_sort(Text a, Text b, u32 flags, const lxhnd* handle, lxcollid id,
   const u32 a_primary = (*table)[a[0]].letter_primary;
   const u32 b_primary = (*table)[b[0]].letter_primary;
   const bool plain = (*table)[a[0]].kind == DirectKind::Plain && (*table)[b[0]].kind == DirectKind::Plain;
-  const i32 order =
+  const Verdict order =
       plain && a[0] < kAsciiEnd && b[0] < kAsciiEnd && a_primary != b_primary && a_primary != 0 && b_primary != 0
-          ? order_of(a_primary, b_primary)
+          ? Verdict{order_of(a_primary, b_primary)}
           : compare_with(*table, a, b, options_for(id, flags));
-  if (order == kNoAnswer) [[unlikely]]
+  if (!order.decided()) [[unlikely]]
     return compare_in_full(a.data(), a.size(), b.data(), b.size(), flags, handle, id, area);
   area->status = LX_STATUS_OK;
-  return order;
+  return order.order();
 }
 
 }  // namespace vornik::nls::uca

@@ -1,6 +1,7 @@
 // The elements of the common characters of one character set under a UCA sort, for comparisons that need no context.
 #pragma once
 
+#include "nls/collation/direct_text.h"
 #include "nls/collation/uca/elements.h"
 #include "nls/env/derived.h"
 
@@ -29,7 +30,7 @@ struct DirectEntry {
 static_assert(sizeof(DirectEntry) == 16);
 
 /** The characters of a single-byte set by their byte, those of UTF-8 below this code point by it. */
-inline constexpr u32 kDirectUtf8Codes = 0x800;
+inline constexpr u32 kDirectUtf8Codes = direct::kShortCodes;
 inline constexpr u32 kDirectPoolSize = kDirectUtf8Codes * 3;
 inline constexpr u32 kDirectPairs = 512;
 inline constexpr u32 kSpelledUnits = 4;

@@ -1,8 +1,11 @@
 // The front ends, binary order and the byte-string comparison.
 
+#include <cstring>
+
 #include "nls/collation/collation_id.h"
 #include "nls/env/derived.h"
 #include "tests/nls/collation/comparing.h"
+#include "tests/support/guarded_buffer.h"
 
 namespace vornik::test {
 namespace {
@@ -45,6 +48,40 @@ TEST(FrontEnds, AllTakeTheirCollationFromTheExternalId) {
   EXPECT_LT(lxoCmpStr(&first, ~u64{0}, &second, ~u64{0}, 0, french.nls), 0);
   EXPECT_GT(lxoCmpStr(&first, 3, &second, 3, LXS_BINARY, french.nls), 0);
   EXPECT_EQ(first.current, first.start);
+}
+
+// The texts are copied to the start of a page, into its middle and to just before an unmapped page, where word-wide
+// comparisons of the same bytes take other steps: the answer is still the difference of the first bytes that differ.
+TEST(FrontEnds, AnswerTheSameWhereverTheTextsLie) {
+  const GuardedBuffer first_room;
+  const GuardedBuffer second_room;
+  const auto placements = [](const GuardedBuffer& room, const std::string& text) {
+    std::vector<const u8*> at{room.place(text)};
+    for (const size_t offset : {0, 1029, 2048, 4093}) {
+      at.push_back(static_cast<const u8*>(std::memcpy(room.begin() + offset, text.data(), text.size())));
+    }
+    return at;
+  };
+  const Comparison rows[] = {{"abc", "abd", 0, 'c' - 'd'},
+                             {"abcdefgh", "abcdefgx", 0, 'h' - 'x'},
+                             {"a", "zz", 0, 'a' - 'z'},
+                             {"ab", "abc", 0, -1},
+                             {"Straße", "Strasse", 0, 0xC3 - 's'},
+                             {"a letter of twenty-one", "a letter of twenty-onE", 0, 32}};
+  for (const char* charset : {"AL32UTF8", "ISO-8859-1", "SHIFT-JIS"}) {
+    Comparing binary{charset};
+    for (const auto& [a, b, flags, result] : rows) {
+      const std::string x = binary.encode(a);
+      const std::string y = binary.encode(b);
+      const i32 expected = charset == std::string_view{"AL32UTF8"} ? result : binary.raw(x, y);
+      for (const u8* first : placements(first_room, x)) {
+        for (const u8* second : placements(second_room, y)) {
+          EXPECT_EQ(lxsCmpStr(first, x.size(), second, y.size(), flags, &binary.handle, binary.nls), expected)
+              << a << " against " << b << " in " << charset;
+        }
+      }
+    }
+  }
 }
 
 TEST(FrontEnds, WideCharactersCompareByTheirUpperCases) {
@@ -163,6 +200,48 @@ TEST(ByteStrings, MatchNamesUnderEverySortInEverySet) {
       EXPECT_NE(compare.as_byte_strings("ИЮЛЬ", "июнь", kNameMatch), 0) << charset << " " << sort;
     }
   }
+}
+
+// Where lxCmpStr compares under a sort by the comparison of cursors (in multibyte text, or without accents, or under
+// a sort that is not monolingual), the three front ends give one answer for the same texts and flags, up to a NUL.
+// The texts: neighbouring words with letters that vary in case and accents only, and stray or cut bytes.
+TEST(ByteStrings, AnswerAsTheOtherFrontEndsWhereTheyCompareAlike) {
+  constexpr std::string_view kPieces =
+      "a e é E É c C ch Ch cH capelle Molist \u0319 \u0301 ß ss æ ø - ' \xC3 \x80 \xFF";
+  const std::vector<std::string> words = random_words(kPieces, 200, 4);
+  std::mt19937 random{7};
+  size_t compared = 0;
+  for (const char* charset : {"AL32UTF8", "ISO-8859-1", "ISO-8859-2"}) {
+    for (const char* sort :
+         {"FRENCH", "GERMAN", "CZECH", "FRENCH_AI", "MULTILINGUAL", "MULTILINGUAL_FRENCH", "UCA0001_DUCET"}) {
+      Comparing compare{charset, sort};
+      const bool by_single_bytes = (compare.handle.flags & LX_HANDLE_SINGLE_BYTE) != 0 &&
+                                   std::string_view{sort}.find('_') == std::string_view::npos;
+      for (size_t count = 0; count < 400; ++count) {
+        const std::string& word = words[random() % words.size()];
+        std::string a = compare.encode(word);
+        std::string b = random() % 2 == 0 ? compare.encode(words[random() % words.size()]) : a;
+        if (random() % 4 == 0) b += static_cast<char>(random() % 255 + 1);
+        if (random() % 4 == 0) b.insert(b.begin() + random() % b.size(), static_cast<char>(random() % 255 + 1));
+        if (random() % 8 == 0) a.pop_back();
+        if (a.empty() || b.empty()) continue;
+        for (const u32 flags : {0u, kCase, kAccents, kCase | kAccents}) {
+          if (by_single_bytes && (flags & kAccents) == 0) continue;  // weighed byte by byte
+          const u32 given = flags | kNul;
+          lxmcur first = compare.nls.reader(a, compare.handle);
+          lxmcur second = compare.nls.reader(b, compare.handle);
+          const i32 expected = compare.raw(a, b, given);
+          EXPECT_EQ(lxoCmpStr(&first, a.size(), &second, b.size(), given, compare.nls), expected);
+          EXPECT_EQ(lxCmpStr(bytes_of(a), bytes_of(b), a.size(), b.size(), given | LXS_LINGUISTIC, &compare.handle,
+                             compare.nls),
+                    expected)
+              << sort << " in " << charset << ", flags " << std::hex << flags << ": " << a << " against " << b;
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000u);
 }
 
 TEST(FirstDifference, ReportsTheCharactersBeforeIt) {

@@ -64,6 +64,49 @@ class Comparing {
   const lxcsobj* utf8_ = nls.charset("AL32UTF8");
 };
 
+/**
+ * Holds a fast road to the exact road of the same sort, the test that every family of sorts runs on its own texts in
+ * every set and under every flag word: for each pair the same order and the same status. `fast` and `exact` are
+ * called as (a, b, flags); the fast one is mostly lxsCmpStr, whose direct roads may decide.
+ */
+template <class Fast, class Exact>
+class FastRoadCheck {
+ public:
+  FastRoadCheck(lxglo* area, std::string label, Fast fast, Exact exact)
+      : area_(area), label_(std::move(label)), fast_(fast), exact_(exact) {}
+
+  /** Whether the two roads agree; a disagreement is reported as a failure of the test. */
+  bool operator()(const std::string& a, const std::string& b, u32 flags) {
+    ++checked;
+    const i32 expected = exact_(a, b, flags);
+    const u32 expected_status = area_->status;
+    const i32 fast = fast_(a, b, flags);
+    const bool agree = fast == expected && area_->status == expected_status;
+    EXPECT_TRUE(agree) << label_ << ", flags " << std::hex << flags << std::dec << ": " << testing::PrintToString(a)
+                       << " against " << testing::PrintToString(b) << " gives " << fast << " with status "
+                       << area_->status << " where the exact road gives " << expected << " with status "
+                       << expected_status;
+    return agree;
+  }
+
+  size_t checked = 0;
+
+ private:
+  lxglo* area_;
+  std::string label_;
+  Fast fast_;
+  Exact exact_;
+};
+
+/** The check of lxsCmpStr under the sort of `compare`. */
+template <class Exact>
+auto buffer_road_check(Comparing& compare, std::string label, Exact exact) {
+  const auto fast = [&compare](const std::string& a, const std::string& b, u32 flags) {
+    return compare.raw(a, b, flags);
+  };
+  return FastRoadCheck<decltype(fast), Exact>{compare.nls, std::move(label), fast, exact};
+}
+
 /** A table row: what comparing two texts gives. */
 struct Comparison {
   std::string_view a;

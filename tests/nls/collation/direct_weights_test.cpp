@@ -64,6 +64,13 @@ i32 in_full(Comparing& compare, const std::string& a, const std::string& b, u32 
   return lxoCmpStr(&first, a.size(), &second, b.size(), flags, compare.nls);
 }
 
+/** Holds lxsCmpStr under the sort of `compare` to its full comparison. */
+auto full_comparison_check(Comparing& compare, std::string label) {
+  return buffer_road_check(
+      compare, std::move(label),
+      [&compare](const std::string& a, const std::string& b, u32 flags) { return in_full(compare, a, b, flags); });
+}
+
 constexpr u32 kFlags[] = {0, LXS_IGNORE_CASE, LXS_IGNORE_ACCENTS, LXS_NUL_TERMINATED,
                           LXS_IGNORE_CASE | LXS_NUL_TERMINATED};
 
@@ -81,22 +88,18 @@ TEST(DirectWeights, GiveTheFullComparisonsResultInEverySet) {
       Comparing& compare = *made;
       Comparing case_blind{charset, std::string{sort} + "_CI"};
       Comparing accent_blind{charset, std::string{sort} + "_AI"};
+      auto check = full_comparison_check(compare, std::string{sort} + " in " + charset);
+      auto check_case_blind = full_comparison_check(case_blind, std::string{sort} + "_CI in " + charset);
+      auto check_accent_blind = full_comparison_check(accent_blind, std::string{sort} + "_AI in " + charset);
       TextMaker texts{compare, static_cast<u32>(compared)};
       const bool common = charset == "AL32UTF8" || (compare.handle.flags & LX_HANDLE_SINGLE_BYTE) != 0;
       for (size_t count = 0; count < (common ? 600u : 60u); ++count) {
         const auto [a, b] = texts.pair();
         if (a.empty() || b.empty()) continue;
-        for (const u32 flags : kFlags) {
-          const i32 full = in_full(compare, a, b, flags);
-          const auto full_status = compare.nls->status;
-          ASSERT_EQ(compare.raw(a, b, flags), full) << sort << " in " << charset << ", flags " << flags;
-          ASSERT_EQ(compare.nls->status, full_status);
-          ++compared;
-        }
-        for (Comparing* by_strength : {&case_blind, &accent_blind}) {
-          ASSERT_EQ(by_strength->raw(a, b), in_full(*by_strength, a, b, 0)) << sort << " by strength in " << charset;
-        }
+        for (const u32 flags : kFlags) ASSERT_TRUE(check(a, b, flags));
+        ASSERT_TRUE(check_case_blind(a, b, 0) && check_accent_blind(a, b, 0));
       }
+      compared += check.checked;
     }
   }
   EXPECT_GT(compared, 300000u) << compared;
@@ -124,6 +127,9 @@ TEST(DirectWeights, DecideAtTheEndOfContractingTextsAsTheFullComparison) {
     Comparing compare{charset, "CZECH"};
     Comparing case_blind{charset, "CZECH_CI"};
     Comparing accent_blind{charset, "CZECH_AI"};
+    auto check = full_comparison_check(compare, std::string{"CZECH in "} + charset);
+    auto check_case_blind = full_comparison_check(case_blind, std::string{"CZECH_CI in "} + charset);
+    auto check_accent_blind = full_comparison_check(accent_blind, std::string{"CZECH_AI in "} + charset);
     std::vector<std::string> pieces{std::string{"\xC4"}, std::string{"\x80"}, std::string(1, '\0')};
     for (const char* letter : {"c", "C", "h", "H", "č", "a", "-"}) pieces.push_back(compare.encode(letter));
     size_t compared = 0;
@@ -132,12 +138,8 @@ TEST(DirectWeights, DecideAtTheEndOfContractingTextsAsTheFullComparison) {
         const std::string longer = text + piece;
         const std::string neighbour = text.substr(0, text.size() - 1) + piece;
         for (const auto& [a, b] : {std::pair{text, longer}, {longer, text}, {text, neighbour}, {neighbour, text}}) {
-          for (const u32 flags : kFlags) {
-            ASSERT_EQ(compare.raw(a, b, flags), in_full(compare, a, b, flags)) << charset << ", flags " << flags;
-          }
-          for (Comparing* by_strength : {&case_blind, &accent_blind}) {
-            ASSERT_EQ(by_strength->raw(a, b), in_full(*by_strength, a, b, 0)) << "by strength in " << charset;
-          }
+          for (const u32 flags : kFlags) ASSERT_TRUE(check(a, b, flags));
+          ASSERT_TRUE(check_case_blind(a, b, 0) && check_accent_blind(a, b, 0));
           ++compared;
         }
       }

@@ -363,17 +363,20 @@ TEST_P(EveryMultilingualSort, ComparesQuicklyAsTheFullComparisonDoes) {
     for (const char* charset : kEverySet) {
       Comparing compare{charset, std::string{GetParam()} + strength};
       std::vector<std::string> words = hostile_words(compare, random, 160);
-      const auto expect_agreement = [&](const std::string& a, const std::string& b) {
-        const u32 flags = kFlags[random() % std::size(kFlags)];
-        const i32 full = full_comparison(compare, a, b, flags);
-        const u32 full_status = compare.nls->status;
-        ASSERT_EQ(compare.raw(a, b, flags), full)
-            << GetParam() << strength << " in " << charset << ", flags " << std::hex << flags << ": "
-            << testing::PrintToString(a) << " against " << testing::PrintToString(b);
-        ASSERT_EQ(compare.nls->status, full_status);
+      const std::string label = std::string{GetParam()} + strength + " in " + charset;
+      const auto exact = [&](const std::string& a, const std::string& b, u32 flags) {
+        return full_comparison(compare, a, b, flags);
+      };
+      const auto through_cursors = [&](const std::string& a, const std::string& b, u32 flags) {
         lxmcur first = compare.nls.reader(a, compare.handle);
         lxmcur second = compare.nls.reader(b, compare.handle);
-        ASSERT_EQ(lxoCmpStr(&first, a.size(), &second, b.size(), flags, compare.nls), full);
+        return lxoCmpStr(&first, a.size(), &second, b.size(), flags, compare.nls);
+      };
+      auto check = buffer_road_check(compare, label, exact);
+      FastRoadCheck check_cursors{compare.nls, label + ", cursors", through_cursors, exact};
+      const auto expect_agreement = [&](const std::string& a, const std::string& b) {
+        const u32 flags = kFlags[random() % std::size(kFlags)];
+        ASSERT_TRUE(check(a, b, flags) && check_cursors(a, b, flags));
       };
       for (size_t round = 0; round < 600; ++round) {
         expect_agreement(words[random() % words.size()], words[random() % words.size()]);

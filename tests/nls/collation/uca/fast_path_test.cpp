@@ -6,6 +6,7 @@
 
 #include "lxcmp.h"
 #include "lxs.h"
+#include "tests/nls/collation/comparing.h"
 #include "tests/nls/collation/unicode/samples.h"
 #include "tests/support/uca.h"
 
@@ -47,6 +48,13 @@ TEST(FastComparison, GivesWhatTheContextsGive) {
     for (const char* sort : sorts) {
       for (const char* option : options) {
         const Collation collation{nls, std::string{sort} + option, set};
+        const auto fast = [&](const std::string& a, const std::string& b, u32 flags) {
+          return lxsCmpStr(bytes(a), a.size(), bytes(b), b.size(), flags, &collation.handle, nls);
+        };
+        const auto exact = [&](const std::string& a, const std::string& b, u32 flags) {
+          return collation.compare(a, b, flags).order;
+        };
+        FastRoadCheck check{nls, std::string{set} + " " + sort + option, fast, exact};
         const std::string letters = encoded(u"aeiouchlnsz", collation.charset, nls);
         for (int round = 0; round < 2000; ++round) {
           const std::u16string text = random_text(random, kAlphabet, random() % 10);
@@ -61,11 +69,7 @@ TEST(FastComparison, GivesWhatTheContextsGive) {
             b.insert(0, shared);
           }
           if (a.empty() || b.empty()) continue;
-          const u32 flags = flag_words[round % 3];
-          const i32 fast = lxsCmpStr(bytes(a), a.size(), bytes(b), b.size(), flags, &collation.handle, nls);
-          ASSERT_EQ(fast, collation.compare(a, b, flags).order)
-              << set << " " << sort << option << " flags " << flags << ": " << testing::PrintToString(a) << " | "
-              << testing::PrintToString(b);
+          ASSERT_TRUE(check(a, b, flag_words[round % 3]));
           ++pairs;
         }
       }
