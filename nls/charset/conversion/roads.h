@@ -70,7 +70,7 @@ struct KeptRoads : DerivedBlock {
   KeptRoad entries[kKeptRoads];
 };
 
-constexpr u32 road_entry_of(const lxcsobj* from, const lxcsobj* to) {
+inline u32 road_entry_of(const lxcsobj* from, const lxcsobj* to) {
   constexpr u64 kMix = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
   const u64 key = (reinterpret_cast<uintptr_t>(from) ^ reinterpret_cast<uintptr_t>(to) << 1) * kMix;
   return static_cast<u32>(key >> (64 - std::bit_width(kKeptRoads - 1)));
