@@ -83,35 +83,40 @@ const Agreement kAgreements[] = {
     {"MULTILINGUAL_FRENCH", "fr-CA", &kFrench, 0.0005}, {"MULTILINGUAL_TSPANISH", "es-u-co-trad", &kSpanish, 0.0001},
 };
 
-TEST(MultilingualWords, AgreeWithIcuOnTheWordsOfTheirLanguages) {
-  for (const auto& [sort_name, locale, list, most_disagreeing] : kAgreements) {
-    const Pairs pairs = word_pairs(*list, locale);
-    ASSERT_GE(pairs.size(), 2000u) << "install the word list " << list->name;
-    for (const auto& [suffix, strength] : kForms) {
-      const ReferenceCollator icu{locale, strength};
-      const std::string sort = std::string{sort_name} + suffix;
-      std::vector<std::string> charsets{"AL32UTF8"};
-      if (charsets[0] != list->own_set) charsets.emplace_back(list->own_set);
-      for (const std::string& charset : charsets) {
-        const bool recodes = charset != charsets[0];
-        Comparing compare{charset, sort};
-        size_t compared = 0;
-        size_t disagreements = 0;
-        for (const auto& [a, b] : pairs) {
-          if (recodes && !(fits(a, charset.c_str()) && fits(b, charset.c_str()))) continue;
-          ++compared;
-          if (sign(compare(a, b)) == icu(a, b)) continue;
-          if (++disagreements <= 3) ADD_FAILURE() << sort << " in " << charset << ": " << a << " against " << b;
-        }
-        std::printf("%-26s %-14s %-10s %7zu pairs, %5zu differ: %.4f %%\n", sort.c_str(), charset.c_str(), list->name,
-                    compared, disagreements,
-                    100.0 * static_cast<double>(disagreements) / static_cast<double>(compared));
-        EXPECT_LE(static_cast<double>(disagreements), most_disagreeing * static_cast<double>(compared))
-            << sort << " in " << charset << " on " << list->name;
+class EachList : public testing::TestWithParam<Agreement> {};
+
+TEST_P(EachList, AgreesWithIcuOnTheWordsOfItsLanguage) {
+  const auto& [sort_name, locale, list, most_disagreeing] = GetParam();
+  const Pairs pairs = word_pairs(*list, locale);
+  ASSERT_GE(pairs.size(), 2000u) << "install the word list " << list->name;
+  for (const auto& [suffix, strength] : kForms) {
+    const ReferenceCollator icu{locale, strength};
+    const std::string sort = std::string{sort_name} + suffix;
+    std::vector<std::string> charsets{"AL32UTF8"};
+    if (charsets[0] != list->own_set) charsets.emplace_back(list->own_set);
+    for (const std::string& charset : charsets) {
+      const bool recodes = charset != charsets[0];
+      Comparing compare{charset, sort};
+      size_t compared = 0;
+      size_t disagreements = 0;
+      for (const auto& [a, b] : pairs) {
+        if (recodes && !(fits(a, charset.c_str()) && fits(b, charset.c_str()))) continue;
+        ++compared;
+        if (sign(compare(a, b)) == icu(a, b)) continue;
+        if (++disagreements <= 3) ADD_FAILURE() << sort << " in " << charset << ": " << a << " against " << b;
       }
+      std::printf("%-26s %-14s %-10s %7zu pairs, %5zu differ: %.4f %%\n", sort.c_str(), charset.c_str(), list->name,
+                  compared, disagreements, 100.0 * static_cast<double>(disagreements) / static_cast<double>(compared));
+      EXPECT_LE(static_cast<double>(disagreements), most_disagreeing * static_cast<double>(compared))
+          << sort << " in " << charset << " on " << list->name;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(MultilingualWords, EachList, testing::ValuesIn(kAgreements),
+                         [](const testing::TestParamInfo<Agreement>& row) {
+                           return std::string{row.param.sort} + "_" + row.param.list->name;
+                         });
 
 /**
  * Without accents a character loses only what the collator weighs below the first level: vowel signs, hamza and madda
